@@ -1,0 +1,76 @@
+#include "installer/util/path.h"
+
+namespace quillon::path {
+
+std::string FileName(std::string_view path) {
+  for (std::size_t i = path.size(); i > 0; --i) {
+    if (IsSeparator(path[i - 1])) return std::string(path.substr(i));
+  }
+  return std::string(path);
+}
+
+std::string Directory(std::string_view path) {
+  for (std::size_t i = path.size(); i > 0; --i) {
+    if (IsSeparator(path[i - 1])) return std::string(path.substr(0, i));
+  }
+  return "";
+}
+
+std::string RemoveExtensionOnce(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return std::string(name);
+  const std::string_view ext = name.substr(dot);
+  const std::size_t first = name.find(ext);
+  std::string out(name);
+  out.erase(first, ext.size());
+  return out;
+}
+
+std::string WithTrailingSeparator(std::string_view path) {
+  if (path.empty() || IsSeparator(path.back())) return std::string(path);
+  return std::string(path) + "\\";
+}
+
+std::string WithoutTrailingSeparator(std::string_view path) {
+  std::string out(path);
+  while (out.size() > 1 && IsSeparator(out.back())) out.pop_back();
+  return out;
+}
+
+std::string Join(std::string_view base, std::string_view relative) {
+  std::size_t skip = 0;
+  while (skip < relative.size() && IsSeparator(relative[skip])) ++skip;
+  if (base.empty()) return std::string(relative.substr(skip));
+  return WithTrailingSeparator(base) + std::string(relative.substr(skip));
+}
+
+std::vector<std::string> Components(std::string_view path) {
+  std::vector<std::string> parts;
+  std::string current;
+  for (char c : path) {
+    if (IsSeparator(c)) {
+      if (!current.empty()) parts.push_back(std::move(current));
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) parts.push_back(std::move(current));
+  return parts;
+}
+
+bool IsSafeRelative(std::string_view path) {
+  if (path.empty() || IsSeparator(path.front())) return false;
+  for (char c : path) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == ':') return false;
+  }
+  for (const std::string& part : Components(path)) {
+    // Windows ignores trailing dots and spaces, so "..." and ".. " climb like "..".
+    std::string trimmed = part;
+    while (!trimmed.empty() && (trimmed.back() == '.' || trimmed.back() == ' ')) trimmed.pop_back();
+    if (trimmed.empty()) return false;
+  }
+  return true;
+}
+
+}  // namespace quillon::path

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillon::path {
+
+// Paths in the installer are Windows paths held as UTF-8 ("C:\Games\GTA\"); "/" is accepted as
+// a separator wherever a path is read.
+inline bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The part after the last separator ("a\b\c.txt" -> "c.txt").
+std::string FileName(std::string_view path);
+// Everything up to and including the last separator ("a\b\c.txt" -> "a\b\"), "" when none.
+std::string Directory(std::string_view path);
+// `name` with its first occurrence of the extension (".exe" in "x.exe") removed, as the
+// installer derives folder and shortcut names from its own file name.
+std::string RemoveExtensionOnce(std::string_view name);
+// The text with one trailing backslash ("" stays "").
+std::string WithTrailingSeparator(std::string_view path);
+std::string WithoutTrailingSeparator(std::string_view path);
+// Joins with exactly one backslash between.
+std::string Join(std::string_view base, std::string_view relative);
+
+// Splits at separators, dropping empty components.
+std::vector<std::string> Components(std::string_view path);
+
+// True when a path taken from a package stays inside whatever folder it is resolved against:
+// not empty, no drive ("C:"), no root ("\x", "/x"), no UNC or device prefix, no ".." component,
+// no ":" anywhere (alternate data streams) and no control characters.
+bool IsSafeRelative(std::string_view path);
+
+}  // namespace quillon::path
