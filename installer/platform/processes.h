@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "installer/platform/errors.h"
@@ -23,6 +24,13 @@ class Processes {
   // Starts a program without a window and does not wait for it. `arguments` is passed to the
   // program as one command-line tail, exactly as given.
   virtual ErrorCode StartHidden(const std::string& program, const std::string& arguments) = 0;
+  // The same, with `variables` added to the program's environment: the safe way to hand a
+  // program text (such as a path) that must not be parsed as part of its command line.
+  virtual ErrorCode StartHiddenWithEnvironment(
+      const std::string& program, const std::string& arguments,
+      const std::vector<std::pair<std::string, std::string>>& variables) {
+    return err::kNotSupported;
+  }
 };
 
 }  // namespace quillon

@@ -1,0 +1,86 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "installer/package/lang_source.h"
+
+namespace quillon {
+
+class TWMActionManager;
+class TWMAction;
+
+// The sender of component events: the manager or one of its components.
+using TObject = TWMLangSource;
+using TNotifyEvent = std::function<void(TObject* sender)>;
+
+// Base of every data block ("V" records) and action ("N" records) of a package. A component is
+// tied to its records by ComponentID, reads exactly its own payload from the manager's open
+// package, and in an automatic install first appends to the uninstaller the reverse records that
+// undo its change.
+class TWMAction : public TWMLangSource {
+ public:
+  static constexpr std::uint32_t kDefaultBufferSize = 0x100000;
+
+  TWMAction();
+  ~TWMAction() override;
+  TWMAction(const TWMAction&) = delete;
+  TWMAction& operator=(const TWMAction&) = delete;
+
+  // Virtual operations, in the order the manager's contract lists them.
+  virtual void InstallMod() {}
+  virtual void GetLinks() {}
+  virtual void ReadData() {}
+  // Copies GetDataSize() bytes into `buffer`.
+  virtual void GetData(void* buffer) {}
+  virtual std::uint32_t GetDataSize() { return 0; }
+  virtual bool WriteToReadme() { return false; }
+  virtual bool CheckID(std::uint32_t game_number) { return true; }
+  virtual void SetAccount(std::string& wPath, std::string& wData) {}
+  virtual void SetLanguage() {}
+  virtual void Finish() {}
+  virtual void BeforeInstall() {}
+  virtual std::string GetDiscriptionAction() { return ""; }
+  virtual void LoadXtags() {}
+
+  // Attaches the component to `manager` (which does not own it) and registers it there:
+  // "V" IDs as data blocks, "N" IDs as actions, any other ID not at all.
+  void wActionManager(TWMActionManager* manager);
+  TWMActionManager* rActionManager() const { return action_manager_; }
+
+  const std::string& ComponentID() const { return component_id_; }
+  char IdSimbo() const;
+  std::uint32_t IdNum() const;
+
+  std::string ChDirToGame(const std::string& folder_name);
+  static std::string SetStringTemplate(const std::string& text, const std::string& old_text,
+                                       const std::string& new_text);
+  void SetLog(const std::string& text);
+  void RefreshBufferSize() { buffer_size_ = kDefaultBufferSize; }
+
+  bool Visible = true;
+  TNotifyEvent OnError;
+
+ protected:
+  // Subclass constructors call this: the ID must be known before the form attaches the manager.
+  void SetComponentID(std::string id) { component_id_ = std::move(id); }
+  // The phrase in the manager's current language.
+  std::string Phrase(int n) const;
+  void RaiseError() {
+    if (OnError) OnError(this);
+  }
+
+  std::uint32_t buffer_size_ = kDefaultBufferSize;
+  // The payload a data block read, handed back through GetData.
+  std::vector<std::uint8_t> data_stream_;
+  // Numbers of the reverse records this action writes: [0] restores an original, [1] removes a
+  // created item.
+  std::vector<std::uint32_t> links_;
+
+ private:
+  TWMActionManager* action_manager_ = nullptr;
+  std::string component_id_;
+};
+
+}  // namespace quillon

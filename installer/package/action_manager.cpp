@@ -1,0 +1,172 @@
+#include "installer/package/action_manager.h"
+
+#include <algorithm>
+
+#include "installer/package/format.h"
+#include "installer/package/manager_phrases.h"
+#include "installer/util/bytes.h"
+#include "installer/util/path.h"
+
+namespace quillon {
+
+TWMActionManager::TWMActionManager(const Env& env) : env_(env) {
+  SetLangList(ManagerLangList());
+  description_store_ = std::make_unique<TSPMemIniFile>(env_.files, "data.config");
+  import_register_ = std::make_unique<TSPMemIniFile>(env_.files, "data.ini");
+  separator_ = std::string(61, '-');
+  EnVarInit();
+}
+
+TWMActionManager::~TWMActionManager() {
+  CloseUninstaller();
+  package_.reset();
+  if (!Installator && completed_ && !silent_) DeleteSelfAfterExit();
+}
+
+void TWMActionManager::wCurrentLanguage(const std::string& value) {
+  if (value == current_language_) return;
+  current_language_ = value;
+  for (TWMAction* block : data_blocks_) block->SetLanguage();
+}
+
+void TWMActionManager::wGamePath(const std::string& value) {
+  if (value.empty()) {
+    game_path_.clear();
+    return;
+  }
+  game_path_ = path::WithTrailingSeparator(value);
+  if (OnSetAccount) {
+    std::string w_path, w_data;
+    OnSetAccount(this, w_path, w_data);
+    for (TWMAction* block : data_blocks_) block->SetAccount(w_path, w_data);
+  }
+}
+
+void TWMActionManager::AddAction(TWMAction* item, bool is_data_block) {
+  (is_data_block ? data_blocks_ : actions_).push_back(item);
+}
+
+void TWMActionManager::Action(TObject* sender, const std::string& headline,
+                              const std::string& detail) {
+  if (OnAction) OnAction(sender, headline, detail);
+}
+
+void TWMActionManager::wProgress(std::uint64_t n) {
+  Progress += n;
+  if (progress_total_ != 0 && OnProgress) OnProgress(this);
+}
+
+bool TWMActionManager::ReadPackage(void* buffer, std::size_t size) {
+  if (!ReadBlock(buffer, size)) {
+    SetFailed();
+    return false;
+  }
+  wProgress(size);
+  return true;
+}
+
+bool TWMActionManager::SkipPackage(std::uint64_t size) {
+  if (!package_) return false;
+  const std::uint64_t target = package_->Position() + size;
+  if (target > file_size_ || package_->Seek(target) != err::kSuccess) {
+    FailPackage("the package ends before the data it announces");
+    SetFailed();
+    return false;
+  }
+  wProgress(size);
+  return true;
+}
+
+bool TWMActionManager::ReadBlock(void* buffer, std::size_t size) {
+  if (!package_) return false;
+  std::size_t got = 0;
+  const ErrorCode e = package_->Read(buffer, size, &got);
+  if (e != err::kSuccess) {
+    FailPackage("cannot read the package: " + DescribeError(e));
+    return false;
+  }
+  if (got != size) {
+    FailPackage("the package ends before the data it announces");
+    return false;
+  }
+  return true;
+}
+
+void TWMActionManager::FailPackage(const std::string& message) {
+  if (package_error_.empty()) package_error_ = message;
+}
+
+bool TWMActionManager::RelativeForceDir(const std::string& folder) {
+  if (folder.empty()) return false;
+  FileSystem& fs = *env_.files;
+  const std::string full = path::WithTrailingSeparator(folder);
+  std::string prefix;
+  for (std::size_t i = 0; i < full.size(); ++i) {
+    if (path::IsSeparator(full[i]) && !prefix.empty() && prefix.back() != ':' &&
+        !path::IsSeparator(prefix.back())) {
+      if (!fs.DirectoryExists(prefix)) {
+        const ErrorCode e = fs.CreateDirectory(prefix);
+        if (e != err::kSuccess && e != err::kAlreadyExists) return false;
+      }
+    }
+    prefix += full[i];
+  }
+  return true;
+}
+
+void TWMActionManager::EnVarInit() {
+  std::string documents;
+  if (env_.shell && env_.shell->GetKnownFolder(KnownFolder::kDocuments, &documents) == err::kSuccess) {
+    if (!env_.files->DirectoryExists(documents)) RelativeForceDir(documents);
+  }
+  environment_folders_[0] = {"DOCUMENTS", documents, 24};
+}
+
+EnVarEntry TWMActionManager::EnVarPath(const std::string& name) const {
+  if (name == environment_folders_[0].name) return environment_folders_[0];
+  return {};
+}
+
+std::uint32_t TWMActionManager::FileSize(const std::string& file) {
+  std::unique_ptr<File> handle;
+  if (env_.files->Open(file, OpenMode::kRead, &handle) != err::kSuccess) return 0;
+  std::uint64_t size = 0;
+  if (handle->Size(&size) != err::kSuccess) return 0;
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(size, UINT32_MAX));
+}
+
+bool TWMActionManager::WritingUninstaller() const {
+  return Installator && AutoInstall && create_uninstaller_ && uninstaller_ != nullptr;
+}
+
+ErrorCode TWMActionManager::BeginReverseRecord(std::uint32_t number) {
+  std::uint8_t header[format::kRecordHeaderSize];
+  header[0] = format::kActionLetter;
+  StoreU32(header + 1, number);
+  return WriteUninstaller(header, sizeof header);
+}
+
+ErrorCode TWMActionManager::WriteUninstaller(const void* data, std::size_t size) {
+  if (!uninstaller_) return err::kInvalidHandle;
+  return uninstaller_->Write(data, size);
+}
+
+void TWMActionManager::CloseUninstaller() {
+  if (uninstaller_) {
+    uninstaller_->Flush();
+    uninstaller_.reset();
+  }
+}
+
+void TWMActionManager::DeleteSelfAfterExit() {
+  if (!env_.processes || !env_.system) return;
+  const std::string comspec = env_.system->GetEnvironment("COMSPEC");
+  if (comspec.empty()) return;
+  // The path reaches the command interpreter only through an environment variable, expanded
+  // once inside quotes, so no character of it ("%", "&", "^") can change the command.
+  env_.processes->StartHiddenWithEnvironment(
+      comspec, " /c ping -n 2 localhost > nul & del /F \"%QUILLON_UNINSTALLER%\"",
+      {{"QUILLON_UNINSTALLER", env_.system->ModulePath()}});
+}
+
+}  // namespace quillon

@@ -1,0 +1,198 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "installer/package/action.h"
+#include "installer/package/lang_source.h"
+#include "installer/package/mem_ini_file.h"
+#include "installer/platform/env.h"
+
+namespace quillon {
+
+// One entry of the environment-folder table: a name a package may use as a target folder.
+struct EnVarEntry {
+  std::string name;
+  std::string path;
+  int phrase = 0;
+};
+
+using TActionEvent =
+    std::function<void(TObject* sender, const std::string& wPath, const std::string& wData)>;
+using TSetAccountEvent = std::function<void(TObject* sender, std::string& wPath, std::string& wData)>;
+
+// Owns the open package and runs it: loads the data blocks, runs the action records in package
+// order, writes the uninstaller while installing, rolls a failed install back through that
+// uninstaller, and in manual mode writes a readme instead of touching the game.
+class TWMActionManager : public TWMLangSource {
+ public:
+  explicit TWMActionManager(const Env& env);
+  ~TWMActionManager() override;
+  TWMActionManager(const TWMActionManager&) = delete;
+  TWMActionManager& operator=(const TWMActionManager&) = delete;
+
+  // --- published properties -------------------------------------------------------------------
+  const std::string& rFileName() const { return file_name_; }
+  void wFileName(std::string value) { file_name_ = std::move(value); }
+  const std::string& rCurrentLanguage() const { return current_language_; }
+  void wCurrentLanguage(const std::string& value);
+  const std::string& rGamePath() const { return game_path_; }
+  void wGamePath(const std::string& value);
+  bool AutoInstall = true;
+
+  TNotifyEvent OnError;
+  TNotifyEvent OnFinish;
+  TNotifyEvent OnProgress;
+  TSetAccountEvent OnSetAccount;
+  TActionEvent OnAction;
+  // Lets the window process pending messages during long copies (there is no worker thread).
+  std::function<void()> OnProcessMessages;
+
+  // --- the run --------------------------------------------------------------------------------
+  void AddAction(TWMAction* item, bool is_data_block);
+  // Reads the data block section. False (nothing loaded, LoadError() says why) when the file
+  // cannot be opened or its package is malformed.
+  bool LoadData();
+  void Start();
+  void Reverse();
+  void PrepareReadme();
+  void FinalizeReadme();
+
+  // --- services for the components ------------------------------------------------------------
+  void wProgress(std::uint64_t n);
+  // Reads exactly `size` bytes of the action section through wProgress. False when the package
+  // ends early or cannot be read; the run is then marked failed (PackageError() says why).
+  bool ReadPackage(void* buffer, std::size_t size);
+  // Skips `size` bytes of the action section through wProgress.
+  bool SkipPackage(std::uint64_t size);
+  // Reads exactly `size` bytes of a data block record (LoadData); no progress.
+  bool ReadBlock(void* buffer, std::size_t size);
+
+  bool RelativeForceDir(const std::string& path);
+  void EnVarInit();
+  EnVarEntry EnVarPath(const std::string& name) const;
+  std::uint32_t FileSize(const std::string& path);
+  std::string Phrase(int n) const { return LangPhrase(n, current_language_); }
+  void ProcessMessages() {
+    if (OnProcessMessages) OnProcessMessages();
+  }
+  // Raises OnAction with `sender`.
+  void Action(TObject* sender, const std::string& headline, const std::string& detail);
+
+  // The uninstaller being written (null when this run writes none). Reverse records are framed
+  // with BeginReverseRecord, their payload written with WriteUninstaller, and counted by
+  // EndReverseRecord.
+  File* UninstallerFile() { return uninstaller_.get(); }
+  bool WritingUninstaller() const;
+  ErrorCode BeginReverseRecord(std::uint32_t number);
+  ErrorCode WriteUninstaller(const void* data, std::size_t size);
+  void EndReverseRecord() { ++action_count_; }
+
+  // Marks the run failed and asks for the rollback, as a failing action does.
+  void SetFailed() {
+    failed_ = true;
+    rollback_request_ = true;
+  }
+
+  // --- state ----------------------------------------------------------------------------------
+  bool Installator = true;
+  std::uint64_t Progress = 0;
+  std::uint64_t ProgressTotal() const { return progress_total_; }
+
+  bool Failed() const { return failed_; }
+  bool RollbackRequest() const { return rollback_request_; }
+  bool Busy() const { return busy_; }
+  bool Completed() const { return completed_; }
+  void SetCompleted(bool value) { completed_ = value; }
+  bool Silent() const { return silent_; }
+  void SetSilent(bool value) { silent_ = value; }
+  bool CreatingUninstaller() const { return create_uninstaller_; }
+  void SetCreatingUninstaller(bool value) { create_uninstaller_ = value; }
+  const std::string& UninstallerPath() const { return uninstaller_path_; }
+  void SetUninstallerPath(std::string value) { uninstaller_path_ = std::move(value); }
+  const std::string& GameName() const { return game_name_; }
+  void SetGameName(std::string value) { game_name_ = std::move(value); }
+
+  std::uint32_t ModType = 0;
+  std::uint32_t ModNumber = 0;
+  std::uint32_t GameNumber = 0;
+  bool Published = false;
+  std::string DescriptionText;
+
+  // Why LoadData or Start stopped on a malformed package ("" when nothing went wrong).
+  const std::string& PackageError() const { return package_error_; }
+
+  TSPMemIniFile& DescriptionStore() { return *description_store_; }
+  TSPMemIniFile& ImportRegister() { return *import_register_; }
+  std::vector<std::string>& ReadmeLines() { return readme_lines_; }
+  std::vector<std::string>& BackedUpList() { return backed_up_; }
+  const std::set<std::string>& ExecutedList() const { return executed_; }
+  const std::vector<TWMAction*>& DataBlocks() const { return data_blocks_; }
+  const std::vector<TWMAction*>& Actions() const { return actions_; }
+  std::uint32_t DataBlockCount() const { return data_block_count_; }
+  std::uint32_t ActionCount() const { return action_count_; }
+  std::uint32_t DataOffset() const { return data_offset_; }
+  std::uint32_t SignatureSize() const { return signature_size_; }
+  std::uint64_t PackageFileSize() const { return file_size_; }
+  File* PackageFile() { return package_.get(); }
+  const Env& env() const { return env_; }
+  const std::string& SeparatorLine() const { return separator_; }
+
+  // Writing the uninstaller.
+  ErrorCode WriteBaseProgramm(File& out);
+  ErrorCode WriteDataHeaderProgramm(File& out);
+  ErrorCode WriteOffsetToData(File& out);
+
+ private:
+  bool ReadOffset();
+  bool ValidateSection(bool data_blocks, std::uint32_t count);
+  void FailPackage(const std::string& message);
+  bool OpenUninstaller();
+  bool RunRecords(std::uint32_t count);
+  void EndRun(bool finished, const std::string& rollback_source);
+  void AddReadmeSteps();
+  bool RemoveEmptyFolders(const std::string& folder);
+  void DeleteSelfAfterExit();
+  void CloseUninstaller();
+
+  Env env_;
+  std::string file_name_;
+  std::string current_language_;
+  std::string game_path_;
+  std::string game_name_;
+  std::string uninstaller_path_;
+  std::string separator_;
+
+  std::vector<TWMAction*> data_blocks_;
+  std::vector<TWMAction*> actions_;
+  std::set<std::string> executed_;
+  std::vector<std::string> backed_up_;
+  std::vector<std::string> readme_lines_;
+  std::unique_ptr<TSPMemIniFile> description_store_;
+  std::unique_ptr<TSPMemIniFile> import_register_;
+  EnVarEntry environment_folders_[3];
+
+  std::unique_ptr<File> package_;
+  std::uint32_t data_offset_ = 0;
+  std::uint64_t file_size_ = 0;
+  std::uint32_t signature_size_ = 0;
+  std::uint32_t data_block_count_ = 0;
+  std::uint64_t progress_total_ = 0;
+  std::string package_error_;
+
+  std::unique_ptr<File> uninstaller_;
+  std::uint64_t count_position_ = 0;
+  std::uint32_t action_count_ = 0;
+
+  bool busy_ = false;
+  bool completed_ = true;
+  bool failed_ = false;
+  bool rollback_request_ = false;
+  bool silent_ = false;
+  bool create_uninstaller_ = false;
+};
+
+}  // namespace quillon

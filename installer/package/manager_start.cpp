@@ -1,0 +1,258 @@
+// Running the package: install, uninstall, rollback, and the uninstaller being written.
+#include <algorithm>
+
+#include "installer/package/action_manager.h"
+#include "installer/package/format.h"
+#include "installer/package/record_layout.h"
+#include "installer/util/bytes.h"
+#include "installer/util/path.h"
+
+namespace quillon {
+namespace {
+
+constexpr std::size_t kCopyChunk = 0x100000;
+
+// Game 1 keeps its mods in version folders; uninstalling leaves their emptied text folders.
+constexpr const char* kVersionTextFolders[] = {
+    "res_mods\\0.8.4\\text", "res_mods\\0.8.5\\text", "res_mods\\0.8.6\\text",
+    "res_mods\\0.8.7\\text", "res_mods\\0.8.8\\text", "res_mods\\0.8.9\\text",
+    "res_mods\\0.9.0\\text", "res_mods\\0.9.1\\text", "res_mods\\0.9.2\\text",
+    "res_mods\\0.9.3\\text", "res_mods\\0.9.4\\text", "res_mods\\0.9.5\\text",
+    "res_mods\\0.8.10\\text"};
+
+}  // namespace
+
+ErrorCode TWMActionManager::WriteBaseProgramm(File& out) {
+  if (!package_) return err::kInvalidHandle;
+  const std::uint64_t resume = package_->Position();
+  std::vector<std::uint8_t> chunk(kCopyChunk);
+  std::uint64_t left = data_offset_;
+  ErrorCode e = package_->Seek(0);
+  while (e == err::kSuccess && left > 0) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk.size()));
+    std::size_t got = 0;
+    e = package_->Read(chunk.data(), want, &got);
+    if (e == err::kSuccess && got != want) e = err::kHandleEof;
+    if (e == err::kSuccess) e = out.Write(chunk.data(), want);
+    left -= want;
+  }
+  const ErrorCode seek = package_->Seek(resume);
+  return e != err::kSuccess ? e : seek;
+}
+
+ErrorCode TWMActionManager::WriteDataHeaderProgramm(File& out) {
+  // The count is that of the blocks written, so the uninstaller's framing always matches it.
+  const std::uint64_t count_position = out.Position();
+  std::uint8_t u32[4];
+  StoreU32(u32, data_block_count_);
+  if (ErrorCode e = out.Write(u32, 4); e != err::kSuccess) return e;
+  std::uint32_t written = 0;
+  for (TWMAction* block : data_blocks_) {
+    const std::uint32_t size = block->GetDataSize();
+    if (size == 0) continue;
+    std::vector<std::uint8_t> data(size);
+    block->GetData(data.data());
+    std::uint8_t header[format::kRecordHeaderSize];
+    header[0] = format::kDataBlockLetter;
+    StoreU32(header + 1, block->IdNum());
+    if (ErrorCode e = out.Write(header, sizeof header); e != err::kSuccess) return e;
+    if (ErrorCode e = out.Write(data.data(), data.size()); e != err::kSuccess) return e;
+    ++written;
+  }
+  if (written != data_block_count_) {
+    const std::uint64_t end = out.Position();
+    StoreU32(u32, written);
+    if (ErrorCode e = out.Seek(count_position); e != err::kSuccess) return e;
+    if (ErrorCode e = out.Write(u32, 4); e != err::kSuccess) return e;
+    if (ErrorCode e = out.Seek(end); e != err::kSuccess) return e;
+  }
+  return err::kSuccess;
+}
+
+ErrorCode TWMActionManager::WriteOffsetToData(File& out) {
+  std::uint8_t u32[4];
+  StoreU32(u32, data_offset_);
+  if (signature_size_ > 0) {
+    // The uninstaller keeps the installer's PE header, which still announces a certificate table
+    // of this size at the end of the file; a zero block of the same size keeps the package's end
+    // where that header implies.
+    const std::vector<std::uint8_t> zeros(signature_size_, 0);
+    if (ErrorCode e = out.Write(zeros.data(), zeros.size()); e != err::kSuccess) return e;
+    if (ErrorCode e = out.Write(u32, 4); e != err::kSuccess) return e;
+  }
+  return out.Write(u32, 4);
+}
+
+void TWMActionManager::Reverse() {
+  if (!uninstaller_) return;
+  File& out = *uninstaller_;
+  std::uint64_t end = 0;
+  std::uint8_t u32[4];
+  StoreU32(u32, action_count_);
+  out.Size(&end);
+  out.Seek(count_position_);
+  out.Write(u32, 4);
+  out.Seek(end);
+  WriteOffsetToData(out);
+  CloseUninstaller();
+}
+
+bool TWMActionManager::OpenUninstaller() {
+  std::unique_ptr<File> out;
+  ErrorCode e = env_.files->Open(uninstaller_path_, OpenMode::kCreate, &out);
+  if (e == err::kSuccess) e = WriteBaseProgramm(*out);
+  if (e == err::kSuccess) e = WriteDataHeaderProgramm(*out);
+  if (e != err::kSuccess) {
+    if (out) {
+      out.reset();
+      env_.files->DeleteFile(uninstaller_path_);
+    }
+    if (!silent_ && env_.prompts) {
+      env_.prompts->Show(Phrase(7) + " " + Phrase(8) + " " + Phrase(9) + " " + std::to_string(e),
+                         Phrase(6), PromptIcon::kError, PromptButtons::kOk);
+    }
+    return false;
+  }
+  uninstaller_ = std::move(out);
+  action_count_ = 0;
+  return true;
+}
+
+void TWMActionManager::Start() {
+  Action(this, Phrase(Installator ? 17 : 19), "");
+  busy_ = true;
+  std::string rollback_source;  // the uninstaller a rollback runs, once it does
+  bool finished = false;        // every record of the package in hand ran
+
+  while (true) {
+    if (failed_ && rollback_request_) {
+      rollback_source = uninstaller_path_;
+      file_name_ = uninstaller_path_;
+      completed_ = false;
+      LoadData();
+      Installator = false;
+      failed_ = true;
+      Action(this, "", "");
+    }
+    rollback_request_ = false;
+
+    if (!package_) {
+      failed_ = true;
+      Action(this, package_error_.empty() ? "cannot open " + file_name_ : package_error_, "");
+      break;
+    }
+    // A damaged action section stops the run before anything is written.
+    const std::uint64_t section_start = package_->Position();
+    std::uint8_t count_bytes[4];
+    if (!ReadBlock(count_bytes, 4) || !ValidateSection(false, LoadU32(count_bytes)) ||
+        package_->Seek(section_start) != err::kSuccess) {
+      failed_ = true;
+      Action(this, package_error_, "");
+      if (OnError) OnError(this);
+      break;
+    }
+
+    if (!AutoInstall) {
+      const std::string folder =
+          rGamePath() + path::RemoveExtensionOnce(path::FileName(file_name_));
+      wGamePath(folder);
+      if (!env_.files->DirectoryExists(folder)) RelativeForceDir(folder);
+    }
+    if (Installator && AutoInstall && create_uninstaller_ && !OpenUninstaller()) {
+      failed_ = true;  // nothing was changed, but the run did not happen
+      return;
+    }
+    if (!AutoInstall) PrepareReadme();
+
+    ReadBlock(count_bytes, 4);
+    const std::uint32_t count = LoadU32(count_bytes);
+    if (uninstaller_) {
+      count_position_ = uninstaller_->Position();
+      const std::uint8_t zero[4] = {0, 0, 0, 0};
+      if (WriteUninstaller(zero, 4) != err::kSuccess) SetFailed();
+    }
+    progress_total_ = file_size_ - package_->Position() - signature_size_;
+
+    if (!(failed_ && rollback_request_)) finished = RunRecords(count);
+    if (failed_ && rollback_request_ && uninstaller_) {
+      Action(this, Phrase(16), "");
+      Reverse();
+      continue;
+    }
+    // A failure with no uninstaller of this run to roll back through stops here: whatever file
+    // lies at the uninstaller path belongs to an earlier install and must not run.
+    rollback_request_ = false;
+    break;
+  }
+  EndRun(finished, rollback_source);
+}
+
+bool TWMActionManager::RunRecords(std::uint32_t count) {
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint64_t record_start = package_->Position();
+    RecordInfo info;
+    RecordCursor cursor(*package_, record_start, file_size_ - signature_size_);
+    MeasureRecord(cursor, format::kActionLetter, &info);  // validated before the run
+    std::uint8_t header[format::kRecordHeaderSize];
+    if (!ReadPackage(header, sizeof header)) return false;
+
+    // Each record is one set of changes: the first action that claims it runs it, once.
+    auto it = std::find_if(actions_.begin(), actions_.end(), [&](TWMAction* a) {
+      return a->ComponentID() == info.id && a->CheckID(GameNumber);
+    });
+    (*it)->InstallMod();
+    if (failed_ && rollback_request_) return false;
+    executed_.insert(info.id);
+
+    // Whatever the action consumed, the next record starts where the framing says.
+    const std::uint64_t record_end = record_start + info.size;
+    if (package_->Position() != record_end) {
+      if (package_->Position() < record_end) wProgress(record_end - package_->Position());
+      package_->Seek(record_end);
+    }
+  }
+  return true;
+}
+
+void TWMActionManager::EndRun(bool finished, const std::string& rollback_source) {
+  if (finished) {
+    if (AutoInstall) {
+      for (TWMAction* action : actions_) action->BeforeInstall();
+    } else {
+      AddReadmeSteps();
+    }
+  }
+  if (uninstaller_) Reverse();
+  if (!AutoInstall && finished) FinalizeReadme();
+  package_.reset();
+  for (TWMAction* block : data_blocks_) block->Finish();
+  busy_ = false;
+
+  // An uninstaller whose rollback ran to the end has undone everything it recorded; left
+  // behind, it would stop the next install from writing a fresh one. One whose rollback stopped
+  // early still holds originals and stays.
+  if (finished && !rollback_source.empty()) env_.files->DeleteFile(rollback_source);
+
+  if (!Installator && GameNumber == 1) {
+    for (const char* folder : kVersionTextFolders) {
+      const std::string full = game_path_ + folder;
+      if (env_.files->DirectoryExists(full)) RemoveEmptyFolders(full);
+    }
+  }
+  if (OnFinish) OnFinish(this);
+}
+
+bool TWMActionManager::RemoveEmptyFolders(const std::string& folder) {
+  if (folder.empty()) return false;
+  std::vector<DirEntry> entries;
+  if (env_.files->List(folder, &entries) != err::kSuccess) return false;
+  std::size_t count = 0;
+  for (const DirEntry& entry : entries) {
+    ++count;
+    if (entry.is_directory && RemoveEmptyFolders(path::Join(folder, entry.name))) --count;
+  }
+  if (count != 0) return false;
+  return env_.files->RemoveDirectory(folder) == err::kSuccess;
+}
+
+}  // namespace quillon

@@ -1,0 +1,194 @@
+#include "installer/package/record_layout.h"
+
+#include <string>
+
+#include "installer/package/format.h"
+#include "installer/util/bytes.h"
+#include "installer/util/text.h"
+
+namespace quillon {
+namespace {
+
+constexpr std::size_t kImgFileRecordSize = 1178;  // N3: archive path, entry name, reserved, size
+constexpr std::size_t kImgEntryNameOffset = 1024;
+constexpr std::size_t kImgEntryNameSize = 100;
+constexpr std::size_t kImgDataSizeOffset = 1174;
+
+// A count of fixed-size entries must fit into what is left of the file.
+Status CheckFixedEntries(RecordCursor& cursor, std::uint32_t count, std::size_t entry_size,
+                         const std::string& id) {
+  if (static_cast<std::uint64_t>(count) * entry_size > cursor.remaining()) {
+    return Status::Error("record " + id + " claims " + std::to_string(count) +
+                         " entries, more than the package holds");
+  }
+  return Status::Ok();
+}
+
+Status MeasureV1(RecordCursor& c, RecordInfo* info) {
+  std::uint8_t fixed[format::kV1FixedSize];
+  if (Status s = c.Read(fixed, sizeof fixed, "mod description"); !s) return s;
+  const std::uint32_t length = LoadU32(fixed + format::kV1DescriptionLengthOffset);
+  info->items.push_back(
+      {FixedFieldText(fixed + format::kV1ModNameOffset, format::kTextFieldSize), "", length});
+  return c.Skip(length, "mod description text");
+}
+
+Status MeasureV2(RecordCursor& c, RecordInfo* info) {
+  std::uint32_t count = 0;
+  if (Status s = c.ReadU32(&count, "screenshot count"); !s) return s;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint8_t header[format::kPictureHeaderSize];
+    if (Status s = c.Read(header, sizeof header, "screenshot header"); !s) return s;
+    const std::uint32_t length = LoadU32(header + 1);
+    info->items.push_back({"picture kind " + std::to_string(header[0]), "", length});
+    if (Status s = c.Skip(length, "screenshot"); !s) return s;
+  }
+  return Status::Ok();
+}
+
+Status MeasureV3(RecordCursor& c, RecordInfo* info) {
+  std::uint32_t count = 0;
+  if (Status s = c.ReadU32(&count, "tag count"); !s) return s;
+  if (Status s = CheckFixedEntries(c, count, format::kTagHeaderSize, info->id); !s) return s;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint8_t header[format::kTagHeaderSize];
+    if (Status s = c.Read(header, sizeof header, "tag header"); !s) return s;
+    const std::uint32_t length = LoadU32(header + 8);
+    // Tag texts are short; a long one is checked for room but not shown.
+    std::string text;
+    if (length <= 4096) {
+      text.resize(length);
+      if (Status s = c.Read(text.data(), length, "tag text"); !s) return s;
+    } else if (Status s = c.Skip(length, "tag text"); !s) {
+      return s;
+    }
+    info->items.push_back({"tag " + std::to_string(LoadU32(header)), text, LoadU32(header + 4)});
+  }
+  return Status::Ok();
+}
+
+Status MeasureN1(RecordCursor& c, RecordInfo* info) {
+  std::uint32_t count = 0;
+  if (Status s = c.ReadU32(&count, "file count"); !s) return s;
+  if (Status s = CheckFixedEntries(c, count, format::kFileHeaderSize, info->id); !s) return s;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint8_t header[format::kFileHeaderSize];
+    if (Status s = c.Read(header, sizeof header, "file header"); !s) return s;
+    const std::uint32_t length = LoadU32(header + format::kDeleteEntrySize);
+    info->items.push_back({FixedFieldText(header, format::kPathSize),
+                           FixedFieldText(header + format::kPathSize, format::kFolderNameSize),
+                           length});
+    if (Status s = c.Skip(length, "file data"); !s) return s;
+  }
+  return Status::Ok();
+}
+
+Status MeasureN2(RecordCursor& c, RecordInfo* info) {
+  std::uint32_t count = 0;
+  if (Status s = c.ReadU32(&count, "file count"); !s) return s;
+  if (Status s = CheckFixedEntries(c, count, format::kDeleteEntrySize, info->id); !s) return s;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint8_t entry[format::kDeleteEntrySize];
+    if (Status s = c.Read(entry, sizeof entry, "delete entry"); !s) return s;
+    info->items.push_back({FixedFieldText(entry, format::kPathSize),
+                           FixedFieldText(entry + format::kPathSize, format::kFolderNameSize), 0});
+  }
+  return Status::Ok();
+}
+
+Status MeasureN3(RecordCursor& c, RecordInfo* info) {
+  std::uint32_t count = 0;
+  if (Status s = c.ReadU32(&count, "archive file count"); !s) return s;
+  if (Status s = CheckFixedEntries(c, count, kImgFileRecordSize, info->id); !s) return s;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint8_t record[kImgFileRecordSize];
+    if (Status s = c.Read(record, sizeof record, "archive file record"); !s) return s;
+    const std::uint32_t length = LoadU32(record + kImgDataSizeOffset);
+    info->items.push_back({FixedFieldText(record + kImgEntryNameOffset, kImgEntryNameSize),
+                           FixedFieldText(record, format::kPathSize), length});
+    if (Status s = c.Skip(length, "archive file data"); !s) return s;
+  }
+  return Status::Ok();
+}
+
+// Records made of a count and entries of one fixed size.
+Status MeasureFixed(RecordCursor& c, RecordInfo* info, std::size_t entry_size) {
+  std::uint32_t count = 0;
+  if (Status s = c.ReadU32(&count, "entry count"); !s) return s;
+  if (Status s = CheckFixedEntries(c, count, entry_size, info->id); !s) return s;
+  if (count > 0) info->items.push_back({std::to_string(count) + " entries", "", 0});
+  return c.Skip(static_cast<std::uint64_t>(count) * entry_size, "entries");
+}
+
+}  // namespace
+
+Status RecordCursor::Read(void* buffer, std::size_t size, const char* what) {
+  if (size > remaining()) {
+    return Status::Error(std::string("the package ends inside a ") + what + " at offset " +
+                         std::to_string(position_));
+  }
+  if (size == 0) return Status::Ok();
+  if (ErrorCode e = file_.Seek(position_); e != err::kSuccess) {
+    return Status::Error("cannot read the package: " + DescribeError(e), e);
+  }
+  std::size_t got = 0;
+  ErrorCode e = file_.Read(buffer, size, &got);
+  if (e != err::kSuccess) return Status::Error("cannot read the package: " + DescribeError(e), e);
+  if (got != size) {
+    return Status::Error(std::string("the package ends inside a ") + what + " at offset " +
+                         std::to_string(position_));
+  }
+  position_ += size;
+  return Status::Ok();
+}
+
+Status RecordCursor::ReadU32(std::uint32_t* value, const char* what) {
+  std::uint8_t b[4];
+  if (Status s = Read(b, 4, what); !s) return s;
+  *value = LoadU32(b);
+  return Status::Ok();
+}
+
+Status RecordCursor::Skip(std::uint64_t size, const char* what) {
+  if (size > remaining()) {
+    return Status::Error(std::string("a ") + what + " at offset " + std::to_string(position_) +
+                         " runs past the end of the package");
+  }
+  position_ += size;
+  return Status::Ok();
+}
+
+std::string RecordId(char letter, std::uint32_t number) {
+  return std::string(1, letter) + std::to_string(number);
+}
+
+Status MeasureRecord(RecordCursor& cursor, char letter, RecordInfo* info) {
+  info->offset = cursor.position();
+  info->items.clear();
+  std::uint8_t header[format::kRecordHeaderSize];
+  if (Status s = cursor.Read(header, sizeof header, "record header"); !s) return s;
+  info->id = RecordId(static_cast<char>(header[0]), LoadU32(header + 1));
+  if (header[0] != static_cast<std::uint8_t>(letter)) {
+    return Status::Error(std::string("expected a record starting with \"") + letter +
+                         "\" at offset " + std::to_string(info->offset) + ", found byte " +
+                         std::to_string(header[0]));
+  }
+  Status s;
+  const std::string& id = info->id;
+  if (id == "V1") s = MeasureV1(cursor, info);
+  else if (id == "V2") s = MeasureV2(cursor, info);
+  else if (id == "V3") s = MeasureV3(cursor, info);
+  else if (id == "N1") s = MeasureN1(cursor, info);
+  else if (id == "N2") s = MeasureN2(cursor, info);
+  else if (id == "N3") s = MeasureN3(cursor, info);
+  else if (id == "N5") s = MeasureFixed(cursor, info, format::kReplaceStringEntrySize);
+  else if (id == "N7") s = MeasureFixed(cursor, info, format::kRegistryEntrySize);
+  else
+    return Status::Error("record " + id + " at offset " + std::to_string(info->offset) +
+                         " is of a kind this installer cannot read");
+  if (!s) return Status::Error("record " + id + ": " + s.message(), s.code());
+  info->size = cursor.position() - info->offset;
+  return Status::Ok();
+}
+
+}  // namespace quillon

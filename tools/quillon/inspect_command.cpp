@@ -1,0 +1,54 @@
+#include "tools/quillon/inspect_command.h"
+
+#include "installer/package/package_inspector.h"
+
+namespace quillon::cli {
+namespace {
+
+const char* RoleName(int role) {
+  switch (role) {
+    case 1: return "installer";
+    case 2: return "uninstaller";
+    default: return "unknown";
+  }
+}
+
+void PrintRecords(std::ostream& out, const char* heading, const std::vector<RecordInfo>& records) {
+  out << heading << ": " << records.size() << "\n";
+  for (const RecordInfo& record : records) {
+    out << "  " << record.id << "  " << record.size << " bytes at offset " << record.offset << "\n";
+    for (const RecordItem& item : record.items) {
+      out << "      " << item.name;
+      if (!item.folder.empty()) out << "  [" << item.folder << "]";
+      if (item.size != 0) out << "  " << item.size << " bytes";
+      out << "\n";
+    }
+  }
+}
+
+}  // namespace
+
+int RunInspect(const Env& env, const std::string& file, std::ostream& out, std::ostream& err) {
+  std::unique_ptr<File> handle;
+  if (ErrorCode e = env.files->Open(file, OpenMode::kRead, &handle); e != err::kSuccess) {
+    err << "quillon: " << file << ": cannot open: " << DescribeError(e) << "\n";
+    return 1;
+  }
+  PackageSummary summary;
+  if (Status s = InspectPackage(*handle, &summary); !s) {
+    err << "quillon: " << file << ": " << s.message() << "\n";
+    return 1;
+  }
+  out << "file: " << file << " (" << summary.file_size << " bytes)\n";
+  out << "role: " << RoleName(summary.role) << "\n";
+  out << "mod: " << summary.mod_name << "\n";
+  out << "game number: " << summary.game_number << "\n";
+  if (!summary.uninstall_path.empty()) out << "installed into: " << summary.uninstall_path << "\n";
+  out << "package: offset " << summary.data_offset << ", ends at " << summary.package_end
+      << ", signature " << summary.signature_size << " bytes\n";
+  PrintRecords(out, "data blocks", summary.data_blocks);
+  PrintRecords(out, "actions", summary.actions);
+  return 0;
+}
+
+}  // namespace quillon::cli

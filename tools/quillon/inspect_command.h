@@ -1,0 +1,13 @@
+#pragma once
+#include <ostream>
+#include <string>
+
+#include "installer/platform/env.h"
+
+namespace quillon::cli {
+
+// `quillon inspect <file>`: prints what the package in an installer or uninstaller carries.
+// Returns the process exit code: 0 valid, 1 malformed or unreadable.
+int RunInspect(const Env& env, const std::string& file, std::ostream& out, std::ostream& err);
+
+}  // namespace quillon::cli
