@@ -9,6 +9,13 @@ constexpr std::uint8_t kDataBlockLetter = 'V';
 constexpr std::uint8_t kActionLetter = 'N';
 constexpr std::size_t kRecordHeaderSize = 5;  // letter + u32 record number
 
+// Record numbers of the records the packer writes (V1, V2, V3, N1, N2).
+constexpr std::uint32_t kModDescriptionRecord = 1;  // V1
+constexpr std::uint32_t kScreenshotsRecord = 2;     // V2
+constexpr std::uint32_t kTagsRecord = 3;            // V3
+constexpr std::uint32_t kCopyRecord = 1;            // N1
+constexpr std::uint32_t kDeleteRecord = 2;          // N2
+
 // V1, mod description: fixed part then the counted description text.
 constexpr std::size_t kV1FixedSize = 3090;
 constexpr std::size_t kV1RoleOffset = 0;
@@ -36,6 +43,16 @@ constexpr std::size_t kPathSize = 1024;
 constexpr std::size_t kFolderNameSize = 50;
 constexpr std::size_t kDeleteEntrySize = kPathSize + kFolderNameSize;  // 1074
 constexpr std::size_t kFileHeaderSize = kDeleteEntrySize + 4;          // 1078
+
+// Target folder names an N1/N2 entry may carry besides "" (the game folder).
+constexpr const char* kDocumentsFolder = "DOCUMENTS";
+
+// The RCDATA resource whose first 4 bytes hold the data offset (where the package starts).
+constexpr const char* kLocatorResourceName = "FILE";
+constexpr std::size_t kDataOffsetSize = 4;
+// The trailer (data offset again) is padded with zero bytes to this boundary, so that a
+// certificate table appended by signing starts aligned.
+constexpr std::size_t kTrailerAlignment = 8;
 
 // Fixed-size entries of two later actions.
 constexpr std::size_t kReplaceStringEntrySize = 3131;  // N5

@@ -1,0 +1,367 @@
+#include "installer/package/package_writer.h"
+
+#include <limits>
+#include <memory>
+
+#include "installer/package/pe_reader.h"
+#include "installer/util/bytes.h"
+#include "installer/util/path.h"
+
+namespace quillon {
+namespace {
+
+constexpr std::size_t kChunkSize = 1 << 20;
+constexpr std::uint32_t kMaxU32 = std::numeric_limits<std::uint32_t>::max();
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+std::string Index(const std::string& name, std::size_t i) {
+  return name + "[" + std::to_string(i) + "]";
+}
+
+Status CheckFixed(const std::string& field, const std::string& text, std::size_t size) {
+  if (text.find('\0') != std::string::npos) {
+    return Status::Error(field + " contains a NUL character");
+  }
+  if (text.size() > size - 1) {
+    return Status::Error(field + " is " + std::to_string(text.size()) +
+                         " bytes long; the field holds at most " + std::to_string(size - 1));
+  }
+  return Status::Ok();
+}
+
+Status CheckCounted(const std::string& field, const std::string& text) {
+  if (text.size() > kMaxU32) return Status::Error(field + " is longer than 4 GiB");
+  return Status::Ok();
+}
+
+Status CheckEntry(const std::string& at, const std::string& path, const std::string& folder) {
+  if (!path::IsSafeRelative(path)) {
+    return Status::Error(at + ".path " + Quote(path) +
+                         " must be a relative path that stays inside its target folder");
+  }
+  if (Status s = CheckFixed(at + ".path", path, format::kPathSize); !s) return s;
+  if (!folder.empty() && folder != format::kDocumentsFolder) {
+    return Status::Error(at + ".folder " + Quote(folder) + " is not a known folder (use \"\" for " +
+                         "the game folder or \"" + format::kDocumentsFolder + "\")");
+  }
+  return CheckFixed(at + ".folder", folder, format::kFolderNameSize);
+}
+
+// Package paths are Windows paths.
+std::string PackagePath(std::string path) {
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+// The 1074-byte path and folder part shared by N1 and N2 entries.
+void PutEntryHeader(ByteWriter& w, const std::string& path, const std::string& folder) {
+  w.Fixed(PackagePath(path), format::kPathSize);
+  w.Fixed(folder, format::kFolderNameSize);
+}
+
+class Output {
+ public:
+  explicit Output(File& file) : file_(file) {}
+  Status Put(const void* data, std::size_t size) {
+    if (ErrorCode code = file_.Write(data, size)) {
+      return Status::Error("cannot write the installer: " + DescribeError(code), code);
+    }
+    return Status::Ok();
+  }
+  Status Put(const std::vector<std::uint8_t>& bytes) { return Put(bytes.data(), bytes.size()); }
+  Status Record(std::uint8_t letter, std::uint32_t number) {
+    ByteWriter w;
+    w.U8(letter);
+    w.U32(number);
+    return Put(w.bytes());
+  }
+  Status U32(std::uint32_t v) {
+    std::uint8_t b[4];
+    StoreU32(b, v);
+    return Put(b, 4);
+  }
+  File& file() { return file_; }
+
+ private:
+  File& file_;
+};
+
+Status OpenSource(FileSystem& fs, const std::string& field, const std::string& source,
+                  std::unique_ptr<File>* file, std::uint64_t* size) {
+  if (ErrorCode code = fs.Open(source, OpenMode::kRead, file)) {
+    return Status::Error(field + ": cannot open " + Quote(source) + ": " + DescribeError(code),
+                         code);
+  }
+  if (ErrorCode code = (*file)->Size(size)) {
+    return Status::Error(field + ": cannot read " + Quote(source) + ": " + DescribeError(code),
+                         code);
+  }
+  if (*size > kMaxU32) {
+    return Status::Error(field + ": " + Quote(source) + " is larger than 4 GiB - 1 bytes");
+  }
+  return Status::Ok();
+}
+
+// Copies exactly `size` bytes from `in` (at its position) to the output, a chunk at a time.
+Status Stream(File& in, std::uint64_t size, const std::string& field, const std::string& source,
+              std::vector<std::uint8_t>& buffer, Output& out) {
+  while (size > 0) {
+    const std::size_t want = size < buffer.size() ? static_cast<std::size_t>(size) : buffer.size();
+    std::size_t got = 0;
+    if (ErrorCode code = in.Read(buffer.data(), want, &got)) {
+      return Status::Error(field + ": cannot read " + Quote(source) + ": " + DescribeError(code),
+                           code);
+    }
+    if (got == 0) {
+      return Status::Error(field + ": " + Quote(source) + " became shorter while it was packed");
+    }
+    if (Status s = out.Put(buffer.data(), got); !s) return s;
+    size -= got;
+  }
+  return Status::Ok();
+}
+
+Status WriteScreenshots(FileSystem& fs, const std::vector<Screenshot>& pictures,
+                        std::vector<std::uint8_t>& buffer, Output& out) {
+  if (Status s = out.Record(format::kDataBlockLetter, format::kScreenshotsRecord); !s) return s;
+  if (Status s = out.U32(static_cast<std::uint32_t>(pictures.size())); !s) return s;
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    const std::string field = Index("screenshots", i);
+    std::unique_ptr<File> in;
+    std::uint64_t size = 0;
+    if (Status s = OpenSource(fs, field, pictures[i].source, &in, &size); !s) return s;
+    ByteWriter w;
+    w.U8(pictures[i].kind);
+    w.U32(static_cast<std::uint32_t>(size));
+    if (Status s = out.Put(w.bytes()); !s) return s;
+    if (Status s = Stream(*in, size, field, pictures[i].source, buffer, out); !s) return s;
+  }
+  return Status::Ok();
+}
+
+Status WriteCopy(FileSystem& fs, const CopyAction& action, std::size_t index,
+                 std::vector<std::uint8_t>& buffer, Output& out) {
+  if (Status s = out.Record(format::kActionLetter, format::kCopyRecord); !s) return s;
+  if (Status s = out.U32(static_cast<std::uint32_t>(action.files.size())); !s) return s;
+  for (std::size_t i = 0; i < action.files.size(); ++i) {
+    const CopyEntry& entry = action.files[i];
+    const std::string field = Index(Index("actions", index) + ".copy", i) + ".source";
+    std::unique_ptr<File> in;
+    std::uint64_t size = 0;
+    if (Status s = OpenSource(fs, field, entry.source, &in, &size); !s) return s;
+    ByteWriter w;
+    PutEntryHeader(w, entry.path, entry.folder);
+    w.U32(static_cast<std::uint32_t>(size));
+    if (Status s = out.Put(w.bytes()); !s) return s;
+    if (Status s = Stream(*in, size, field, entry.source, buffer, out); !s) return s;
+  }
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status ValidatePackage(const PackageSpec& spec) {
+  const ModDescription& mod = spec.mod;
+  if (mod.role != format::kRoleInstaller && mod.role != format::kRoleUninstaller) {
+    return Status::Error("mod role must be 1 (installer) or 2 (uninstaller)");
+  }
+  if (Status s = CheckFixed("mod.default_path", mod.default_path, format::kTextFieldSize); !s) {
+    return s;
+  }
+  if (Status s = CheckFixed("mod.name", mod.name, format::kTextFieldSize); !s) return s;
+  if (Status s = CheckFixed("mod.uninstall_path", mod.uninstall_path, format::kTextFieldSize); !s) {
+    return s;
+  }
+  if (Status s = CheckCounted("mod.description", mod.description); !s) return s;
+  for (std::size_t i = 0; i < spec.tags.size(); ++i) {
+    if (Status s = CheckCounted(Index("tags", i) + ".text", spec.tags[i].text); !s) return s;
+  }
+  for (std::size_t i = 0; i < spec.actions.size(); ++i) {
+    const std::string at = Index("actions", i);
+    if (const auto* copy = std::get_if<CopyAction>(&spec.actions[i])) {
+      for (std::size_t j = 0; j < copy->files.size(); ++j) {
+        const CopyEntry& e = copy->files[j];
+        if (Status s = CheckEntry(Index(at + ".copy", j), e.path, e.folder); !s) return s;
+      }
+    } else {
+      const auto& del = std::get<DeleteAction>(spec.actions[i]);
+      for (std::size_t j = 0; j < del.files.size(); ++j) {
+        const DeleteEntry& e = del.files[j];
+        if (Status s = CheckEntry(Index(at + ".delete", j), e.path, e.folder); !s) return s;
+      }
+    }
+  }
+  return Status::Ok();
+}
+
+Status BuildModDescription(const ModDescription& mod, std::vector<std::uint8_t>* payload) {
+  ByteWriter w;
+  w.bytes().reserve(format::kV1FixedSize + mod.description.size());
+  w.U8(mod.role);
+  w.U32(mod.type);
+  w.U32(mod.number);
+  w.U32(mod.game);
+  w.Fixed(mod.default_path, format::kTextFieldSize);
+  w.U8(mod.published ? 1 : 0);
+  w.Fixed(mod.name, format::kTextFieldSize);
+  w.Fixed(mod.uninstall_path, format::kTextFieldSize);
+  w.U32(static_cast<std::uint32_t>(mod.description.size()));
+  w.Text(mod.description);
+  *payload = std::move(w.bytes());
+  return Status::Ok();
+}
+
+Status BuildTags(const std::vector<Tag>& tags, std::vector<std::uint8_t>* payload) {
+  ByteWriter w;
+  w.bytes().reserve(4 + tags.size() * format::kTagHeaderSize);
+  w.U32(static_cast<std::uint32_t>(tags.size()));
+  for (const Tag& tag : tags) {
+    w.U32(tag.number);
+    w.U32(tag.value);
+    w.U32(static_cast<std::uint32_t>(tag.text.size()));
+    w.Text(tag.text);
+  }
+  *payload = std::move(w.bytes());
+  return Status::Ok();
+}
+
+Status BuildDeleteEntries(const DeleteAction& action, std::size_t action_index,
+                          std::vector<std::uint8_t>* payload) {
+  ByteWriter w;
+  w.bytes().reserve(4 + action.files.size() * format::kDeleteEntrySize);
+  w.U32(static_cast<std::uint32_t>(action.files.size()));
+  for (std::size_t i = 0; i < action.files.size(); ++i) {
+    const DeleteEntry& e = action.files[i];
+    if (Status s = CheckEntry(Index(Index("actions", action_index) + ".delete", i), e.path,
+                              e.folder);
+        !s) {
+      return s;
+    }
+    PutEntryHeader(w, e.path, e.folder);
+  }
+  *payload = std::move(w.bytes());
+  return Status::Ok();
+}
+
+Status WritePackage(FileSystem& fs, const PackageSpec& spec, File& file) {
+  if (Status s = ValidatePackage(spec); !s) return s;
+  Output out(file);
+  std::vector<std::uint8_t> buffer(kChunkSize);
+  std::vector<std::uint8_t> payload;
+
+  if (Status s = out.U32(3); !s) return s;
+  if (Status s = BuildModDescription(spec.mod, &payload); !s) return s;
+  if (Status s = out.Record(format::kDataBlockLetter, format::kModDescriptionRecord); !s) return s;
+  if (Status s = out.Put(payload); !s) return s;
+  if (Status s = WriteScreenshots(fs, spec.screenshots, buffer, out); !s) return s;
+  if (Status s = BuildTags(spec.tags, &payload); !s) return s;
+  if (Status s = out.Record(format::kDataBlockLetter, format::kTagsRecord); !s) return s;
+  if (Status s = out.Put(payload); !s) return s;
+
+  if (Status s = out.U32(static_cast<std::uint32_t>(spec.actions.size())); !s) return s;
+  for (std::size_t i = 0; i < spec.actions.size(); ++i) {
+    if (const auto* copy = std::get_if<CopyAction>(&spec.actions[i])) {
+      if (Status s = WriteCopy(fs, *copy, i, buffer, out); !s) return s;
+    } else {
+      if (Status s = BuildDeleteEntries(std::get<DeleteAction>(spec.actions[i]), i, &payload); !s) {
+        return s;
+      }
+      if (Status s = out.Record(format::kActionLetter, format::kDeleteRecord); !s) return s;
+      if (Status s = out.Put(payload); !s) return s;
+    }
+  }
+  return Status::Ok();
+}
+
+Status WriteTrailer(File& file, std::uint32_t data_offset) {
+  Output out(file);
+  if (Status s = out.U32(data_offset); !s) return s;
+  const std::size_t pad =
+      (format::kTrailerAlignment - file.Position() % format::kTrailerAlignment) %
+      format::kTrailerAlignment;
+  const std::uint8_t zeros[format::kTrailerAlignment] = {};
+  return out.Put(zeros, pad);
+}
+
+Status WriteInstaller(FileSystem& fs, const std::string& stub_path, const PackageSpec& spec,
+                      File& file) {
+  if (Status s = ValidatePackage(spec); !s) return s;
+  std::unique_ptr<File> stub;
+  std::uint64_t stub_size = 0;
+  if (ErrorCode code = fs.Open(stub_path, OpenMode::kRead, &stub)) {
+    return Status::Error("cannot open the stub " + Quote(stub_path) + ": " + DescribeError(code),
+                         code);
+  }
+  if (ErrorCode code = stub->Size(&stub_size)) {
+    return Status::Error("cannot read the stub " + Quote(stub_path) + ": " + DescribeError(code),
+                         code);
+  }
+  PeLayout layout;
+  if (Status s = ReadPeLayout(*stub, stub_size, &layout); !s) {
+    return Status::Error("the stub " + Quote(stub_path) + " is unusable: " + s.message(), s.code());
+  }
+  if (layout.certificate_offset != 0) {
+    return Status::Error("the stub " + Quote(stub_path) +
+                         " is signed; pack an unsigned stub and sign the installer afterwards");
+  }
+  if (layout.data_offset != 0) {
+    return Status::Error("the stub " + Quote(stub_path) +
+                         " already carries a package; use the plain Quillon.exe");
+  }
+  if (stub_size > kMaxU32) {
+    return Status::Error("the stub " + Quote(stub_path) + " is larger than 4 GiB - 1 bytes");
+  }
+
+  Output out(file);
+  if (ErrorCode code = stub->Seek(0)) {
+    return Status::Error("cannot read the stub: " + DescribeError(code), code);
+  }
+  std::vector<std::uint8_t> buffer(kChunkSize);
+  if (Status s = Stream(*stub, stub_size, "stub", stub_path, buffer, out); !s) return s;
+  const std::uint64_t package_start = file.Position();
+  const std::uint32_t data_offset = static_cast<std::uint32_t>(stub_size);
+  if (ErrorCode code = file.Seek(package_start - stub_size + layout.file_resource_offset)) {
+    return Status::Error("cannot write the installer: " + DescribeError(code), code);
+  }
+  if (Status s = out.U32(data_offset); !s) return s;
+  if (ErrorCode code = file.Seek(package_start)) {
+    return Status::Error("cannot write the installer: " + DescribeError(code), code);
+  }
+  if (Status s = WritePackage(fs, spec, file); !s) return s;
+  return WriteTrailer(file, data_offset);
+}
+
+Status WriteInstallerFile(FileSystem& fs, const std::string& stub_path, const PackageSpec& spec,
+                          const std::string& out_path) {
+  if (Status s = ValidatePackage(spec); !s) return s;
+  const std::string temp = out_path + ".part";
+  std::unique_ptr<File> out;
+  if (ErrorCode code = fs.Open(temp, OpenMode::kCreate, &out)) {
+    return Status::Error("cannot create " + Quote(temp) + ": " + DescribeError(code), code);
+  }
+  Status status = WriteInstaller(fs, stub_path, spec, *out);
+  if (status) {
+    if (ErrorCode code = out->Flush()) {
+      status = Status::Error("cannot write the installer: " + DescribeError(code), code);
+    }
+  }
+  out.reset();  // closed before it is renamed or deleted (Windows refuses either while open)
+  if (status) {
+    ErrorCode code = fs.Rename(temp, out_path);
+    if (code != err::kSuccess && fs.FileExists(out_path) && fs.DeleteFile(out_path) == 0) {
+      code = fs.Rename(temp, out_path);
+    }
+    if (code != err::kSuccess) {
+      status = Status::Error("cannot rename " + Quote(temp) + " to " + Quote(out_path) + ": " +
+                                 DescribeError(code),
+                             code);
+    }
+  }
+  if (!status) fs.DeleteFile(temp);
+  return status;
+}
+
+}  // namespace quillon

@@ -1,0 +1,94 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "installer/package/format.h"
+#include "installer/platform/file_system.h"
+#include "installer/util/status.h"
+
+namespace quillon {
+
+// What a package holds, with the files whose bytes it carries named by path. Texts are UTF-8.
+struct ModDescription {
+  std::uint8_t role = format::kRoleInstaller;
+  std::uint32_t type = 0;
+  std::uint32_t number = 0;
+  std::uint32_t game = 2;
+  std::string default_path;
+  bool published = false;
+  std::string name;
+  std::string uninstall_path;
+  std::string description;
+};
+
+struct Screenshot {
+  format::PictureKind kind = format::kPng;
+  std::string source;
+};
+
+struct Tag {
+  std::uint32_t number = 0;
+  std::uint32_t value = 0;
+  std::string text;
+};
+
+struct CopyEntry {
+  std::string source;  // file whose bytes are carried
+  std::string path;    // where it goes, relative to the target folder
+  std::string folder;  // "" = the game folder, or an environment folder name
+};
+
+struct DeleteEntry {
+  std::string path;
+  std::string folder;
+};
+
+struct CopyAction {  // one N1 record
+  std::vector<CopyEntry> files;
+};
+
+struct DeleteAction {  // one N2 record
+  std::vector<DeleteEntry> files;
+};
+
+using ActionSpec = std::variant<CopyAction, DeleteAction>;
+
+// Written as V1, V2, V3, then one action record per entry of `actions`, in order.
+struct PackageSpec {
+  ModDescription mod;
+  std::vector<Screenshot> screenshots;
+  std::vector<Tag> tags;
+  std::vector<ActionSpec> actions;
+};
+
+// Checks every field without touching files: fixed text fields must fit (they are never cut),
+// paths must be relative and stay inside their target folder, folder names must be known.
+// Messages name the field as the manifest does ("actions[1].copy[0].path").
+Status ValidatePackage(const PackageSpec& spec);
+
+// Payloads (without the 5-byte framing) of the records that carry no file contents.
+Status BuildModDescription(const ModDescription& mod, std::vector<std::uint8_t>* payload);
+Status BuildTags(const std::vector<Tag>& tags, std::vector<std::uint8_t>* payload);
+Status BuildDeleteEntries(const DeleteAction& action, std::size_t action_index,
+                          std::vector<std::uint8_t>* payload);
+
+// Writes the package at `out`'s position: data block count, V1, V2, V3, action count and the
+// action records. File contents are streamed in chunks from `fs`.
+Status WritePackage(FileSystem& fs, const PackageSpec& spec, File& out);
+
+// The data offset as u32, then zero bytes up to the next 8-byte boundary of the file.
+Status WriteTrailer(File& out, std::uint32_t data_offset);
+
+// A whole installer into `out`: the stub's bytes with resource "FILE" set to the stub's size,
+// the package and the trailer. The stub must be unsigned and carry no package yet.
+Status WriteInstaller(FileSystem& fs, const std::string& stub_path, const PackageSpec& spec,
+                      File& out);
+
+// WriteInstaller into a temporary file beside `out_path`, renamed to `out_path` only when
+// everything succeeded; on failure the temporary file is removed and `out_path` is untouched.
+Status WriteInstallerFile(FileSystem& fs, const std::string& stub_path, const PackageSpec& spec,
+                          const std::string& out_path);
+
+}  // namespace quillon

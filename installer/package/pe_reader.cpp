@@ -1,0 +1,287 @@
+#include "installer/package/pe_reader.h"
+
+#include <string>
+#include <vector>
+
+#include "installer/util/bytes.h"
+
+namespace quillon {
+namespace {
+
+struct Section {
+  std::uint32_t virtual_size;
+  std::uint32_t virtual_address;
+  std::uint32_t raw_size;
+  std::uint32_t raw_offset;
+};
+
+std::string Hex(std::uint64_t v) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string s;
+  do {
+    s.insert(s.begin(), kDigits[v & 0xF]);
+    v >>= 4;
+  } while (v != 0);
+  return "0x" + s;
+}
+
+Status NotPe32(const std::string& why) { return Status::Error("not a PE32 executable: " + why); }
+Status BadResources(const std::string& why) {
+  return Status::Error("damaged resource directory: " + why);
+}
+
+class Reader {
+ public:
+  Reader(File& file, std::uint64_t size) : file_(file), size_(size) {}
+
+  // Reads exactly `n` bytes at `offset`, refusing anything that reaches past the file's end.
+  Status At(std::uint64_t offset, void* buffer, std::size_t n, const char* what) {
+    if (offset > size_ || n > size_ - offset) {
+      return Status::Error(std::string("truncated executable: ") + what + " at " + Hex(offset) +
+                           " (" + std::to_string(n) + " bytes) lies beyond the file's end (" +
+                           std::to_string(size_) + " bytes)");
+    }
+    if (ErrorCode code = file_.Seek(offset)) {
+      return Status::Error(std::string("cannot seek to ") + what + ": " + DescribeError(code), code);
+    }
+    auto* p = static_cast<std::uint8_t*>(buffer);
+    std::size_t done = 0;
+    while (done < n) {
+      std::size_t got = 0;
+      if (ErrorCode code = file_.Read(p + done, n - done, &got)) {
+        return Status::Error(std::string("cannot read ") + what + ": " + DescribeError(code), code);
+      }
+      if (got == 0) return Status::Error(std::string("truncated executable: ") + what + " cut short");
+      done += got;
+    }
+    return Status::Ok();
+  }
+
+ private:
+  File& file_;
+  std::uint64_t size_;
+};
+
+// Resolves RVAs through the section table; only bytes stored in the file (and mapped) count.
+class Image {
+ public:
+  explicit Image(std::vector<Section> sections) : sections_(std::move(sections)) {}
+
+  bool ToFileOffset(std::uint64_t rva, std::uint64_t size, std::uint64_t* offset) const {
+    for (const Section& s : sections_) {
+      std::uint64_t mapped = s.raw_size;
+      if (s.virtual_size != 0 && s.virtual_size < mapped) mapped = s.virtual_size;
+      if (rva < s.virtual_address) continue;
+      const std::uint64_t rel = rva - s.virtual_address;
+      if (rel < mapped && size <= mapped - rel) {
+        *offset = static_cast<std::uint64_t>(s.raw_offset) + rel;
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::vector<Section> sections_;
+};
+
+// Reads inside the resource directory, addressed the way its entries address each other:
+// offsets from the directory's start, which must stay within the directory's declared size.
+class ResourceTree {
+ public:
+  ResourceTree(Reader& reader, const Image& image, std::uint32_t rva, std::uint32_t size)
+      : reader_(reader), image_(image), rva_(rva), size_(size) {}
+
+  Status At(std::uint32_t offset, void* buffer, std::size_t n, const char* what) {
+    if (offset > size_ || n > size_ - offset) {
+      return BadResources(std::string(what) + " at " + Hex(offset) +
+                          " lies outside the resource directory (" + std::to_string(size_) +
+                          " bytes)");
+    }
+    std::uint64_t file_offset = 0;
+    if (!image_.ToFileOffset(static_cast<std::uint64_t>(rva_) + offset, n, &file_offset)) {
+      return BadResources(std::string(what) + " at " + Hex(offset) +
+                          " is not stored in any section");
+    }
+    return reader_.At(file_offset, buffer, n, what);
+  }
+
+  // The entries of the directory at `offset`: pairs of (name or id, data or subdirectory).
+  Status Entries(std::uint32_t offset, std::vector<std::uint8_t>* entries) {
+    std::uint8_t header[pe::kResourceDirectorySize];
+    if (Status s = At(offset, header, sizeof header, "resource directory"); !s) return s;
+    const std::size_t count = std::size_t{LoadU16(header + 12)} + LoadU16(header + 14);
+    entries->assign(count * pe::kResourceEntrySize, 0);
+    if (count == 0) return Status::Ok();
+    return At(offset + static_cast<std::uint32_t>(pe::kResourceDirectorySize), entries->data(),
+              entries->size(), "resource directory entries");
+  }
+
+  Status NameEquals(std::uint32_t offset, std::u16string_view want, bool* equal) {
+    std::uint8_t length[2];
+    if (Status s = At(offset, length, 2, "resource name"); !s) return s;
+    *equal = false;
+    if (LoadU16(length) != want.size()) return Status::Ok();
+    std::vector<std::uint8_t> chars(want.size() * 2);
+    if (Status s = At(offset + 2, chars.data(), chars.size(), "resource name"); !s) return s;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      if (LoadU16(chars.data() + 2 * i) != want[i]) return Status::Ok();
+    }
+    *equal = true;
+    return Status::Ok();
+  }
+
+ private:
+  Reader& reader_;
+  const Image& image_;
+  std::uint32_t rva_;
+  std::uint32_t size_;
+};
+
+// The resource tree is type -> name -> language, so the walk is exactly three levels deep; a
+// subdirectory that points back up cannot make it run on.
+Status FindFileResource(ResourceTree& tree, std::uint32_t* data_rva, std::uint32_t* data_size) {
+  const Status missing = Status::Error("no resource \"FILE\"");
+  std::vector<std::uint8_t> entries;
+  if (Status s = tree.Entries(0, &entries); !s) return s;
+
+  std::uint32_t rcdata = 0;
+  bool found = false;
+  for (std::size_t at = 0; at < entries.size() && !found; at += pe::kResourceEntrySize) {
+    const std::uint32_t name = LoadU32(&entries[at]);
+    const std::uint32_t target = LoadU32(&entries[at + 4]);
+    if (name != pe::kRtRcdata) continue;
+    if (!(target & pe::kResourceHighBit)) return BadResources("RCDATA entry is not a directory");
+    rcdata = target & ~pe::kResourceHighBit;
+    found = true;
+  }
+  if (!found) return missing;
+
+  if (Status s = tree.Entries(rcdata, &entries); !s) return s;
+  std::uint32_t languages = 0;
+  found = false;
+  for (std::size_t at = 0; at < entries.size() && !found; at += pe::kResourceEntrySize) {
+    const std::uint32_t name = LoadU32(&entries[at]);
+    const std::uint32_t target = LoadU32(&entries[at + 4]);
+    if (!(name & pe::kResourceHighBit)) continue;
+    bool equal = false;
+    if (Status s = tree.NameEquals(name & ~pe::kResourceHighBit, u"FILE", &equal); !s) return s;
+    if (!equal) continue;
+    if (!(target & pe::kResourceHighBit)) {
+      return BadResources("entry \"FILE\" is not a directory of languages");
+    }
+    languages = target & ~pe::kResourceHighBit;
+    found = true;
+  }
+  if (!found) return missing;
+
+  if (Status s = tree.Entries(languages, &entries); !s) return s;
+  if (entries.empty()) return BadResources("resource \"FILE\" has no language entry");
+  const std::uint32_t data_entry = LoadU32(&entries[4]);
+  if (data_entry & pe::kResourceHighBit) {
+    return BadResources("resource \"FILE\" leads to a directory instead of its data");
+  }
+  std::uint8_t entry[pe::kResourceDataEntrySize];
+  if (Status s = tree.At(data_entry, entry, sizeof entry, "resource data entry"); !s) return s;
+  *data_rva = LoadU32(entry);
+  *data_size = LoadU32(entry + 4);
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status ReadPeLayout(File& file, std::uint64_t file_size, PeLayout* layout) {
+  Reader reader(file, file_size);
+  *layout = PeLayout{};
+
+  std::uint8_t dos[pe::kDosHeaderSize];
+  if (file_size < sizeof dos) return NotPe32("shorter than a DOS header");
+  if (Status s = reader.At(0, dos, sizeof dos, "DOS header"); !s) return s;
+  if (dos[0] != 'M' || dos[1] != 'Z') return NotPe32("no \"MZ\" signature");
+  const std::uint32_t lfanew = LoadU32(dos + pe::kLfanewOffset);
+
+  std::uint8_t nt[pe::kNtHeadersSize];
+  if (Status s = reader.At(lfanew, nt, sizeof nt, "PE headers"); !s) return s;
+  if (nt[0] != 'P' || nt[1] != 'E' || nt[2] != 0 || nt[3] != 0) {
+    return NotPe32("no \"PE\" signature");
+  }
+  const std::uint8_t* file_header = nt + pe::kFileHeaderOffset;
+  const std::uint8_t* optional = nt + pe::kOptionalHeaderOffset;
+  if (LoadU16(optional) != pe::kPe32Magic) return NotPe32("optional header is not PE32");
+  const std::size_t section_count = LoadU16(file_header + 2);
+  const std::size_t optional_size = LoadU16(file_header + 16);
+  if (optional_size < pe::kOptionalHeaderSize) return NotPe32("optional header too small");
+  if (section_count > pe::kMaxSections) {
+    return NotPe32(std::to_string(section_count) + " sections (at most " +
+                   std::to_string(pe::kMaxSections) + ")");
+  }
+  std::uint32_t directories = LoadU32(optional + pe::kNumberOfRvaAndSizesOffset);
+  if (directories > 16) directories = 16;
+  auto directory = [&](std::size_t index, std::uint32_t* a, std::uint32_t* b) {
+    *a = *b = 0;
+    if (index >= directories) return;
+    *a = LoadU32(optional + pe::kDataDirectoryOffset + 8 * index);
+    *b = LoadU32(optional + pe::kDataDirectoryOffset + 8 * index + 4);
+  };
+
+  std::vector<std::uint8_t> table(section_count * pe::kSectionHeaderSize);
+  const std::uint64_t table_offset = std::uint64_t{lfanew} + pe::kOptionalHeaderOffset + optional_size;
+  if (!table.empty()) {
+    if (Status s = reader.At(table_offset, table.data(), table.size(), "section table"); !s) {
+      return s;
+    }
+  }
+  std::vector<Section> sections;
+  for (std::size_t i = 0; i < section_count; ++i) {
+    const std::uint8_t* h = table.data() + i * pe::kSectionHeaderSize;
+    Section s{LoadU32(h + 8), LoadU32(h + 12), LoadU32(h + 16), LoadU32(h + 20)};
+    if (s.raw_size == 0) continue;
+    const std::uint64_t end = std::uint64_t{s.raw_offset} + s.raw_size;
+    if (end > file_size) {
+      return Status::Error("truncated executable: section " + std::to_string(i + 1) +
+                           " ends at " + Hex(end) + ", beyond the file's end (" +
+                           std::to_string(file_size) + " bytes)");
+    }
+    if (end > layout->image_end) layout->image_end = end;
+    sections.push_back(s);
+  }
+  const Image image(std::move(sections));
+
+  std::uint32_t cert_offset = 0, cert_size = 0;
+  directory(pe::kCertificateDirectory, &cert_offset, &cert_size);
+  if (cert_offset != 0) {
+    if (std::uint64_t{cert_offset} + cert_size > file_size) {
+      return Status::Error("truncated executable: certificate table at " + Hex(cert_offset) +
+                           " (" + std::to_string(cert_size) + " bytes) lies beyond the file's end (" +
+                           std::to_string(file_size) + " bytes)");
+    }
+    layout->certificate_offset = cert_offset;
+    layout->certificate_size = cert_size;
+  }
+
+  std::uint32_t rsrc_rva = 0, rsrc_size = 0;
+  directory(pe::kResourceDirectory, &rsrc_rva, &rsrc_size);
+  if (rsrc_rva == 0 || rsrc_size == 0) {
+    return Status::Error("no resource \"FILE\" (the executable has no resources)");
+  }
+  ResourceTree tree(reader, image, rsrc_rva, rsrc_size);
+  std::uint32_t data_rva = 0, data_size = 0;
+  if (Status s = FindFileResource(tree, &data_rva, &data_size); !s) return s;
+  if (data_size < 4) {
+    return Status::Error("resource \"FILE\" holds " + std::to_string(data_size) +
+                         " bytes; it needs at least 4");
+  }
+  std::uint64_t data_file_offset = 0;
+  if (!image.ToFileOffset(data_rva, data_size, &data_file_offset)) {
+    return BadResources("the data of resource \"FILE\" (RVA " + Hex(data_rva) + ", " +
+                        std::to_string(data_size) + " bytes) is not stored in any section");
+  }
+  std::uint8_t value[4];
+  if (Status s = reader.At(data_file_offset, value, 4, "resource \"FILE\""); !s) return s;
+  layout->file_resource_offset = data_file_offset;
+  layout->file_resource_size = data_size;
+  layout->data_offset = LoadU32(value);
+  return Status::Ok();
+}
+
+}  // namespace quillon

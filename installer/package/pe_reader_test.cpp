@@ -1,0 +1,269 @@
+#include "installer/package/pe_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "installer/package/package_writer.h"
+#include "installer/package/testing/memory_file_system.h"
+#include "installer/package/testing/pe_fixture.h"
+#include "installer/util/bytes.h"
+
+namespace quillon {
+namespace {
+
+using testing::MakePeFixture;
+using testing::MemoryFile;
+using testing::MemoryFileSystem;
+using testing::PeFixture;
+using testing::PeFixtureOptions;
+
+using Bytes = std::vector<std::uint8_t>;
+
+Status Read(const Bytes& bytes, PeLayout* layout) {
+  MemoryFile file(bytes);
+  return ReadPeLayout(file, bytes.size(), layout);
+}
+
+Bytes ReadDiskFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(PeReaderTest, FindsResourceFileAndImageEnd) {
+  PeFixtureOptions options;
+  options.data_offset = 0x00352A00;
+  const PeFixture f = MakePeFixture(options);
+  MemoryFile file(f.bytes);
+  file.set_read_limit(3);  // reads arrive in pieces
+  PeLayout layout;
+  ASSERT_TRUE(ReadPeLayout(file, f.bytes.size(), &layout)) << "fixture";
+  EXPECT_EQ(layout.file_resource_offset, f.file_data);
+  EXPECT_EQ(layout.file_resource_size, 4u);
+  EXPECT_EQ(layout.data_offset, 0x00352A00u);
+  EXPECT_EQ(layout.image_end, f.image_end);
+  EXPECT_EQ(layout.image_end, f.bytes.size());
+  EXPECT_EQ(layout.certificate_offset, 0u);
+  EXPECT_EQ(layout.certificate_size, 0u);
+}
+
+TEST(PeReaderTest, ReportsCertificateTableAfterOverlay) {
+  PeFixtureOptions options;
+  options.overlay = Bytes(13, 0xAB);
+  options.certificate_size = 0x48;
+  const PeFixture f = MakePeFixture(options);
+  PeLayout layout;
+  ASSERT_TRUE(Read(f.bytes, &layout));
+  EXPECT_EQ(layout.certificate_offset, f.certificate_offset);
+  EXPECT_EQ(layout.certificate_size, 0x48u);
+  EXPECT_EQ(layout.certificate_offset + layout.certificate_size, f.bytes.size());
+  EXPECT_EQ(layout.image_end, f.image_end);
+}
+
+TEST(PeReaderTest, EveryTruncationFailsCleanly) {
+  PeFixtureOptions options;
+  options.certificate_size = 16;
+  const PeFixture f = MakePeFixture(options);
+  for (std::size_t n = 0; n < f.bytes.size(); ++n) {
+    const Bytes cut(f.bytes.begin(), f.bytes.begin() + static_cast<std::ptrdiff_t>(n));
+    PeLayout layout;
+    EXPECT_FALSE(Read(cut, &layout)) << "length " << n;
+  }
+  // A file shorter than the size it is said to have.
+  MemoryFile file(Bytes(f.bytes.begin(), f.bytes.begin() + 0x180));
+  PeLayout layout;
+  const Status s = ReadPeLayout(file, f.bytes.size(), &layout);
+  EXPECT_FALSE(s);
+  EXPECT_NE(s.message().find("truncated"), std::string::npos) << s.message();
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(const PeFixture&, Bytes&)> apply;
+  const char* message;  // part of the expected error
+};
+
+void Put32(Bytes& b, std::uint64_t at, std::uint32_t v) { StoreU32(&b[at], v); }
+void Put16(Bytes& b, std::uint64_t at, std::uint16_t v) {
+  b[at] = static_cast<std::uint8_t>(v);
+  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+std::uint64_t Optional(const PeFixture& f) { return f.nt_headers + pe::kOptionalHeaderOffset; }
+std::uint64_t DataDirectory(const PeFixture& f, std::size_t i) {
+  return Optional(f) + pe::kDataDirectoryOffset + 8 * i;
+}
+
+TEST(PeReaderTest, RejectsDamagedHeadersAndResourceTrees) {
+  const std::uint32_t dir = pe::kResourceHighBit;
+  const std::vector<Damage> cases = {
+      {"no MZ", [](auto&, Bytes& b) { b[0] = 'X'; }, "not a PE32 executable"},
+      {"e_lfanew far away", [](auto&, Bytes& b) { Put32(b, 0x3C, 0xFFFFFFF0); }, "truncated"},
+      {"no PE signature", [](auto& f, Bytes& b) { b[f.nt_headers + 1] = 'X'; },
+       "not a PE32 executable"},
+      {"PE32+ magic", [](auto& f, Bytes& b) { Put16(b, Optional(f), 0x20B); },
+       "not a PE32 executable"},
+      {"optional header too small", [](auto& f, Bytes& b) { Put16(b, f.nt_headers + 20, 96); },
+       "not a PE32 executable"},
+      {"too many sections", [](auto& f, Bytes& b) { Put16(b, f.nt_headers + 6, 0xFFFF); },
+       "sections"},
+      {"section beyond the file",
+       [](auto& f, Bytes& b) { Put32(b, f.section_table + 40 + 20, 0xFFFFFF00); }, "truncated"},
+      {"no resource directory", [](auto& f, Bytes& b) { Put32(b, DataDirectory(f, 2), 0); },
+       "no resource \"FILE\""},
+      {"two data directories only",
+       [](auto& f, Bytes& b) { Put32(b, Optional(f) + pe::kNumberOfRvaAndSizesOffset, 2); },
+       "no resource \"FILE\""},
+      {"resource directory outside every section",
+       [](auto& f, Bytes& b) { Put32(b, DataDirectory(f, 2), 0x9000); }, "not stored in any section"},
+      {"no RCDATA type", [](auto& f, Bytes& b) { Put32(b, f.root_directory + 24, 11); },
+       "no resource \"FILE\""},
+      {"RCDATA is not a directory",
+       [](auto& f, Bytes& b) { Put32(b, f.root_directory + 28, 0x30); }, "not a directory"},
+      {"name in lower case", [](auto& f, Bytes& b) { Put16(b, f.file_name + 2, u'f'); },
+       "no resource \"FILE\""},
+      {"name offset outside", [dir](auto& f, Bytes& b) { Put32(b, f.file_entry, dir | 0xFFFFF); },
+       "outside the resource directory"},
+      {"entry counts beyond the directory",
+       [](auto& f, Bytes& b) { Put16(b, f.rcdata_directory + 12, 0xFFFF); },
+       "outside the resource directory"},
+      {"FILE points back to the root",
+       [dir](auto& f, Bytes& b) { Put32(b, f.file_entry + 4, dir | 0); }, "directory"},
+      {"languages point at themselves",
+       [dir](auto& f, Bytes& b) {
+         Put32(b, f.file_languages + 20, dir | static_cast<std::uint32_t>(f.file_languages - f.rsrc_raw));
+       },
+       "directory"},
+      {"FILE is data, not a directory",
+       [](auto& f, Bytes& b) { Put32(b, f.file_entry + 4, 0x90); }, "not a directory"},
+      {"no language", [](auto& f, Bytes& b) { Put16(b, f.file_languages + 14, 0); },
+       "no language"},
+      {"data outside every section",
+       [](auto& f, Bytes& b) { Put32(b, f.file_data_entry, 0x7FFFFFF0); }, "not stored in any section"},
+      {"data size past the section",
+       [](auto& f, Bytes& b) { Put32(b, f.file_data_entry + 4, 0xFFFFFFFF); },
+       "not stored in any section"},
+      {"data shorter than 4 bytes", [](auto& f, Bytes& b) { Put32(b, f.file_data_entry + 4, 3); },
+       "at least 4"},
+      {"certificate beyond the file",
+       [](auto& f, Bytes& b) {
+         Put32(b, DataDirectory(f, 4), static_cast<std::uint32_t>(b.size() - 8));
+         Put32(b, DataDirectory(f, 4) + 4, 16);
+       },
+       "certificate table"},
+  };
+  for (const Damage& d : cases) {
+    const PeFixture f = MakePeFixture();
+    Bytes bytes = f.bytes;
+    d.apply(f, bytes);
+    PeLayout layout;
+    const Status s = Read(bytes, &layout);
+    EXPECT_FALSE(s) << d.name;
+    EXPECT_NE(s.message().find(d.message), std::string::npos) << d.name << ": " << s.message();
+  }
+}
+
+TEST(PeReaderTest, CertificateSizeCountsOnlyWithAnOffset) {
+  PeFixture f = MakePeFixture();
+  Put32(f.bytes, DataDirectory(f, 4) + 4, 0x1000);
+  PeLayout layout;
+  ASSERT_TRUE(Read(f.bytes, &layout));
+  EXPECT_EQ(layout.certificate_offset, 0u);
+  EXPECT_EQ(layout.certificate_size, 0u);
+}
+
+TEST(PeReaderTest, OtherResourceNamesAreNotFile) {
+  for (const std::u16string name : {u"FIL", u"FILES", u"DATA"}) {
+    PeFixtureOptions options;
+    options.resource_name = name;
+    PeLayout layout;
+    const Status s = Read(MakePeFixture(options).bytes, &layout);
+    EXPECT_EQ(s.message(), "no resource \"FILE\"");
+  }
+}
+
+#ifdef QUILLON_STUB_PATH
+TEST(PeReaderTest, RealStub) {
+  const Bytes stub = ReadDiskFile(QUILLON_STUB_PATH);
+  ASSERT_FALSE(stub.empty()) << "cannot read " << QUILLON_STUB_PATH;
+  PeLayout layout;
+  const Status s = Read(stub, &layout);
+  ASSERT_TRUE(s) << s.message();
+  EXPECT_EQ(layout.data_offset, 0u);
+  EXPECT_EQ(layout.file_resource_size, 4u);
+  EXPECT_EQ(layout.certificate_offset, 0u);
+  EXPECT_LE(layout.image_end, stub.size());
+  EXPECT_GT(layout.file_resource_offset, 0x200u);
+  EXPECT_LT(layout.file_resource_offset, layout.image_end);
+}
+#endif
+
+#if defined(QUILLON_OSSLSIGNCODE) && defined(QUILLON_OPENSSL)
+int RunQuiet(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+
+void WriteDiskFile(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// An installer signed by osslsigncode keeps its package where resource "FILE" says, and the
+// reader finds the certificate table that signing appended at the end of the file.
+TEST(PeReaderTest, InstallerSignedByOsslsigncode) {
+#ifdef QUILLON_STUB_PATH
+  const Bytes stub = ReadDiskFile(QUILLON_STUB_PATH);
+#else
+  const Bytes stub = MakePeFixture().bytes;
+#endif
+  ASSERT_FALSE(stub.empty());
+  const std::string dir = QUILLON_TEST_TMP;
+  ASSERT_EQ(RunQuiet("rm -rf '" + dir + "' && mkdir -p '" + dir + "'"), 0);
+
+  MemoryFileSystem fs;
+  fs.Put("stub.exe", stub);
+  fs.Put("payload.bin", std::string(1000, 'p'));
+  PackageSpec spec;
+  spec.mod.name = "Signed";
+  spec.actions.push_back(CopyAction{{{"payload.bin", "payload.bin", ""}}});
+  ASSERT_TRUE(WriteInstallerFile(fs, "stub.exe", spec, "installer.exe"));
+  const Bytes unsigned_file = *fs.Get("installer.exe");
+  ASSERT_EQ(unsigned_file.size() % 8, 0u);
+  WriteDiskFile(dir + "/installer.exe", unsigned_file);
+
+  const std::string key = dir + "/key.pem", cert = dir + "/cert.pem";
+  ASSERT_EQ(RunQuiet(std::string(QUILLON_OPENSSL) + " req -x509 -newkey rsa:2048 -nodes -days 2 -subj "
+                "/CN=QuillonTest -keyout '" + key + "' -out '" + cert + "'"),
+            0);
+  ASSERT_EQ(RunQuiet(std::string(QUILLON_OSSLSIGNCODE) + " sign -certs '" + cert + "' -key '" + key +
+                "' -n Quillon -in '" + dir + "/installer.exe' -out '" + dir + "/signed.exe'"),
+            0);
+  const Bytes signed_file = ReadDiskFile(dir + "/signed.exe");
+  ASSERT_GT(signed_file.size(), unsigned_file.size());
+
+  PeLayout layout;
+  const Status s = Read(signed_file, &layout);
+  ASSERT_TRUE(s) << s.message();
+  EXPECT_EQ(layout.certificate_offset, unsigned_file.size());
+  EXPECT_EQ(std::uint64_t{layout.certificate_offset} + layout.certificate_size, signed_file.size());
+  EXPECT_EQ(layout.data_offset, stub.size());
+  // Everything up to the certificate table is the unsigned installer apart from the header
+  // fields signing rewrites (checksum, certificate directory entry).
+  const std::uint32_t lfanew = LoadU32(&stub[0x3C]);
+  const std::uint64_t checksum = lfanew + pe::kOptionalHeaderOffset + 64;
+  const std::uint64_t cert_entry =
+      lfanew + pe::kOptionalHeaderOffset + pe::kDataDirectoryOffset + 8 * pe::kCertificateDirectory;
+  for (std::uint64_t i = 0; i < unsigned_file.size(); ++i) {
+    if ((i >= checksum && i < checksum + 4) || (i >= cert_entry && i < cert_entry + 8)) continue;
+    ASSERT_EQ(signed_file[i], unsigned_file[i]) << "byte " << i;
+  }
+  EXPECT_EQ(RunQuiet(std::string(QUILLON_OSSLSIGNCODE) + " verify -CAfile '" + cert + "' -in '" + dir +
+                "/signed.exe'"),
+            0);
+}
+#endif
+
+}  // namespace
+}  // namespace quillon
