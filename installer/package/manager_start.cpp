@@ -193,6 +193,7 @@ bool TWMActionManager::RunRecords(std::uint32_t count) {
     RecordInfo info;
     RecordCursor cursor(*package_, record_start, file_size_ - signature_size_);
     MeasureRecord(cursor, format::kActionLetter, &info);  // validated before the run
+    package_->Seek(record_start);
     std::uint8_t header[format::kRecordHeaderSize];
     if (!ReadPackage(header, sizeof header)) return false;
 

@@ -38,6 +38,7 @@ class ByteWriter {
   // A NUL-padded fixed-size text field (cut to size - 1 bytes).
   void Fixed(const std::string& s, std::size_t size);
   std::vector<std::uint8_t>& bytes() { return bytes_; }
+  const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
  private:
   std::vector<std::uint8_t> bytes_;
