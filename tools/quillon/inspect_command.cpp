@@ -1,5 +1,6 @@
 #include "tools/quillon/inspect_command.h"
 
+#include "installer/app/package_components.h"
 #include "installer/package/package_inspector.h"
 
 namespace quillon::cli {
@@ -48,6 +49,20 @@ int RunInspect(const Env& env, const std::string& file, std::ostream& out, std::
       << ", signature " << summary.signature_size << " bytes\n";
   PrintRecords(out, "data blocks", summary.data_blocks);
   PrintRecords(out, "actions", summary.actions);
+
+  // Load it as the installer itself does, through the engine and its data blocks.
+  PackageComponents components(env);
+  int pictures = 0;
+  components.WMScrinsReader.OnScrinLoad = [&](const ScreenshotPicture&, int) { ++pictures; };
+  TWMActionManager& manager = components.manager();
+  manager.wFileName(file);
+  if (!manager.LoadData()) {
+    err << "quillon: " << file << ": " << manager.PackageError() << "\n";
+    return 1;
+  }
+  out << "engine: loaded as " << (manager.Installator ? "installer" : "uninstaller") << ", "
+      << pictures << " screenshot(s), author \""
+      << manager.DescriptionStore().ReadString("XTags", "3", "") << "\"\n";
   return 0;
 }
 

@@ -1,0 +1,16 @@
+#include "installer/app/package_components.h"
+
+namespace quillon {
+
+PackageComponents::PackageComponents(const Env& env)
+    : manager_(std::make_unique<TWMActionManager>(env)) {
+  manager_->SetGameName("GTA San Andreas");
+  for (TWMAction* component : std::initializer_list<TWMAction*>{
+           &WMModDescriptionData, &WMScrinsReader, &WMXTEGData1}) {
+    component->wActionManager(manager_.get());
+  }
+}
+
+PackageComponents::~PackageComponents() = default;
+
+}  // namespace quillon

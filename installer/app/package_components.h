@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+
+#include "installer/actions/xteg_data.h"
+#include "installer/package/action_manager.h"
+#include "installer/package/mod_description_data.h"
+#include "installer/package/scrins_reader.h"
+#include "installer/platform/env.h"
+
+namespace quillon {
+
+// The non-visual components the installer's window owns: the action manager and every data
+// block and action, attached to it in the window's order. The window, the command line and the
+// tests all run packages through one of these.
+class PackageComponents {
+ public:
+  explicit PackageComponents(const Env& env);
+  ~PackageComponents();
+  PackageComponents(const PackageComponents&) = delete;
+  PackageComponents& operator=(const PackageComponents&) = delete;
+
+  TWMActionManager& manager() { return *manager_; }
+
+  TWMModDescriptionData WMModDescriptionData;
+  TWMScrinsReader WMScrinsReader;
+  TWMXTEGData WMXTEGData1;
+
+ private:
+  // Declared last so it goes first: components only hold pointers to it.
+  std::unique_ptr<TWMActionManager> manager_;
+};
+
+}  // namespace quillon
