@@ -1,0 +1,102 @@
+#include "installer/platform/posix/posix_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "installer/platform/posix/posix_test_support.h"
+
+namespace quillon {
+namespace {
+
+using testing_support::ReadNative;
+using testing_support::ScopedEnv;
+using testing_support::TempFolder;
+using testing_support::WriteNative;
+
+constexpr RegistryRoot kLM = RegistryRoot::kLocalMachine;
+constexpr RegistryRoot kCU = RegistryRoot::kCurrentUser;
+
+class PosixRegistryTest : public ::testing::Test {
+ protected:
+  TempFolder dir_;
+  std::string file_ = dir_ / "data/quillon/registry";
+  ScopedEnv env_{"QUILLON_REGISTRY_FILE", file_};
+};
+
+TEST_F(PosixRegistryTest, RoundTripsThroughTheFileWithCyrillicNames) {
+  const std::string tricky = "Значение\twith tab\nnew line %41 \\ end";
+  {
+    PosixRegistry writer;
+    EXPECT_EQ(writer.FilePath(), file_);
+    ASSERT_EQ(writer.WriteString(kLM, "SOFTWARE\\Халворн\\Моды", "Имя", tricky), err::kSuccess);
+    ASSERT_EQ(writer.WriteDword(kLM, "SOFTWARE\\Халворн\\Моды", "Счётчик", 4000000000u),
+              err::kSuccess);
+    ASSERT_EQ(writer.CreateKey(kLM, "SOFTWARE\\Халворн\\Игры"), err::kSuccess);
+    ASSERT_EQ(writer.WriteString(kCU, "Software\\Halvorn", "", "default"), err::kSuccess);
+  }
+  PosixRegistry reader;
+  std::string text;
+  ASSERT_EQ(reader.ReadString(kLM, "software\\ХАЛВОРН\\моды", "ИМЯ", &text), err::kSuccess);
+  EXPECT_EQ(text, tricky);
+  std::uint32_t number = 0;
+  ASSERT_EQ(reader.ReadDword(kLM, "SOFTWARE\\Халворн\\Моды", "СЧЁТЧИК", &number), err::kSuccess);
+  EXPECT_EQ(number, 4000000000u);
+  std::vector<std::string> names;
+  ASSERT_EQ(reader.ListSubKeys(kLM, "SOFTWARE\\халворн", &names), err::kSuccess);
+  EXPECT_EQ(names, (std::vector<std::string>{"Моды", "Игры"}));
+  ASSERT_EQ(reader.ListValues(kLM, "SOFTWARE\\Халворн\\Моды", &names), err::kSuccess);
+  EXPECT_EQ(names, (std::vector<std::string>{"Имя", "Счётчик"}));
+  ASSERT_EQ(reader.ReadString(kCU, "SOFTWARE\\HALVORN", "", &text), err::kSuccess);
+  EXPECT_EQ(text, "default");
+  EXPECT_FALSE(reader.KeyExists(kCU, "SOFTWARE\\Халворн"));
+
+  ASSERT_EQ(reader.DeleteKey(kLM, "SOFTWARE\\Халворн\\Моды"), err::kSuccess);
+  EXPECT_FALSE(PosixRegistry().KeyExists(kLM, "SOFTWARE\\Халворн\\Моды"));
+  EXPECT_TRUE(PosixRegistry().KeyExists(kLM, "SOFTWARE\\Халворн\\Игры"));
+
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_ / "data/quillon")) {
+    left.push_back(entry.path().filename());
+  }
+  EXPECT_EQ(left, (std::vector<std::string>{"registry"})) << "no temporary file stays";
+}
+
+TEST_F(PosixRegistryTest, UnreadableLinesAreLeftOut) {
+  WriteNative(file_, std::string("quillon-registry 1\n"
+                                 "\x01\xff\xfe garbage\n"
+                                 "K\tHKXX\tBad\n"
+                                 "S\tlost\tvalue of the bad key\n"
+                                 "K\tHKLM\tGood\n"
+                                 "S\tname\tok\r\n"
+                                 "D\tnumber\tnot-a-number\n"
+                                 "D\tbig\t99999999999\n"
+                                 "D\tsmall\t12\n"
+                                 "S\tbad%zz\tx\n"
+                                 "S\ttoo\tmany\tfields\n"
+                                 "K\tHKLM\tcut%4") +
+                         std::string("\0\0", 2));
+  PosixRegistry r;
+  std::string text;
+  ASSERT_EQ(r.ReadString(kLM, "good", "NAME", &text), err::kSuccess);
+  EXPECT_EQ(text, "ok");
+  std::vector<std::string> names;
+  ASSERT_EQ(r.ListValues(kLM, "Good", &names), err::kSuccess);
+  EXPECT_EQ(names, (std::vector<std::string>{"name", "small"}));
+  ASSERT_EQ(r.ListSubKeys(kLM, "", &names), err::kSuccess);
+  EXPECT_EQ(names, (std::vector<std::string>{"Good"}));
+
+  ASSERT_EQ(r.WriteDword(kLM, "Good", "added", 1), err::kSuccess);
+  EXPECT_TRUE(PosixRegistry().ValueExists(kLM, "GOOD", "name"));
+}
+
+TEST_F(PosixRegistryTest, AFileThatCannotBeReadIsNeverReplaced) {
+  std::filesystem::create_directories(file_);  // a folder where the file should be
+  PosixRegistry r;
+  EXPECT_FALSE(r.KeyExists(kLM, "SOFTWARE"));
+  EXPECT_NE(r.WriteString(kLM, "SOFTWARE\\Halvorn", "x", "y"), err::kSuccess);
+  EXPECT_TRUE(std::filesystem::is_directory(file_));
+}
+
+}  // namespace
+}  // namespace quillon
