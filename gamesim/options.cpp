@@ -1,0 +1,99 @@
+#include "gamesim/options.h"
+
+#include <cstdlib>
+
+namespace gamesim {
+namespace {
+
+bool ParseInt(const std::string& text, int low, int high, int* value) {
+  char* end = nullptr;
+  const long parsed = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || parsed < low || parsed > high) return false;
+  *value = static_cast<int>(parsed);
+  return true;
+}
+
+bool ParsePair(const std::string& text, std::pair<std::string, std::string>* pair) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string::npos || equals == 0) return false;
+  *pair = {text.substr(0, equals), text.substr(equals + 1)};
+  return true;
+}
+
+}  // namespace
+
+bool ParseOptions(const std::vector<std::string>& args, Options* options, std::string* error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& name = args[i];
+    if (name == "--keep") {
+      options->keep = true;
+      continue;
+    }
+    if (name == "--run") {
+      options->run_in_folder = true;
+      continue;
+    }
+    if (i + 1 >= args.size()) {
+      *error = "option " + name + " needs a value";
+      return false;
+    }
+    const std::string& value = args[++i];
+    std::pair<std::string, std::string> pair;
+    bool ok = true;
+    if (name == "--version") {
+      ok = ParseInt(value, 0, 3, &options->version);
+    } else if (name == "--frames") {
+      ok = ParseInt(value, 0, 1000000, &options->frames);
+    } else if (name == "--bench") {
+      ok = ParseInt(value, 0, 100000000, &options->bench_frames);
+    } else if (name == "--file" || name == "--plan") {
+      ok = ParsePair(value, &pair);
+      (name == "--file" ? options->files : options->plans).push_back(pair);
+    } else if (name == "--folder") {
+      options->folders.push_back(value);
+    } else if (name == "--junk") {
+      options->junk.push_back(value);
+    } else if (name == "--asi") {
+      options->asis.push_back(value);
+    } else {
+      *error = "unknown option " + name;
+      return false;
+    }
+    if (!ok) {
+      *error = "bad value for " + name + ": " + value;
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<std::string> SplitCommandLine(const std::string& line) {
+  std::vector<std::string> args;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size()) break;
+    std::string arg;
+    bool quoted = false;
+    for (; i < line.size() && (quoted || (line[i] != ' ' && line[i] != '\t')); ++i) {
+      if (line[i] == '"') {
+        quoted = !quoted;
+      } else {
+        arg += line[i];
+      }
+    }
+    args.push_back(arg);
+  }
+  return args;
+}
+
+std::string JoinCommandLine(const std::vector<std::string>& args) {
+  std::string line;
+  for (const std::string& arg : args) {
+    if (!line.empty()) line += ' ';
+    line += '"' + arg + '"';
+  }
+  return line;
+}
+
+}  // namespace gamesim

@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace gamesim {
+
+// A run of the simulated game, from the command line:
+//   --version N        game build to simulate: 1, 2, 3, or 0 for an unrecognised executable
+//   --file DEST=SRC    copy SRC into the game folder as DEST (folders made as needed)
+//   --folder DEST      make an empty folder
+//   --junk DEST        write a file that is not a library (for a plug-in that fails to load)
+//   --asi DEST         load DEST as the ASI loader would, in the order given
+//   --plan NAME=PLAN   registrations for the test plug-in copied as NAME (see test_plugin.cpp)
+//   --frames N         frames to run after loading (default 1)
+//   --bench N          then time N frames with recording off
+//   --keep             leave the game folder in place (its path is in the report)
+// Paths inside the game folder use backslashes.
+struct Options {
+  int version = 1;
+  std::vector<std::pair<std::string, std::string>> files;
+  std::vector<std::string> folders;
+  std::vector<std::string> junk;
+  std::vector<std::string> asis;
+  std::vector<std::pair<std::string, std::string>> plans;
+  int frames = 1;
+  int bench_frames = 0;
+  bool keep = false;
+  bool run_in_folder = false;  // set for the game process itself, started in the laid-out folder
+};
+
+// False with `error` on an unknown option or a malformed value.
+bool ParseOptions(const std::vector<std::string>& args, Options* options, std::string* error);
+
+// The arguments of a command line as Windows programs split it (no quotes inside arguments).
+std::vector<std::string> SplitCommandLine(const std::string& line);
+std::string JoinCommandLine(const std::vector<std::string>& args);
+
+}  // namespace gamesim

@@ -1,0 +1,275 @@
+#include "gamesim/simulation.h"
+
+#include <windows.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "gamesim/game_folder.h"
+#include "gamesim/game_layout.h"
+#include "gamesim/game_space.h"
+#include "gamesim/planting.h"
+#include "gamesim/recorder.h"
+#include "gamesim/site_call.h"
+
+namespace gamesim {
+namespace {
+
+using nlohmann::json;
+
+// Hooks looks at the probe once a second; watching a little longer than that shows whether it
+// patches before build 3's code is final.
+constexpr DWORD kBuild3ObserveMs = 1100;
+constexpr DWORD kBuild3PatchWaitMs = 5000;
+constexpr DWORD kPollMs = 10;
+
+struct LoadedAsi {
+  std::string path;
+  HMODULE module = nullptr;
+  DWORD error = 0;
+  std::uint32_t base = 0;
+  std::uint32_t size = 0;
+};
+
+std::string GameFolder() {
+  char path[MAX_PATH];
+  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string folder(path, length);
+  return folder.substr(0, folder.rfind('\\') + 1);
+}
+
+std::uint32_t ImageSize(HMODULE module) {
+  const auto* base = reinterpret_cast<const std::uint8_t*>(module);
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
+  return nt->OptionalHeader.SizeOfImage;
+}
+
+std::vector<LoadedAsi> LoadAsis(const std::string& folder, const std::vector<std::string>& asis) {
+  std::vector<LoadedAsi> loaded;
+  Recorder::Get().CaptureInto(nullptr);
+  for (const std::string& relative : asis) {
+    LoadedAsi asi;
+    asi.path = relative;
+    asi.module = LoadLibraryA((folder + relative).c_str());
+    if (asi.module == nullptr) {
+      asi.error = GetLastError();
+    } else {
+      asi.base = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(asi.module));
+      asi.size = ImageSize(asi.module);
+    }
+    loaded.push_back(asi);
+  }
+  return loaded;
+}
+
+bool InsideAnAsi(const std::vector<LoadedAsi>& asis, std::uint32_t address) {
+  for (const LoadedAsi& asi : asis) {
+    if (asi.module != nullptr && address >= asi.base && address - asi.base < asi.size) return true;
+  }
+  return false;
+}
+
+std::vector<SiteBytes> ReadSites(const GameBuildLayout& layout) {
+  std::vector<SiteBytes> bytes;
+  for (const GameSite& site : layout.sites) bytes.push_back(ReadSite(site));
+  return bytes;
+}
+
+bool SameBytes(const std::vector<SiteBytes>& a, const std::vector<SiteBytes>& b) {
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::memcmp(a[i].bytes, b[i].bytes, kSiteInstructionSize) != 0) return false;
+  }
+  return true;
+}
+
+// Runs every site once, in the order of the layout, each with its object in ECX.
+json RunFrame(const GameBuildLayout& layout) {
+  json frame = json::array();
+  for (const GameSite& site : layout.sites) {
+    std::vector<std::string> events;
+    Recorder::Get().CaptureInto(&events);
+    SiteCall call{SiteEntry(site), ObjectFor(site.point)};
+    CallSite(call);
+    Recorder::Get().CaptureInto(nullptr);
+    frame.push_back({{"point", site.point},
+                     {"events", events},
+                     {"eax", Hex(call.eax)},
+                     {"kept_registers", call.KeptRegisters()}});
+  }
+  return frame;
+}
+
+// Waits for build 3's patches: the jump of point 8 is written last, opcode first.
+bool WaitForJumpPatch(const GameBuildLayout& layout) {
+  const GameSite& jump = layout.sites[kGameSiteCount - 1];
+  for (DWORD waited = 0; waited <= kBuild3PatchWaitMs; waited += kPollMs) {
+    const SiteBytes bytes = ReadSite(jump);
+    if (bytes.bytes[0] == 0xE9 && SiteTarget(jump, bytes) != jump.routine) return true;
+    Sleep(kPollMs);
+  }
+  return false;
+}
+
+json Build3Wait(const GameBuildLayout& layout, const std::vector<SiteBytes>& planted) {
+  json result;
+  result["frame_before_final"] = RunFrame(layout);
+  Sleep(kBuild3ObserveMs);
+  result["unchanged_before_final"] = SameBytes(planted, ReadSites(layout));
+  WriteProbe(kBuild3FinalProbe);
+  result["patched_after_final"] = WaitForJumpPatch(layout);
+  return result;
+}
+
+struct HeapUse {
+  std::uint64_t blocks = 0;
+  std::uint64_t bytes = 0;
+};
+
+HeapUse MeasureHeaps() {
+  HeapUse use;
+  HANDLE heaps[256];
+  const DWORD count = GetProcessHeaps(256, heaps);
+  for (DWORD i = 0; i < count && i < 256; ++i) {
+    if (!HeapLock(heaps[i])) continue;
+    PROCESS_HEAP_ENTRY entry{};
+    while (HeapWalk(heaps[i], &entry)) {
+      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) {
+        ++use.blocks;
+        use.bytes += entry.cbData;
+      }
+    }
+    HeapUnlock(heaps[i]);
+  }
+  return use;
+}
+
+double SecondsFor(const GameBuildLayout& layout, int frames, bool through_sites) {
+  LARGE_INTEGER frequency, start, end;
+  QueryPerformanceFrequency(&frequency);
+  SiteCall calls[kGameSiteCount];
+  for (int i = 0; i < kGameSiteCount; ++i) {
+    const GameSite& site = layout.sites[i];
+    calls[i] = SiteCall{through_sites ? SiteEntry(site) : site.routine, ObjectFor(site.point)};
+  }
+  QueryPerformanceCounter(&start);
+  for (int f = 0; f < frames; ++f) {
+    for (SiteCall& call : calls) CallSite(call);
+  }
+  QueryPerformanceCounter(&end);
+  return static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
+}
+
+// Times frames through the sites against frames calling the game's routines directly; the
+// difference is what the dispatchers and their callbacks cost.
+json Bench(const GameBuildLayout& layout, int frames) {
+  Recorder& recorder = Recorder::Get();
+  recorder.SetQuiet(true);
+  SecondsFor(layout, 100, true);
+  const std::uint64_t events_before = recorder.quiet_events();
+  const HeapUse before = MeasureHeaps();
+  const double patched = SecondsFor(layout, frames, true);
+  const HeapUse after = MeasureHeaps();
+  const std::uint64_t events = recorder.quiet_events() - events_before;
+  const double direct = SecondsFor(layout, frames, false);
+  recorder.SetQuiet(false);
+  const double calls = static_cast<double>(frames) * kGameSiteCount;
+  return {{"frames", frames},
+          {"site_calls_per_frame", kGameSiteCount},
+          {"ns_per_site_call", patched * 1e9 / calls},
+          {"ns_per_direct_routine_call", direct * 1e9 / calls},
+          {"ns_dispatch_overhead_per_site_call", (patched - direct) * 1e9 / calls},
+          {"routine_calls_seen", events},
+          {"heap_blocks_before", before.blocks},
+          {"heap_blocks_after", after.blocks},
+          {"heap_bytes_before", before.bytes},
+          {"heap_bytes_after", after.bytes}};
+}
+
+json Simulate(const Options& options, void* space_begin, void* space_end) {
+  json report;
+  const std::string folder = GameFolder();
+  report["game_folder"] = folder;
+  report["version"] = options.version;
+  if (!CoversGameSpace(space_begin, space_end)) {
+    report["error"] = "the launcher's image does not cover the game's address range";
+    return report;
+  }
+  // Build 0 is an executable none of the builds: build 1's code with another probe value.
+  const GameBuildLayout& layout = *FindLayout(options.version == 0 ? 1 : options.version);
+  std::string error;
+  if (!Protect(kGameSpaceBegin, kGameSpaceEnd - kGameSpaceBegin, PAGE_EXECUTE_READWRITE) ||
+      !PlantSites(layout, &error)) {
+    report["error"] = error.empty() ? "cannot make the game range writable" : error;
+    return report;
+  }
+  WriteProbe(options.version == 0 ? kUnknownBuildProbe : layout.probe);
+  // The game's code is read-only: a DLL that writes it without changing that faults.
+  Protect(kGameSpaceBegin, kGameSpaceEnd - kGameSpaceBegin, PAGE_EXECUTE_READ);
+  const std::vector<SiteBytes> planted = ReadSites(layout);
+
+  Recorder& recorder = Recorder::Get();
+  recorder.SetGameFolder(folder);
+  for (const auto& [name, plan] : options.plans) recorder.SetPlan(name, plan);
+  const std::vector<LoadedAsi> asis = LoadAsis(folder, options.asis);
+
+  json loaded = json::array();
+  int game_version = -1;
+  for (const LoadedAsi& asi : asis) {
+    loaded.push_back({{"path", asi.path}, {"loaded", asi.module != nullptr}, {"error", asi.error}});
+    if (asi.module == nullptr || game_version >= 0) continue;
+    using GetGameVersionFn = int (*)();
+    const auto get = reinterpret_cast<GetGameVersionFn>(
+        reinterpret_cast<void*>(GetProcAddress(asi.module, "_Z14GetGameVersionv")));
+    if (get != nullptr) game_version = get();
+  }
+  report["asi"] = loaded;
+  report["game_version"] = game_version;
+  json plugins = json::array();
+  for (const PluginLoad& plugin : recorder.plugins()) {
+    plugins.push_back({{"path", plugin.path}, {"game_version", plugin.game_version}});
+  }
+  report["plugins"] = plugins;
+
+  if (options.version == 3) report["build3"] = Build3Wait(layout, planted);
+
+  const std::vector<SiteBytes> patched = ReadSites(layout);
+  json sites = json::array();
+  for (int i = 0; i < kGameSiteCount; ++i) {
+    const GameSite& site = layout.sites[i];
+    const std::uint32_t target = SiteTarget(site, patched[i]);
+    sites.push_back({{"point", site.point},
+                     {"spot", Hex(site.spot)},
+                     {"instruction", Hex(SiteEntry(site))},
+                     {"before", HexBytes(planted[i])},
+                     {"after", HexBytes(patched[i])},
+                     {"target", Hex(target)},
+                     {"target_in_asi", InsideAnAsi(asis, target)},
+                     {"routine", Hex(site.routine)},
+                     {"object", Hex(ObjectFor(site.point))},
+                     {"routine_result", Hex(RoutineResult(site.point))},
+                     {"protection", ProtectionAt(site.spot)}});
+  }
+  report["sites"] = sites;
+
+  json frames = json::array();
+  for (int f = 0; f < options.frames; ++f) frames.push_back(RunFrame(layout));
+  report["frames"] = frames;
+  if (options.bench_frames > 0) report["bench"] = Bench(layout, options.bench_frames);
+  report["stray_events"] = recorder.stray();
+  return report;
+}
+
+}  // namespace
+
+int RunGame(const Options& options, void* space_begin, void* space_end) {
+  const json report = Simulate(options, space_begin, space_end);
+  std::ofstream file(GameFolder() + kReportName, std::ios::binary);
+  file << report.dump(1) << "\n";
+  return file.good() ? 0 : 1;
+}
+
+}  // namespace gamesim

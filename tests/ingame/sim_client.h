@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace ingame {
+
+// The folder that holds the simulator, the in-game DLLs and this program.
+std::string IngameFolder();
+
+// A run of the simulated game, built up and then started through the launcher.
+class GameRun {
+ public:
+  explicit GameRun(int version);
+
+  // Copies a built file from the in-game folder into the game folder as `dest`.
+  GameRun& File(const std::string& dest, const std::string& built_name);
+  // Hooks.asi at `dest`, loaded as the ASI loader would.
+  GameRun& Hooks(const std::string& dest = "Hooks.asi");
+  // Places Hooks.asi without loading it.
+  GameRun& HooksFile(const std::string& dest);
+  GameRun& LoadAsi(const std::string& dest);
+  // The test plug-in at `dest` with its registrations.
+  GameRun& Plugin(const std::string& dest, const std::string& plan = "");
+  GameRun& Junk(const std::string& dest);
+  GameRun& Folder(const std::string& dest);
+  GameRun& Frames(int frames);
+  GameRun& Bench(int frames);
+
+  // Runs the launcher (never longer than a bound) and returns its report; a report with
+  // "error" when the run failed.
+  nlohmann::json Run() const;
+
+ private:
+  std::vector<std::string> args_;
+};
+
+// The events of one point's site in a frame.
+std::vector<std::string> Events(const nlohmann::json& frame, int point);
+const nlohmann::json& SiteCallOf(const nlohmann::json& frame, int point);
+
+}  // namespace ingame
