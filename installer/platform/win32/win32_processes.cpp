@@ -56,7 +56,36 @@ ErrorCode Win32Processes::AcquireMutex(const std::string& name,
   return err::kSuccess;
 }
 
-ErrorCode Win32Processes::StartHidden(const std::string& program, const std::string& arguments) {
+namespace {
+
+// The current environment with `variables` set (names compare ignoring case), as a
+// CREATE_UNICODE_ENVIRONMENT block.
+std::wstring EnvironmentBlock(const std::vector<std::pair<std::string, std::string>>& variables) {
+  std::vector<std::wstring> entries;
+  if (wchar_t* current = GetEnvironmentStringsW()) {
+    for (const wchar_t* p = current; *p; p += wcslen(p) + 1) entries.emplace_back(p);
+    FreeEnvironmentStringsW(current);
+  }
+  for (const auto& [name, value] : variables) {
+    const std::wstring wide_name = win32::Wide(name);
+    std::erase_if(entries, [&](const std::wstring& entry) {
+      return entry.size() > wide_name.size() && entry[wide_name.size()] == L'=' &&
+             CompareStringOrdinal(entry.c_str(), static_cast<int>(wide_name.size()),
+                                  wide_name.c_str(), static_cast<int>(wide_name.size()),
+                                  TRUE) == CSTR_EQUAL;
+    });
+    entries.push_back(wide_name + L"=" + win32::Wide(value));
+  }
+  std::wstring block;
+  for (const std::wstring& entry : entries) {
+    block += entry;
+    block.push_back(L'\0');
+  }
+  block.push_back(L'\0');
+  return block;
+}
+
+ErrorCode Start(const std::string& program, const std::string& arguments, wchar_t* environment) {
   // The program is quoted on the command line; a quote inside it would end that early and let
   // the rest of its name pass as arguments. No Windows path contains one.
   if (program.empty() || program.find('"') != std::string::npos) return err::kInvalidName;
@@ -66,13 +95,27 @@ ErrorCode Win32Processes::StartHidden(const std::string& program, const std::str
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_HIDE;
   PROCESS_INFORMATION info = {};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+  const DWORD flags = CREATE_NO_WINDOW | (environment ? CREATE_UNICODE_ENVIRONMENT : 0);
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, flags, environment,
                       nullptr, &startup, &info)) {
     return GetLastError();
   }
   CloseHandle(info.hThread);
   CloseHandle(info.hProcess);
   return err::kSuccess;
+}
+
+}  // namespace
+
+ErrorCode Win32Processes::StartHidden(const std::string& program, const std::string& arguments) {
+  return Start(program, arguments, nullptr);
+}
+
+ErrorCode Win32Processes::StartHiddenWithEnvironment(
+    const std::string& program, const std::string& arguments,
+    const std::vector<std::pair<std::string, std::string>>& variables) {
+  std::wstring block = EnvironmentBlock(variables);
+  return Start(program, arguments, block.data());
 }
 
 }  // namespace quillon
