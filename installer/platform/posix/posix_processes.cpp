@@ -112,11 +112,17 @@ ErrorCode PosixProcesses::AcquireMutex(const std::string& name,
 }
 
 ErrorCode PosixProcesses::StartHidden(const std::string& program, const std::string& arguments) {
+  return StartHiddenWithEnvironment(program, arguments, {});
+}
+
+ErrorCode PosixProcesses::StartHiddenWithEnvironment(
+    const std::string& program, const std::string& arguments,
+    const std::vector<std::pair<std::string, std::string>>& variables) {
   const posix::ResolvedPath p = files_->Resolve(program);
   if (p.error != err::kSuccess) return p.error;
   std::vector<std::string> argv{p.native};
   if (!arguments.empty()) argv.push_back(arguments);
-  return posix::SpawnDetached(p.native, argv);
+  return posix::SpawnDetached(p.native, argv, variables);
 }
 
 }  // namespace quillon

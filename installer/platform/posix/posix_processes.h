@@ -18,6 +18,9 @@ class PosixProcesses : public Processes {
   // Runs `program` (a Windows-style path, resolved like any file) with the whole tail as its
   // one argument, never through a shell; an empty tail passes no argument.
   ErrorCode StartHidden(const std::string& program, const std::string& arguments) override;
+  ErrorCode StartHiddenWithEnvironment(
+      const std::string& program, const std::string& arguments,
+      const std::vector<std::pair<std::string, std::string>>& variables) override;
 
   // The lock file standing for mutex `name` (unsafe characters replaced, a hash of the name
   // appended so distinct names never share a file).

@@ -71,7 +71,7 @@ TEST(PosixProcesses, StartHiddenPassesTheTailAsOneUntouchedArgument) {
   WriteNative(script,
               "#!/bin/sh\n"
               "out=\"$(dirname \"$0\")\"\n"
-              "printf '%s|%s' \"$#\" \"$1\" > \"$out/args.tmp\"\n"
+              "printf '%s|%s|%s' \"$#\" \"$1\" \"$QUILLON_X\" > \"$out/args.tmp\"\n"
               "mv \"$out/args.tmp\" \"$out/args.txt\"\n");
   ASSERT_EQ(chmod(script.c_str(), 0755), 0);
   PosixFileSystem files;
@@ -81,13 +81,20 @@ TEST(PosixProcesses, StartHiddenPassesTheTailAsOneUntouchedArgument) {
   const std::string tail =
       "/S  \"C:\\Games\\GTA San Andreas\\\" %PATH% & echo x; $(touch injected) 'q' `id` >o";
   ASSERT_EQ(processes.StartHidden("SCRIPTS\\Echo.SH", tail), err::kSuccess);
-  EXPECT_EQ(WaitForFile(dir / "scripts/args.txt"), "1|" + tail);
+  EXPECT_EQ(WaitForFile(dir / "scripts/args.txt"), "1|" + tail + "|");
   EXPECT_NE(access((dir / "injected").c_str(), F_OK), 0);
   EXPECT_NE(access((dir / "scripts/injected").c_str(), F_OK), 0);
 
   ASSERT_EQ(unlink((dir / "scripts/args.txt").c_str()), 0);
   ASSERT_EQ(processes.StartHidden(dir.path() + "/scripts/echo.sh", ""), err::kSuccess);
-  EXPECT_EQ(WaitForFile(dir / "scripts/args.txt"), "0|");
+  EXPECT_EQ(WaitForFile(dir / "scripts/args.txt"), "0||");
+
+  ASSERT_EQ(unlink((dir / "scripts/args.txt").c_str()), 0);
+  const std::string value = "C:\\Games\\GTA & del %x% \"q\"";
+  ScopedEnv shadowed("QUILLON_X", "old");
+  ASSERT_EQ(processes.StartHiddenWithEnvironment("scripts/echo.sh", "t", {{"QUILLON_X", value}}),
+            err::kSuccess);
+  EXPECT_EQ(WaitForFile(dir / "scripts/args.txt"), "1|t|" + value);
 
   EXPECT_EQ(processes.StartHidden("scripts\\none.exe", "x"), err::kFileNotFound);
   EXPECT_EQ(processes.StartHidden("C:\\Windows\\x.exe", "x"), err::kPathNotFound);
