@@ -1,0 +1,267 @@
+#include "tools/quillon-pack/manifest.h"
+
+#include <nlohmann/json.hpp>
+
+#include <initializer_list>
+#include <limits>
+#include <memory>
+
+#include "installer/util/path.h"
+#include "installer/util/text.h"
+
+namespace quillon::pack {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::uint64_t kMaxManifestSize = 16 << 20;
+
+Status FieldError(const std::string& field, const std::string& problem) {
+  return Status::Error("manifest: " + field + " " + problem);
+}
+
+std::string Index(const std::string& name, std::size_t i) {
+  return name + "[" + std::to_string(i) + "]";
+}
+
+Status OnlyKnownFields(const json& object, const std::string& field,
+                       std::initializer_list<const char*> known) {
+  if (!object.is_object()) return FieldError(field, "must be an object");
+  for (const auto& [key, value] : object.items()) {
+    bool ok = false;
+    for (const char* k : known) ok = ok || key == k;
+    if (!ok) {
+      return Status::Error("manifest: unknown field " + (field.empty() ? key : field + "." + key));
+    }
+  }
+  return Status::Ok();
+}
+
+Status GetText(const json& object, const char* key, const std::string& field, std::string* out) {
+  auto it = object.find(key);
+  if (it == object.end()) return Status::Ok();
+  if (!it->is_string()) return FieldError(field, "must be a text");
+  *out = it->get<std::string>();
+  return Status::Ok();
+}
+
+Status GetU32(const json& object, const char* key, const std::string& field, std::uint32_t* out) {
+  auto it = object.find(key);
+  if (it == object.end()) return Status::Ok();
+  if (!it->is_number_unsigned() ||
+      it->get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max()) {
+    return FieldError(field, "must be a whole number from 0 to 4294967295");
+  }
+  *out = static_cast<std::uint32_t>(it->get<std::uint64_t>());
+  return Status::Ok();
+}
+
+Status GetArray(const json& object, const char* key, const std::string& field, const json** out) {
+  *out = nullptr;
+  auto it = object.find(key);
+  if (it == object.end()) return Status::Ok();
+  if (!it->is_array()) return FieldError(field, "must be a list");
+  *out = &*it;
+  return Status::Ok();
+}
+
+bool IsAbsolute(const std::string& file) {
+  return (!file.empty() && path::IsSeparator(file[0])) || (file.size() >= 2 && file[1] == ':');
+}
+
+std::string Resolve(const std::string& base, const std::string& file) {
+  if (base.empty() || IsAbsolute(file)) return file;
+  return path::Join(base, file);
+}
+
+Status GetSource(const json& object, const std::string& field, const std::string& base,
+                 std::string* relative, std::string* resolved) {
+  if (Status s = GetText(object, "source", field, relative); !s) return s;
+  if (relative->empty()) return FieldError(field, "must name a file");
+  *resolved = Resolve(base, *relative);
+  return Status::Ok();
+}
+
+Status ParseMod(const json& mod, ModDescription* out) {
+  if (Status s = OnlyKnownFields(mod, "mod", {"name", "type", "number", "game", "default_path",
+                                              "published", "description"});
+      !s) {
+    return s;
+  }
+  if (!mod.contains("name")) return Status::Error("manifest: mod.name is missing");
+  if (Status s = GetText(mod, "name", "mod.name", &out->name); !s) return s;
+  if (out->name.empty()) return FieldError("mod.name", "must not be empty");
+  if (Status s = GetU32(mod, "type", "mod.type", &out->type); !s) return s;
+  if (Status s = GetU32(mod, "number", "mod.number", &out->number); !s) return s;
+  if (Status s = GetU32(mod, "game", "mod.game", &out->game); !s) return s;
+  if (Status s = GetText(mod, "default_path", "mod.default_path", &out->default_path); !s) return s;
+  if (Status s = GetText(mod, "description", "mod.description", &out->description); !s) return s;
+  if (auto it = mod.find("published"); it != mod.end()) {
+    if (!it->is_boolean()) return FieldError("mod.published", "must be true or false");
+    out->published = it->get<bool>();
+  }
+  return Status::Ok();
+}
+
+Status ParseScreenshots(const json& list, const std::string& base, std::vector<Screenshot>* out) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string field = Index("screenshots", i);
+    if (!list[i].is_string() || list[i].get<std::string>().empty()) {
+      return FieldError(field, "must name a picture file");
+    }
+    const std::string file = list[i].get<std::string>();
+    const std::string name = LowerCase(path::FileName(file));
+    const auto ends = [&](const char* ext) {
+      const std::string e(ext);
+      return name.size() > e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0;
+    };
+    Screenshot shot;
+    if (ends(".png")) shot.kind = format::kPng;
+    else if (ends(".jpg") || ends(".jpeg")) shot.kind = format::kJpeg;
+    else if (ends(".bmp")) shot.kind = format::kBmp;
+    else if (ends(".gif")) shot.kind = format::kGif;
+    else return FieldError(field, "\"" + file + "\" is not a .png, .jpg, .jpeg, .bmp or .gif file");
+    shot.source = Resolve(base, file);
+    out->push_back(shot);
+  }
+  return Status::Ok();
+}
+
+Status ParseTags(const json& list, std::vector<Tag>* out) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string field = Index("tags", i);
+    if (Status s = OnlyKnownFields(list[i], field, {"number", "value", "text"}); !s) return s;
+    if (!list[i].contains("number")) return Status::Error("manifest: " + field + ".number is missing");
+    Tag tag;
+    if (Status s = GetU32(list[i], "number", field + ".number", &tag.number); !s) return s;
+    if (Status s = GetU32(list[i], "value", field + ".value", &tag.value); !s) return s;
+    if (Status s = GetText(list[i], "text", field + ".text", &tag.text); !s) return s;
+    out->push_back(tag);
+  }
+  return Status::Ok();
+}
+
+Status ParseCopy(const json& list, const std::string& field, const std::string& base,
+                 CopyAction* out) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string at = Index(field, i);
+    if (Status s = OnlyKnownFields(list[i], at, {"source", "path", "folder"}); !s) return s;
+    CopyEntry entry;
+    std::string relative;
+    if (Status s = GetSource(list[i], at + ".source", base, &relative, &entry.source); !s) return s;
+    entry.path = relative;
+    if (Status s = GetText(list[i], "path", at + ".path", &entry.path); !s) return s;
+    if (Status s = GetText(list[i], "folder", at + ".folder", &entry.folder); !s) return s;
+    out->files.push_back(entry);
+  }
+  return Status::Ok();
+}
+
+Status ParseDelete(const json& list, const std::string& field, DeleteAction* out) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string at = Index(field, i);
+    if (Status s = OnlyKnownFields(list[i], at, {"path", "folder"}); !s) return s;
+    if (!list[i].contains("path")) return Status::Error("manifest: " + at + ".path is missing");
+    DeleteEntry entry;
+    if (Status s = GetText(list[i], "path", at + ".path", &entry.path); !s) return s;
+    if (Status s = GetText(list[i], "folder", at + ".folder", &entry.folder); !s) return s;
+    out->files.push_back(entry);
+  }
+  return Status::Ok();
+}
+
+Status ParseActions(const json& list, const std::string& base, std::vector<ActionSpec>* out) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string at = Index("actions", i);
+    const json& action = list[i];
+    if (!action.is_object() || action.size() != 1) {
+      return FieldError(at, "must be an object with one field, \"copy\" or \"delete\"");
+    }
+    const auto& [kind, entries] = *action.items().begin();
+    const std::string field = at + "." + kind;
+    if (kind != "copy" && kind != "delete") {
+      return Status::Error("manifest: unknown action " + field + " (use \"copy\" or \"delete\")");
+    }
+    if (!entries.is_array()) return FieldError(field, "must be a list");
+    if (kind == "copy") {
+      CopyAction copy;
+      if (Status s = ParseCopy(entries, field, base, &copy); !s) return s;
+      out->push_back(std::move(copy));
+    } else {
+      DeleteAction del;
+      if (Status s = ParseDelete(entries, field, &del); !s) return s;
+      out->push_back(std::move(del));
+    }
+  }
+  return Status::Ok();
+}
+
+// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest is for people.
+std::string ParseErrorText(const std::string& what) {
+  const std::size_t end = what.find("] ");
+  return what.rfind("[json.", 0) == 0 && end != std::string::npos ? what.substr(end + 2) : what;
+}
+
+}  // namespace
+
+Status ParseManifest(std::string_view text, const std::string& base_folder, PackageSpec* spec) {
+  json root;
+  try {
+    root = json::parse(text);
+  } catch (const json::exception& e) {
+    return Status::Error("manifest is not valid JSON: " + ParseErrorText(e.what()));
+  }
+  *spec = PackageSpec{};
+  if (Status s = OnlyKnownFields(root, "", {"mod", "screenshots", "tags", "actions"}); !s) {
+    return root.is_object() ? s : Status::Error("manifest: must be a JSON object");
+  }
+  if (!root.contains("mod")) return Status::Error("manifest: mod is missing");
+  if (Status s = ParseMod(root["mod"], &spec->mod); !s) return s;
+  const json* list = nullptr;
+  if (Status s = GetArray(root, "screenshots", "screenshots", &list); !s) return s;
+  if (list) {
+    if (Status s = ParseScreenshots(*list, base_folder, &spec->screenshots); !s) return s;
+  }
+  if (Status s = GetArray(root, "tags", "tags", &list); !s) return s;
+  if (list) {
+    if (Status s = ParseTags(*list, &spec->tags); !s) return s;
+  }
+  if (Status s = GetArray(root, "actions", "actions", &list); !s) return s;
+  if (list) {
+    if (Status s = ParseActions(*list, base_folder, &spec->actions); !s) return s;
+  }
+  return Status::Ok();
+}
+
+Status PackInstaller(FileSystem& fs, const std::string& manifest_path, const std::string& stub_path,
+                     const std::string& out_path) {
+  std::unique_ptr<File> file;
+  if (ErrorCode code = fs.Open(manifest_path, OpenMode::kRead, &file)) {
+    return Status::Error("cannot open the manifest \"" + manifest_path + "\": " +
+                             DescribeError(code),
+                         code);
+  }
+  std::uint64_t size = 0;
+  if (ErrorCode code = file->Size(&size)) {
+    return Status::Error("cannot read the manifest: " + DescribeError(code), code);
+  }
+  if (size > kMaxManifestSize) return Status::Error("manifest is larger than 16 MiB");
+  std::string text(static_cast<std::size_t>(size), '\0');
+  std::size_t done = 0;
+  while (done < text.size()) {
+    std::size_t got = 0;
+    if (ErrorCode code = file->Read(text.data() + done, text.size() - done, &got)) {
+      return Status::Error("cannot read the manifest: " + DescribeError(code), code);
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  text.resize(done);
+  file.reset();
+
+  PackageSpec spec;
+  if (Status s = ParseManifest(text, path::Directory(manifest_path), &spec); !s) return s;
+  return WriteInstallerFile(fs, stub_path, spec, out_path);
+}
+
+}  // namespace quillon::pack

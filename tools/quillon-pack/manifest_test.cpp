@@ -1,0 +1,169 @@
+#include "tools/quillon-pack/manifest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "installer/package/pe_reader.h"
+#include "installer/package/testing/memory_file_system.h"
+#include "installer/package/testing/pe_fixture.h"
+
+namespace quillon::pack {
+namespace {
+
+using testing::MemoryFileSystem;
+
+constexpr const char* kManifest = R"({
+  "mod": {"name": "Vantor", "type": 5, "number": 4242, "game": 2, "published": true,
+          "default_path": "\\Games\\GTA San Andreas", "description": "A camera."},
+  "screenshots": ["shots/one.PNG", "shots/two.jpeg", "/abs/three.bmp", "four.gif"],
+  "tags": [{"number": 3, "text": "Author"}, {"number": 4, "value": 77, "text": "uploader"}],
+  "actions": [
+    {"copy": [{"source": "files/Vantor.sp"},
+              {"source": "files/cfg.txt", "path": "Vantor.cfg", "folder": "DOCUMENTS"}]},
+    {"delete": [{"path": "old.asi"}]},
+    {"copy": []}
+  ]
+})";
+
+TEST(ManifestTest, ReadsEveryFieldAndResolvesFilesAgainstItsFolder) {
+  PackageSpec spec;
+  const Status s = ParseManifest(kManifest, "mods/vantor/", &spec);
+  ASSERT_TRUE(s) << s.message();
+  EXPECT_EQ(spec.mod.role, 1);
+  EXPECT_EQ(spec.mod.name, "Vantor");
+  EXPECT_EQ(spec.mod.type, 5u);
+  EXPECT_EQ(spec.mod.number, 4242u);
+  EXPECT_EQ(spec.mod.game, 2u);
+  EXPECT_TRUE(spec.mod.published);
+  EXPECT_EQ(spec.mod.default_path, "\\Games\\GTA San Andreas");
+  EXPECT_EQ(spec.mod.description, "A camera.");
+  EXPECT_EQ(spec.mod.uninstall_path, "");
+
+  ASSERT_EQ(spec.screenshots.size(), 4u);
+  EXPECT_EQ(spec.screenshots[0].kind, format::kPng);
+  EXPECT_EQ(spec.screenshots[0].source, "mods/vantor/shots/one.PNG");
+  EXPECT_EQ(spec.screenshots[1].kind, format::kJpeg);
+  EXPECT_EQ(spec.screenshots[2].kind, format::kBmp);
+  EXPECT_EQ(spec.screenshots[2].source, "/abs/three.bmp");
+  EXPECT_EQ(spec.screenshots[3].kind, format::kGif);
+
+  ASSERT_EQ(spec.tags.size(), 2u);
+  EXPECT_EQ(spec.tags[0].number, 3u);
+  EXPECT_EQ(spec.tags[0].value, 0u);
+  EXPECT_EQ(spec.tags[1].value, 77u);
+  EXPECT_EQ(spec.tags[1].text, "uploader");
+
+  ASSERT_EQ(spec.actions.size(), 3u);
+  const auto& copy = std::get<CopyAction>(spec.actions[0]);
+  ASSERT_EQ(copy.files.size(), 2u);
+  EXPECT_EQ(copy.files[0].source, "mods/vantor/files/Vantor.sp");
+  EXPECT_EQ(copy.files[0].path, "files/Vantor.sp");
+  EXPECT_EQ(copy.files[0].folder, "");
+  EXPECT_EQ(copy.files[1].path, "Vantor.cfg");
+  EXPECT_EQ(copy.files[1].folder, "DOCUMENTS");
+  EXPECT_EQ(std::get<DeleteAction>(spec.actions[1]).files[0].path, "old.asi");
+  EXPECT_TRUE(std::get<CopyAction>(spec.actions[2]).files.empty());
+}
+
+TEST(ManifestTest, MinimalManifestTakesDefaults) {
+  PackageSpec spec;
+  ASSERT_TRUE(ParseManifest(R"({"mod": {"name": "M"}})", "", &spec));
+  EXPECT_EQ(spec.mod.game, 2u);
+  EXPECT_FALSE(spec.mod.published);
+  EXPECT_TRUE(spec.screenshots.empty() && spec.tags.empty() && spec.actions.empty());
+}
+
+TEST(ManifestTest, ErrorsNameTheField) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"({"mod": {"name": "M"},})", "manifest is not valid JSON: parse error at line 1"},
+      {"", "manifest is not valid JSON"},
+      {R"([1, 2])", "manifest: must be a JSON object"},
+      {R"({"actions": []})", "manifest: mod is missing"},
+      {R"({"mod": {}})", "manifest: mod.name is missing"},
+      {R"({"mod": {"name": ""}})", "manifest: mod.name must not be empty"},
+      {R"({"mod": {"name": 5}})", "manifest: mod.name must be a text"},
+      {R"({"mod": {"nmae": "M"}})", "manifest: unknown field mod.nmae"},
+      {R"({"mod": {"name": "M"}, "extra": 1})", "manifest: unknown field extra"},
+      {R"({"mod": {"name": "M", "number": -1}})", "manifest: mod.number must be a whole number"},
+      {R"({"mod": {"name": "M", "game": 4294967296}})", "manifest: mod.game must be a whole number"},
+      {R"({"mod": {"name": "M", "type": 1.5}})", "manifest: mod.type must be a whole number"},
+      {R"({"mod": {"name": "M", "published": 1}})", "manifest: mod.published must be true or false"},
+      {R"({"mod": {"name": "M"}, "screenshots": "a.png"})", "manifest: screenshots must be a list"},
+      {R"({"mod": {"name": "M"}, "screenshots": ["a.tga"]})",
+       "manifest: screenshots[0] \"a.tga\" is not a .png"},
+      {R"({"mod": {"name": "M"}, "tags": [{"text": "x"}]})", "manifest: tags[0].number is missing"},
+      {R"({"mod": {"name": "M"}, "actions": [{"copy": [], "delete": []}]})",
+       "manifest: actions[0] must be an object with one field"},
+      {R"({"mod": {"name": "M"}, "actions": [{"move": []}]})",
+       "manifest: unknown action actions[0].move"},
+      {R"({"mod": {"name": "M"}, "actions": [{"copy": [{"path": "x"}]}]})",
+       "manifest: actions[0].copy[0].source must name a file"},
+      {R"({"mod": {"name": "M"}, "actions": [{"delete": [{"path": "x", "size": 1}]}]})",
+       "manifest: unknown field actions[0].delete[0].size"},
+      {R"({"mod": {"name": "M"}, "actions": [{"delete": [{}]}]})",
+       "manifest: actions[0].delete[0].path is missing"},
+  };
+  for (const auto& [json, message] : cases) {
+    PackageSpec spec;
+    const Status s = ParseManifest(json, "", &spec);
+    EXPECT_FALSE(s) << json;
+    EXPECT_EQ(s.message().rfind(message, 0), 0u) << json << "\n -> " << s.message();
+  }
+}
+
+class PackInstallerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs_.Put("Quillon.exe", testing::MakePeFixture().bytes);
+    fs_.Put("mod/files/a.txt", std::string("alpha"));
+    fs_.Put("mod/shot.png", std::string("png"));
+  }
+  Status Pack(const std::string& manifest) {
+    fs_.Put("mod/manifest.json", manifest);
+    return PackInstaller(fs_, "mod/manifest.json", "Quillon.exe", "out/Installer.exe");
+  }
+  MemoryFileSystem fs_;
+};
+
+TEST_F(PackInstallerTest, WritesAnInstallerFromFilesBesideTheManifest) {
+  const Status s = Pack(R"({"mod": {"name": "M"}, "screenshots": ["shot.png"],
+      "actions": [{"copy": [{"source": "files/a.txt", "path": "a.txt"}]}]})");
+  ASSERT_TRUE(s) << s.message();
+  const auto* out = fs_.Get("out/Installer.exe");
+  ASSERT_NE(out, nullptr);
+  testing::MemoryFile file(*out);
+  PeLayout layout;
+  ASSERT_TRUE(ReadPeLayout(file, out->size(), &layout));
+  EXPECT_EQ(layout.data_offset, fs_.Get("Quillon.exe")->size());
+  EXPECT_NE(std::string(out->begin(), out->end()).find("alpha"), std::string::npos);
+}
+
+TEST_F(PackInstallerTest, FailuresLeaveNoOutput) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"({"mod": {"name": "M"}, "actions": [{"copy": [{"source": "files/missing.txt"}]}]})",
+       "actions[0].copy[0].source: cannot open \"mod/files/missing.txt\": file not found"},
+      {R"({"mod": {"name": "M"}, "screenshots": ["nope.png"]})",
+       "screenshots[0]: cannot open \"mod/nope.png\""},
+      {R"({"mod": {"name": "M"}, "actions": [{"copy": [{"source": "../secret.txt"}]}]})",
+       "actions[0].copy[0].path \"../secret.txt\" must be a relative path"},
+      {R"({"mod": {"name": "M"}, "actions": [{"delete": [{"path": "a", "folder": "SYSTEM"}]}]})",
+       "actions[0].delete[0].folder \"SYSTEM\" is not a known folder"},
+      {R"({"mod": {"name": ")" + std::string(1024, 'x') + R"("}})",
+       "mod.name is 1024 bytes long; the field holds at most 1023"},
+      {R"({"mod": )", "manifest is not valid JSON"},
+  };
+  for (const auto& [json, message] : cases) {
+    const Status s = Pack(json);
+    EXPECT_FALSE(s) << json;
+    EXPECT_NE(s.message().find(message), std::string::npos) << s.message();
+    EXPECT_EQ(fs_.Paths(), (std::vector<std::string>{"Quillon.exe", "mod/files/a.txt",
+                                                     "mod/manifest.json", "mod/shot.png"}));
+  }
+  const Status s = PackInstaller(fs_, "mod/absent.json", "Quillon.exe", "out/Installer.exe");
+  EXPECT_EQ(s.message(), "cannot open the manifest \"mod/absent.json\": file not found");
+}
+
+}  // namespace
+}  // namespace quillon::pack
