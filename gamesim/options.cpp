@@ -29,6 +29,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options, std::s
       options->keep = true;
       continue;
     }
+    if (name == "--probe-unreadable") {
+      options->probe_unreadable = true;
+      continue;
+    }
     if (name == "--run") {
       options->run_in_folder = true;
       continue;

@@ -14,6 +14,8 @@ namespace gamesim {
 //   --plan NAME=PLAN   registrations for the test plug-in copied as NAME (see test_plugin.cpp)
 //   --frames N         frames to run after loading (default 1)
 //   --bench N          then time N frames with recording off
+//   --probe-unreadable the page of the version probe cannot be read while the ASI files load
+//                      (an executable that does not map it)
 //   --keep             leave the game folder in place (its path is in the report)
 // Paths inside the game folder use backslashes.
 struct Options {
@@ -25,6 +27,7 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> plans;
   int frames = 1;
   int bench_frames = 0;
+  bool probe_unreadable = false;
   bool keep = false;
   bool run_in_folder = false;  // set for the game process itself, started in the laid-out folder
 };

@@ -214,7 +214,10 @@ json Simulate(const Options& options, void* space_begin, void* space_end) {
   Recorder& recorder = Recorder::Get();
   recorder.SetGameFolder(folder);
   for (const auto& [name, plan] : options.plans) recorder.SetPlan(name, plan);
+  const std::uint32_t probe_page = kProbeAddress & ~0xFFFu;
+  if (options.probe_unreadable) Protect(probe_page, 0x1000, PAGE_NOACCESS);
   const std::vector<LoadedAsi> asis = LoadAsis(folder, options.asis);
+  if (options.probe_unreadable) Protect(probe_page, 0x1000, PAGE_EXECUTE_READ);
 
   json loaded = json::array();
   int game_version = -1;

@@ -138,6 +138,15 @@ TEST(UnknownBuildTest, LoadsPluginsButChangesNoGameCode) {
   ExpectNoCallbacks(report, report["frames"][0]);
 }
 
+TEST(UnknownBuildTest, AnExecutableWithoutTheProbeAddressIsUnrecognisedNotCrashed) {
+  const json report = GameRun(0).ProbeUnreadable().Hooks().Plugin("a.vt", "1.0").Run();
+  ASSERT_FALSE(report.contains("error")) << report.dump(1);
+  EXPECT_EQ(report["asi"][0]["loaded"], true);
+  EXPECT_EQ(report["game_version"], 0);
+  EXPECT_EQ(PluginPaths(report), Strings{"a.vt"});
+  ExpectSitesUnchanged(report);
+}
+
 TEST(RegistrationTest, OrderIsKeptAcrossPluginsAndDuplicatesRunTwice) {
   const json report = GameRun(1)
                           .Hooks()

@@ -60,6 +60,11 @@ GameRun& GameRun::Frames(int frames) {
   return *this;
 }
 
+GameRun& GameRun::ProbeUnreadable() {
+  args_.push_back("--probe-unreadable");
+  return *this;
+}
+
 GameRun& GameRun::Bench(int frames) {
   args_.insert(args_.end(), {"--bench", std::to_string(frames)});
   return *this;

@@ -27,6 +27,7 @@ class GameRun {
   GameRun& Junk(const std::string& dest);
   GameRun& Folder(const std::string& dest);
   GameRun& Frames(int frames);
+  GameRun& ProbeUnreadable();
   GameRun& Bench(int frames);
 
   // Runs the launcher (never longer than a bound) and returns its report; a report with
