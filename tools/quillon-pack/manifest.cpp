@@ -177,7 +177,8 @@ Status ParseActions(const json& list, const std::string& base, std::vector<Actio
     if (!action.is_object() || action.size() != 1) {
       return FieldError(at, "must be an object with one field, \"copy\" or \"delete\"");
     }
-    const auto& [kind, entries] = *action.items().begin();
+    const std::string kind = action.begin().key();
+    const json& entries = action.begin().value();
     const std::string field = at + "." + kind;
     if (kind != "copy" && kind != "delete") {
       return Status::Error("manifest: unknown action " + field + " (use \"copy\" or \"delete\")");
