@@ -25,34 +25,30 @@ std::uint32_t InstructionAddress(const GameSite& site) {
   return site.kind == SiteKind::kCall ? site.spot - 1 : site.spot;
 }
 
-// push ecx; push point; mov eax, recorder; call eax; add esp, 8; mov eax, result; ret
 std::vector<std::uint8_t> RoutineStandIn(int point) {
-  quillon::ByteWriter code;
-  code.U8(0x51);
-  code.U8(0x68);
-  code.U32(static_cast<std::uint32_t>(point));
-  code.U8(0xB8);
-  code.U32(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&gamesim_routine_called)));
-  code.U8(0xFF);
-  code.U8(0xD0);
-  code.U8(0x83);
-  code.U8(0xC4);
-  code.U8(0x08);
-  code.U8(0xB8);
-  code.U32(RoutineResult(point));
-  code.U8(kRet);
-  return code.bytes();
+  std::vector<std::uint8_t> code = {
+      0x51,                          // push ecx
+      0x68, 0, 0, 0, 0,              // push point
+      0xB8, 0, 0, 0, 0,              // mov eax, gamesim_routine_called
+      0xFF, 0xD0,                    // call eax
+      0x83, 0xC4, 0x08,              // add esp, 8
+      0xB8, 0, 0, 0, 0,              // mov eax, result
+      kRet,
+  };
+  quillon::StoreU32(&code[2], static_cast<std::uint32_t>(point));
+  quillon::StoreU32(&code[7], static_cast<std::uint32_t>(
+                                  reinterpret_cast<std::uintptr_t>(&gamesim_routine_called)));
+  quillon::StoreU32(&code[17], RoutineResult(point));
+  return code;
 }
 
 // call routine; ret. At a jump site the call stands for the rest of the member routine; the
 // patch turns its first byte into a jump.
 std::vector<std::uint8_t> SiteCode(const GameSite& site) {
   const std::uint32_t at = InstructionAddress(site);
-  quillon::ByteWriter code;
-  code.U8(kCall);
-  code.U32(site.routine - (at + 5));
-  code.U8(kRet);
-  return code.bytes();
+  std::vector<std::uint8_t> code = {kCall, 0, 0, 0, 0, kRet};
+  quillon::StoreU32(&code[1], site.routine - (at + 5));
+  return code;
 }
 
 }  // namespace
