@@ -22,16 +22,16 @@ constexpr const char* kGame = "C:\\Games\\GTA";
 constexpr const char* kUninstaller = "C:\\Games\\GTA\\Halvorn\\Uninstall mod.exe";
 const std::string kPicture = "\x89PNG picture bytes";
 
-std::string ReadDisk(const std::string& path) {
+[[maybe_unused]] std::string ReadDisk(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteDisk(const std::string& path, const std::string& bytes) {
+[[maybe_unused]] void WriteDisk(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-int RunQuiet(const std::string& command) {
+[[maybe_unused]] int RunQuiet(const std::string& command) {
   return std::system((command + " >/dev/null 2>&1").c_str());
 }
 
