@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "installer/package/pe_reader.h"
-#include "installer/package/testing/memory_file_system.h"
+#include "installer/package/testing/memory_file.h"
 #include "installer/package/testing/pe_fixture.h"
+#include "installer/platform/fake/memory_file_system.h"
 #include "installer/util/bytes.h"
 
 namespace quillon {
@@ -16,8 +18,19 @@ namespace {
 
 using testing::MakePeFixture;
 using testing::MemoryFile;
-using testing::MemoryFileSystem;
 using Bytes = std::vector<std::uint8_t>;
+
+void Put(MemoryFileSystem& fs, const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  ASSERT_EQ(fs.WriteWholeFile(path, std::string(bytes.begin(), bytes.end())), err::kSuccess);
+}
+void Put(MemoryFileSystem& fs, const std::string& path, const std::string& text) {
+  ASSERT_EQ(fs.WriteWholeFile(path, text), err::kSuccess);
+}
+std::optional<std::vector<std::uint8_t>> Get(MemoryFileSystem& fs, const std::string& path) {
+  const std::optional<std::string> text = fs.ReadWholeFile(path);
+  if (!text) return std::nullopt;
+  return std::vector<std::uint8_t>(text->begin(), text->end());
+}
 
 // Expected bytes assembled from the record layouts' literal sizes, independently of the writer.
 class Expect {
@@ -67,14 +80,14 @@ PackageSpec SampleSpec() {
 }
 
 void PutSampleFiles(MemoryFileSystem& fs) {
-  fs.Put("shots/a.png", Pattern(300, 1));
-  fs.Put("shots/b.jpg", Pattern(17, 2));
-  fs.Put("files/big.bin", Pattern((5 << 19) + 3, 3));  // 2.5 MiB: several chunks
-  fs.Put("files/cfg.txt", std::string("fov=70\n"));
-  fs.Put("files/empty.txt", Bytes{});
+  Put(fs, "shots/a.png", Pattern(300, 1));
+  Put(fs, "shots/b.jpg", Pattern(17, 2));
+  Put(fs, "files/big.bin", Pattern((5 << 19) + 3, 3));  // 2.5 MiB: several chunks
+  Put(fs, "files/cfg.txt", std::string("fov=70\n"));
+  Put(fs, "files/empty.txt", Bytes{});
 }
 
-Bytes ExpectedSamplePackage(const MemoryFileSystem& fs) {
+Bytes ExpectedSamplePackage(MemoryFileSystem& fs) {
   Expect e;
   e.U32(3);
   e.U8('V').U32(1).U8(1).U32(7).U32(123456).U32(2)
@@ -83,15 +96,15 @@ Bytes ExpectedSamplePackage(const MemoryFileSystem& fs) {
       .U32(static_cast<std::uint32_t>(std::string("First-person camera.\r\nПервое лицо.").size()))
       .Text("First-person camera.\r\nПервое лицо.");
   e.U8('V').U32(2).U32(2)
-      .U8(4).U32(300).Data(*fs.Get("shots/a.png"))
-      .U8(1).U32(17).Data(*fs.Get("shots/b.jpg"));
+      .U8(4).U32(300).Data(*Get(fs, "shots/a.png"))
+      .U8(1).U32(17).Data(*Get(fs, "shots/b.jpg"));
   e.U8('V').U32(3).U32(3)
       .U32(3).U32(0).U32(10).Text("Автор")
       .U32(4).U32(991).U32(8).Text("uploader")
       .U32(10).U32(0).U32(0);
   e.U32(3);
   e.U8('N').U32(1).U32(3)
-      .Field("Vantor.sp", 1024).Field("", 50).U32((5 << 19) + 3).Data(*fs.Get("files/big.bin"))
+      .Field("Vantor.sp", 1024).Field("", 50).U32((5 << 19) + 3).Data(*Get(fs, "files/big.bin"))
       .Field("modloader\\Vantor\\Vantor.cfg", 1024).Field("", 50).U32(7).Text("fov=70\n")
       .Field("GTA San Andreas User Files\\x.txt", 1024).Field("DOCUMENTS", 50).U32(0);
   e.U8('N').U32(2).U32(2)
@@ -143,11 +156,12 @@ TEST(PackageWriterTest, InstallerIsStubWithDataOffsetThenPackageThenTrailer) {
   const testing::PeFixture stub = MakePeFixture();
   MemoryFileSystem fs;
   PutSampleFiles(fs);
-  fs.Put("Quillon.exe", stub.bytes);
+  Put(fs, "Quillon.exe", stub.bytes);
+  ASSERT_EQ(fs.MakeDirectories("out"), err::kSuccess);
   const Status s = WriteInstallerFile(fs, "Quillon.exe", SampleSpec(), "out/Installer.exe");
   ASSERT_TRUE(s) << s.message();
-  EXPECT_EQ(fs.Get("out/Installer.exe.part"), nullptr);
-  const Bytes& file = *fs.Get("out/Installer.exe");
+  EXPECT_FALSE(fs.FileExists("out/Installer.exe.part"));
+  const Bytes file = *Get(fs, "out/Installer.exe");
 
   Bytes head(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(stub.bytes.size()));
   EXPECT_EQ(LoadU32(&head[stub.file_data]), stub.bytes.size());
@@ -171,12 +185,12 @@ TEST(PackageWriterTest, InstallerIsStubWithDataOffsetThenPackageThenTrailer) {
 
 TEST(PackageWriterTest, ReplacesAnExistingOutput) {
   MemoryFileSystem fs;
-  fs.Put("Quillon.exe", MakePeFixture().bytes);
-  fs.Put("Installer.exe", std::string("old"));
+  Put(fs, "Quillon.exe", MakePeFixture().bytes);
+  Put(fs, "Installer.exe", std::string("old"));
   PackageSpec spec;
   ASSERT_TRUE(WriteInstallerFile(fs, "Quillon.exe", spec, "Installer.exe"));
-  EXPECT_GT(fs.Get("Installer.exe")->size(), 3u);
-  EXPECT_EQ(fs.Paths().size(), 2u);
+  EXPECT_GT(Get(fs, "Installer.exe")->size(), 3u);
+  EXPECT_EQ(fs.Snapshot().files.size(), 2u);
 }
 
 struct BadCase {
@@ -217,36 +231,36 @@ TEST(PackageWriterTest, RefusesBadInputAndLeavesNoOutput) {
       {"missing stub", [](auto&, MemoryFileSystem& fs) { fs.DeleteFile("Quillon.exe"); },
        "cannot open the stub \"Quillon.exe\": file not found"},
       {"stub is no executable",
-       [](auto&, MemoryFileSystem& fs) { fs.Put("Quillon.exe", std::string(100, 'x')); },
+       [](auto&, MemoryFileSystem& fs) { Put(fs, "Quillon.exe", std::string(100, 'x')); },
        "is unusable: not a PE32 executable"},
       {"stub is signed",
        [](auto&, MemoryFileSystem& fs) {
          testing::PeFixtureOptions o;
          o.certificate_size = 32;
-         fs.Put("Quillon.exe", MakePeFixture(o).bytes);
+         Put(fs, "Quillon.exe", MakePeFixture(o).bytes);
        },
        "is signed"},
       {"stub is an installer already",
        [](auto&, MemoryFileSystem& fs) {
          testing::PeFixtureOptions o;
          o.data_offset = 0x800;
-         fs.Put("Quillon.exe", MakePeFixture(o).bytes);
+         Put(fs, "Quillon.exe", MakePeFixture(o).bytes);
        },
        "already carries a package"},
-      {"disk full", [](auto&, MemoryFileSystem& fs) { fs.set_write_budget(2 << 20); },
+      {"disk full", [](auto&, MemoryFileSystem& fs) { fs.SetCapacity(fs.UsedBytes() + (2 << 20)); },
        "cannot write the installer: disk full"},
   };
   for (const BadCase& c : cases) {
     MemoryFileSystem fs;
     PutSampleFiles(fs);
-    fs.Put("Quillon.exe", MakePeFixture().bytes);
+    Put(fs, "Quillon.exe", MakePeFixture().bytes);
     PackageSpec spec = SampleSpec();
     c.change(spec, fs);
-    const std::vector<std::string> before = fs.Paths();
+    const TreeSnapshot before = fs.Snapshot();
     const Status s = WriteInstallerFile(fs, "Quillon.exe", spec, "Installer.exe");
     EXPECT_FALSE(s) << c.name;
     EXPECT_NE(s.message().find(c.message), std::string::npos) << c.name << ": " << s.message();
-    EXPECT_EQ(fs.Paths(), before) << c.name;
+    EXPECT_EQ(fs.Snapshot(), before) << c.name;
   }
 }
 

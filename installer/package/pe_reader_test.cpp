@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "installer/package/package_writer.h"
-#include "installer/package/testing/memory_file_system.h"
+#include "installer/package/testing/memory_file.h"
 #include "installer/package/testing/pe_fixture.h"
+#include "installer/platform/fake/memory_file_system.h"
 #include "installer/util/bytes.h"
 
 namespace quillon {
@@ -19,7 +20,6 @@ namespace {
 
 using testing::MakePeFixture;
 using testing::MemoryFile;
-using testing::MemoryFileSystem;
 using testing::PeFixture;
 using testing::PeFixtureOptions;
 
@@ -223,13 +223,14 @@ TEST(PeReaderTest, InstallerSignedByOsslsigncode) {
   ASSERT_EQ(RunQuiet("rm -rf '" + dir + "' && mkdir -p '" + dir + "'"), 0);
 
   MemoryFileSystem fs;
-  fs.Put("stub.exe", stub);
-  fs.Put("payload.bin", std::string(1000, 'p'));
+  ASSERT_EQ(fs.WriteWholeFile("stub.exe", std::string(stub.begin(), stub.end())), err::kSuccess);
+  ASSERT_EQ(fs.WriteWholeFile("payload.bin", std::string(1000, 'p')), err::kSuccess);
   PackageSpec spec;
   spec.mod.name = "Signed";
   spec.actions.push_back(CopyAction{{{"payload.bin", "payload.bin", ""}}});
   ASSERT_TRUE(WriteInstallerFile(fs, "stub.exe", spec, "installer.exe"));
-  const Bytes unsigned_file = *fs.Get("installer.exe");
+  const std::string written = fs.ReadWholeFile("installer.exe").value_or("");
+  const Bytes unsigned_file(written.begin(), written.end());
   ASSERT_EQ(unsigned_file.size() % 8, 0u);
   WriteDiskFile(dir + "/installer.exe", unsigned_file);
 

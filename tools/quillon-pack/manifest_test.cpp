@@ -2,17 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "installer/package/pe_reader.h"
-#include "installer/package/testing/memory_file_system.h"
+#include "installer/package/testing/memory_file.h"
 #include "installer/package/testing/pe_fixture.h"
+#include "installer/platform/fake/memory_file_system.h"
 
 namespace quillon::pack {
 namespace {
 
-using testing::MemoryFileSystem;
+void Put(MemoryFileSystem& fs, const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  ASSERT_EQ(fs.WriteWholeFile(path, std::string(bytes.begin(), bytes.end())), err::kSuccess);
+}
+void Put(MemoryFileSystem& fs, const std::string& path, const std::string& text) {
+  ASSERT_EQ(fs.WriteWholeFile(path, text), err::kSuccess);
+}
+std::optional<std::vector<std::uint8_t>> Get(MemoryFileSystem& fs, const std::string& path) {
+  const std::optional<std::string> text = fs.ReadWholeFile(path);
+  if (!text) return std::nullopt;
+  return std::vector<std::uint8_t>(text->begin(), text->end());
+}
+
 
 constexpr const char* kManifest = R"({
   "mod": {"name": "Vantor", "type": 5, "number": 4242, "game": 2, "published": true,
@@ -116,13 +129,22 @@ TEST(ManifestTest, ErrorsNameTheField) {
 class PackInstallerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs_.Put("Quillon.exe", testing::MakePeFixture().bytes);
-    fs_.Put("mod/files/a.txt", std::string("alpha"));
-    fs_.Put("mod/shot.png", std::string("png"));
+    Put(fs_, "Quillon.exe", testing::MakePeFixture().bytes);
+    Put(fs_, "mod/files/a.txt", std::string("alpha"));
+    Put(fs_, "mod/shot.png", std::string("png"));
+    ASSERT_EQ(fs_.MakeDirectories("out"), err::kSuccess);
   }
   Status Pack(const std::string& manifest) {
-    fs_.Put("mod/manifest.json", manifest);
+    Put(fs_, "mod/manifest.json", manifest);
     return PackInstaller(fs_, "mod/manifest.json", "Quillon.exe", "out/Installer.exe");
+  }
+  // Packs and checks that the failure changed nothing.
+  Status PackFails(const std::string& manifest) {
+    Put(fs_, "mod/manifest.json", manifest);
+    const TreeSnapshot before = fs_.Snapshot();
+    const Status s = PackInstaller(fs_, "mod/manifest.json", "Quillon.exe", "out/Installer.exe");
+    EXPECT_EQ(fs_.Snapshot(), before) << manifest;
+    return s;
   }
   MemoryFileSystem fs_;
 };
@@ -131,12 +153,12 @@ TEST_F(PackInstallerTest, WritesAnInstallerFromFilesBesideTheManifest) {
   const Status s = Pack(R"({"mod": {"name": "M"}, "screenshots": ["shot.png"],
       "actions": [{"copy": [{"source": "files/a.txt", "path": "a.txt"}]}]})");
   ASSERT_TRUE(s) << s.message();
-  const auto* out = fs_.Get("out/Installer.exe");
-  ASSERT_NE(out, nullptr);
+  const auto out = Get(fs_, "out/Installer.exe");
+  ASSERT_TRUE(out.has_value());
   testing::MemoryFile file(*out);
   PeLayout layout;
   ASSERT_TRUE(ReadPeLayout(file, out->size(), &layout));
-  EXPECT_EQ(layout.data_offset, fs_.Get("Quillon.exe")->size());
+  EXPECT_EQ(layout.data_offset, Get(fs_, "Quillon.exe")->size());
   EXPECT_NE(std::string(out->begin(), out->end()).find("alpha"), std::string::npos);
 }
 
@@ -155,11 +177,9 @@ TEST_F(PackInstallerTest, FailuresLeaveNoOutput) {
       {R"({"mod": )", "manifest is not valid JSON"},
   };
   for (const auto& [json, message] : cases) {
-    const Status s = Pack(json);
+    const Status s = PackFails(json);
     EXPECT_FALSE(s) << json;
     EXPECT_NE(s.message().find(message), std::string::npos) << s.message();
-    EXPECT_EQ(fs_.Paths(), (std::vector<std::string>{"Quillon.exe", "mod/files/a.txt",
-                                                     "mod/manifest.json", "mod/shot.png"}));
   }
   const Status s = PackInstaller(fs_, "mod/absent.json", "Quillon.exe", "out/Installer.exe");
   EXPECT_EQ(s.message(), "cannot open the manifest \"mod/absent.json\": file not found");
