@@ -22,7 +22,8 @@ constexpr const char* kGame = "C:\\Games\\GTA";
 constexpr const char* kUninstaller = "C:\\Games\\GTA\\Halvorn\\Uninstall mod.exe";
 
 // A stand-in action over fixed-size entries: each entry is a word; "fail..." fails the run.
-// While an uninstaller is written it appends a reverse record "undo <word>" per entry.
+// While an uninstaller is written it appends a reverse record "undo <word>" per entry, except
+// for "quiet..." entries.
 class ScriptAction : public TWMAction {
  public:
   ScriptAction(std::vector<std::string>* log) : log_(log) { SetComponentID("N5"); }
@@ -41,7 +42,7 @@ class ScriptAction : public TWMAction {
         m.SetFailed();
         return;
       }
-      if (m.WritingUninstaller()) {
+      if (m.WritingUninstaller() && word.rfind("quiet", 0) != 0) {
         ByteWriter w;
         w.U32(1);
         w.Fixed("undo " + word, format::kReplaceStringEntrySize);
@@ -348,6 +349,27 @@ TEST_F(ManagerTest, UninstallerFromASignedInstallerEndsWithTheLongerTrailer) {
   const std::string tail = std::string(24, '\0') + U32(data_offset_) + U32(data_offset_);
   ASSERT_GT(u.size(), tail.size());
   EXPECT_EQ(u.substr(data_offset_), U32(0) + U32(0) + tail);
+}
+
+TEST_F(ManagerTest, UninstallerOfASignedInstallerLoadsItself) {
+  // The uninstaller keeps the signed header, whose certificate entry now points past its end.
+  PackageBytes package;
+  package.Count(1).ModDescription(1, 2, "Camera").Count(1).FixedEntries(
+      5, std::vector<std::string>(10, "quiet"));
+  Install(package, 64);
+  Run();
+  ASSERT_FALSE(manager_->Failed());
+  ASSERT_LT(Uninstaller().size(), installer_.size());
+  manager_.reset();
+  Attach();
+  manager_->wFileName(kUninstaller);
+  ASSERT_TRUE(manager_->LoadData()) << manager_->PackageError();
+  EXPECT_FALSE(manager_->Installator);
+  EXPECT_EQ(manager_->SignatureSize(), 64u);
+  log_.clear();
+  manager_->wGamePath(kGame);
+  manager_->Start();
+  EXPECT_FALSE(manager_->Failed()) << manager_->PackageError();
 }
 
 TEST_F(ManagerTest, UninstallerThatCannotBeCreatedStopsTheRunWithTheErrorBox) {

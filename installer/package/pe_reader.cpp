@@ -250,11 +250,9 @@ Status ReadPeLayout(File& file, std::uint64_t file_size, PeLayout* layout) {
   std::uint32_t cert_offset = 0, cert_size = 0;
   directory(pe::kCertificateDirectory, &cert_offset, &cert_size);
   if (cert_offset != 0) {
-    if (std::uint64_t{cert_offset} + cert_size > file_size) {
-      return Status::Error("truncated executable: certificate table at " + Hex(cert_offset) +
-                           " (" + std::to_string(cert_size) + " bytes) lies beyond the file's end (" +
-                           std::to_string(file_size) + " bytes)");
-    }
+    // Reported as the header gives it, even past the file's end: an uninstaller keeps the
+    // header of the signed installer it was written from, but not its certificate table, and
+    // only the size matters to where its package ends (the caller checks that against the file).
     layout->certificate_offset = cert_offset;
     layout->certificate_size = cert_size;
   }

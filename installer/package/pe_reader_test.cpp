@@ -69,7 +69,8 @@ TEST(PeReaderTest, EveryTruncationFailsCleanly) {
   PeFixtureOptions options;
   options.certificate_size = 16;
   const PeFixture f = MakePeFixture(options);
-  for (std::size_t n = 0; n < f.bytes.size(); ++n) {
+  // Everything up to the end of the sections is needed; the certificate table is not read.
+  for (std::size_t n = 0; n < f.image_end; ++n) {
     const Bytes cut(f.bytes.begin(), f.bytes.begin() + static_cast<std::ptrdiff_t>(n));
     PeLayout layout;
     EXPECT_FALSE(Read(cut, &layout)) << "length " << n;
@@ -149,12 +150,6 @@ TEST(PeReaderTest, RejectsDamagedHeadersAndResourceTrees) {
        "not stored in any section"},
       {"data shorter than 4 bytes", [](auto& f, Bytes& b) { Put32(b, f.file_data_entry + 4, 3); },
        "at least 4"},
-      {"certificate beyond the file",
-       [](auto& f, Bytes& b) {
-         Put32(b, DataDirectory(f, 4), static_cast<std::uint32_t>(b.size() - 8));
-         Put32(b, DataDirectory(f, 4) + 4, 16);
-       },
-       "certificate table"},
   };
   for (const Damage& d : cases) {
     const PeFixture f = MakePeFixture();
@@ -165,6 +160,20 @@ TEST(PeReaderTest, RejectsDamagedHeadersAndResourceTrees) {
     EXPECT_FALSE(s) << d.name;
     EXPECT_NE(s.message().find(d.message), std::string::npos) << d.name << ": " << s.message();
   }
+}
+
+// An uninstaller keeps the signed installer's header but not its certificate table: the entry
+// then points past the file's end, and its size is still what the header says.
+TEST(PeReaderTest, CertificateEntryPastTheEndIsReportedAsGiven) {
+  PeFixtureOptions options;
+  options.certificate_size = 0x48;
+  const PeFixture f = MakePeFixture(options);
+  const Bytes without_table(f.bytes.begin(),
+                            f.bytes.begin() + static_cast<std::ptrdiff_t>(f.certificate_offset));
+  PeLayout layout;
+  ASSERT_TRUE(Read(without_table, &layout));
+  EXPECT_EQ(layout.certificate_offset, f.certificate_offset);
+  EXPECT_EQ(layout.certificate_size, 0x48u);
 }
 
 TEST(PeReaderTest, CertificateSizeCountsOnlyWithAnOffset) {
