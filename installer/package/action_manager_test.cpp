@@ -91,6 +91,17 @@ class ManagerTest : public ::testing::Test {
 
   std::string Uninstaller() { return fake_.files.ReadWholeFile(kUninstaller).value_or(""); }
 
+  PackageSummary UninstallerSummary() {
+    PackageSummary summary;
+    std::unique_ptr<File> file;
+    EXPECT_EQ(fake_.files.Open(kUninstaller, OpenMode::kRead, &file), err::kSuccess);
+    if (file) {
+      const Status s = InspectPackage(*file, &summary);
+      EXPECT_TRUE(s) << s.message();
+    }
+    return summary;
+  }
+
   FakeEnv fake_;
   std::vector<std::uint8_t> installer_;
   std::uint32_t data_offset_ = 0;
@@ -225,10 +236,7 @@ TEST_F(ManagerTest, RepeatedRecordsRunOncePerRecordAndBlocksKeepPackageOrder) {
   EXPECT_EQ(manager_->DataBlocks(), (std::vector<TWMAction*>{&v2_, &v1_}));
 
   // The uninstaller carries the same screenshots, all of them, in package order.
-  PackageSummary summary;
-  std::unique_ptr<File> file;
-  ASSERT_EQ(fake_.files.Open(kUninstaller, OpenMode::kRead, &file), err::kSuccess);
-  ASSERT_TRUE(InspectPackage(*file, &summary));
+  const PackageSummary summary = UninstallerSummary();
   ASSERT_EQ(summary.data_blocks.size(), 2u);
   EXPECT_EQ(summary.data_blocks[0].id, "V2");
   EXPECT_EQ(summary.data_blocks[0].items.size(), 3u);
@@ -241,10 +249,7 @@ TEST_F(ManagerTest, ABlockWithoutARecordWritesNothing) {
   Install(package);
   Run();
   EXPECT_EQ(manager_->DataBlocks(), (std::vector<TWMAction*>{&v1_, &v2_}));
-  PackageSummary summary;
-  std::unique_ptr<File> file;
-  ASSERT_EQ(fake_.files.Open(kUninstaller, OpenMode::kRead, &file), err::kSuccess);
-  ASSERT_TRUE(InspectPackage(*file, &summary));
+  const PackageSummary summary = UninstallerSummary();
   ASSERT_EQ(summary.data_blocks.size(), 1u);
   EXPECT_EQ(summary.data_blocks[0].id, "V1");
 }
