@@ -2,6 +2,10 @@
 #include <memory>
 
 #include "installer/actions/xteg_data.h"
+#include "installer/app/tag_panels.h"
+#include "installer/game/delete_img.h"
+#include "installer/game/install_sa.h"
+#include "installer/game/replase_model.h"
 #include "installer/package/action_manager.h"
 #include "installer/package/mod_description_data.h"
 #include "installer/package/scrins_reader.h"
@@ -24,6 +28,11 @@ class PackageComponents {
   TWMModDescriptionData WMModDescriptionData;
   TWMScrinsReader WMScrinsReader;
   TWMXTEGData WMXTEGData1;
+  TWMCustomHeaderData WMCustomHeaderData1;
+  TWMUpploaderDescriptionData WMUpploaderDescriptionData1;
+  TWMReplaseModel lblReplaseModel;
+  TWMActionGTAInstallSA WMActionGTAInstallSA1;
+  TWMActionGTADeleteSA WMActionGTADeleteSA1;
 
  private:
   // Declared last so it goes first: components only hold pointers to it.

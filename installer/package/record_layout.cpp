@@ -111,6 +111,44 @@ Status MeasureN3(RecordCursor& c, RecordInfo* info) {
   return Status::Ok();
 }
 
+// N4: archive entries to delete, IMG file records without data.
+Status MeasureN4(RecordCursor& c, RecordInfo* info) {
+  std::uint32_t count = 0;
+  if (Status s = c.ReadU32(&count, "archive entry count"); !s) return s;
+  if (Status s = CheckFixedEntries(c, count, kImgFileRecordSize, info->id); !s) return s;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint8_t record[kImgFileRecordSize];
+    if (Status s = c.Read(record, sizeof record, "archive entry record"); !s) return s;
+    info->items.push_back({FixedFieldText(record + kImgEntryNameOffset, kImgEntryNameSize),
+                           FixedFieldText(record, format::kPathSize), 0});
+  }
+  return Status::Ok();
+}
+
+// V6: flags word, u16 page count; per page u16 kind, u32 model count, u32 text length and the
+// text; per model u32 number, u32 picture length, u32 sheet length, picture and sheet.
+Status MeasureV6(RecordCursor& c, RecordInfo* info) {
+  std::uint8_t head[6];
+  if (Status s = c.Read(head, sizeof head, "model catalogue header"); !s) return s;
+  const std::uint16_t pages = static_cast<std::uint16_t>(head[4] | (head[5] << 8));
+  for (std::uint16_t p = 0; p < pages; ++p) {
+    std::uint8_t page[10];
+    if (Status s = c.Read(page, sizeof page, "model page header"); !s) return s;
+    const std::uint32_t models = LoadU32(page + 2);
+    if (Status s = c.Skip(LoadU32(page + 6), "model page text"); !s) return s;
+    if (Status s = CheckFixedEntries(c, models, 12, info->id); !s) return s;
+    for (std::uint32_t m = 0; m < models; ++m) {
+      std::uint8_t model[12];
+      if (Status s = c.Read(model, sizeof model, "model header"); !s) return s;
+      const std::uint64_t length =
+          static_cast<std::uint64_t>(LoadU32(model + 4)) + LoadU32(model + 8);
+      info->items.push_back({"model " + std::to_string(LoadU32(model)), "", length});
+      if (Status s = c.Skip(length, "model picture and sheet"); !s) return s;
+    }
+  }
+  return Status::Ok();
+}
+
 // Records made of a count and entries of one fixed size.
 Status MeasureFixed(RecordCursor& c, RecordInfo* info, std::size_t entry_size) {
   std::uint32_t count = 0;
@@ -181,6 +219,8 @@ Status MeasureRecord(RecordCursor& cursor, char letter, RecordInfo* info) {
   else if (id == "N1") s = MeasureN1(cursor, info);
   else if (id == "N2") s = MeasureN2(cursor, info);
   else if (id == "N3") s = MeasureN3(cursor, info);
+  else if (id == "N4") s = MeasureN4(cursor, info);
+  else if (id == "V6") s = MeasureV6(cursor, info);
   else if (id == "N5") s = MeasureFixed(cursor, info, format::kReplaceStringEntrySize);
   else if (id == "N7") s = MeasureFixed(cursor, info, format::kRegistryEntrySize);
   else

@@ -1,0 +1,199 @@
+#include "installer/game/delete_img.h"
+
+#include "installer/game/install_sa_phrases.h"
+#include "installer/package/action_manager.h"
+#include "installer/util/path.h"
+#include "installer/util/text.h"
+
+namespace quillon {
+
+TWMActionGTADelete::TWMActionGTADelete() {
+  SetComponentID("N4");
+  SetLangList(DeleteImgLangList());
+  GetLinks();
+}
+
+void TWMActionGTADelete::GetLinks() { links_ = {3, 4}; }
+
+int TWMActionGTADelete::FindFileToIMG(const std::string& name) {
+  found_index_ = IsOpen() ? FindFirst(name) : -1;
+  return found_index_ < 0 ? -1 : static_cast<int>(EntryAt(static_cast<std::size_t>(found_index_)).size);
+}
+
+bool TWMActionGTADelete::RemoveFile() {
+  const int last = FindLast(file_name_);
+  if (last < 0) return true;
+  if (Status s = Remove(static_cast<std::size_t>(last)); !s) {
+    Fail(s);
+    return false;
+  }
+  return true;
+}
+
+void TWMActionGTADelete::Fail(const Status& status) {
+  TWMActionManager& m = *rActionManager();
+  if (!m.Failed()) {
+    m.Action(this, status.message(), file_name_);
+    m.SetFailed();
+    RaiseError();
+  }
+}
+
+void TWMActionGTADelete::InstallMod() {
+  TWMActionManager& m = *rActionManager();
+  std::uint8_t count_bytes[4];
+  if (!m.ReadPackage(count_bytes, 4)) return;
+  const std::uint32_t count = LoadU32(count_bytes);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    ImgFileRecord record;
+    if (!m.ReadPackage(record.bytes.data(), record.bytes.size())) break;
+    file_name_ = record.Name();
+    m.Action(this, Phrase(1), file_name_);
+    const std::string archive_path = record.Path();
+    if (!path::IsSafeRelative(archive_path)) {
+      Fail(Status::Error("the archive path \"" + archive_path +
+                         "\" does not stay inside the game folder"));
+      break;
+    }
+    const std::string full_path = m.rGamePath() + archive_path;
+    if (m.AutoInstall) m.env().files->SetAttributes(full_path, attr::kNormal);
+    // Each record deletes from the archive it names.
+    if (IsOpen() && UpperCase(open_path_) != UpperCase(full_path)) CloseArchive();
+    if (!IsOpen()) {
+      Status why;
+      const OpenResult opened = OpenArchive(full_path, &why);
+      if (opened == OpenResult::kUnavailable) {
+        ReportUnavailable();
+        break;
+      }
+      if (opened == OpenResult::kDamaged) {
+        Fail(why);
+        break;
+      }
+      open_path_ = full_path;
+    }
+    if (!m.AutoInstall) continue;
+    FindFileToIMG(file_name_);
+    if (m.WritingUninstaller() && !WriteReverseRecord(record)) break;
+    if (found_index_ >= 0 && !RemoveFile()) break;
+  }
+  CloseArchive();
+  open_path_.clear();
+}
+
+bool TWMActionGTADelete::WriteReverseRecord(const ImgFileRecord& record) {
+  TWMActionManager& m = *rActionManager();
+  auto put = [&m](const void* data, std::size_t size) {
+    if (ErrorCode e = m.WriteUninstaller(data, size)) {
+      return Status::Error("cannot write the uninstaller: " + DescribeError(e), e);
+    }
+    return Status::Ok();
+  };
+  ImgFileRecord reverse = record;
+  const img::Entry* entry =
+      found_index_ < 0 ? nullptr : &EntryAt(static_cast<std::size_t>(found_index_));
+  Status s;
+  if (entry) {
+    const std::uint64_t bytes = static_cast<std::uint64_t>(entry->size) * img::kSectorSize;
+    if (bytes > UINT32_MAX) {
+      s = Status::Error("the entry \"" + entry->name + "\" is too large to be saved",
+                        err::kInvalidData);
+    }
+    reverse.SetDataSize(static_cast<std::uint32_t>(bytes));
+  }
+  if (s) {
+    if (ErrorCode e = m.BeginReverseRecord(entry ? links_[0] : links_[1])) {
+      s = Status::Error("cannot write the uninstaller: " + DescribeError(e), e);
+    }
+  }
+  std::uint8_t one[4];
+  StoreU32(one, 1);
+  if (s) s = put(one, 4);
+  if (s) s = put(reverse.bytes.data(), reverse.bytes.size());
+  if (s && entry) s = ReadEntryData(*entry, put);
+  if (!s) {
+    Fail(s);
+    return false;
+  }
+  m.EndReverseRecord();
+  return true;
+}
+
+// --- San Andreas ------------------------------------------------------------------------------
+
+bool TWMActionGTADeleteSA::OpenIMG(const std::string& path) {
+  Status why;
+  return OpenArchive(path, &why) == OpenResult::kOpened;
+}
+
+TWMActionGTADelete::OpenResult TWMActionGTADeleteSA::OpenArchive(const std::string& full_path,
+                                                                 Status* why) {
+  CloseArchive();
+  FileSystem& fs = *rActionManager()->env().files;
+  if (!fs.FileExists(full_path)) return OpenResult::kUnavailable;
+  std::unique_ptr<File> file;
+  if (fs.Open(full_path, OpenMode::kReadWrite, &file) != err::kSuccess) {
+    return OpenResult::kUnavailable;
+  }
+  auto archive = std::make_unique<img::SaArchive>(*file, "the archive " + full_path);
+  if (Status s = archive->Load(); !s) {
+    *why = s;
+    return OpenResult::kDamaged;
+  }
+  file_ = std::move(file);
+  archive_ = std::move(archive);
+  return OpenResult::kOpened;
+}
+
+void TWMActionGTADeleteSA::CloseArchive() {
+  archive_.reset();
+  if (file_) file_->Flush();
+  file_.reset();
+}
+
+// --- Vice City --------------------------------------------------------------------------------
+
+bool TWMActionGTADeleteVC::OpenIMG(const std::string& path) {
+  Status why;
+  return OpenArchive(path, &why) == OpenResult::kOpened;
+}
+
+TWMActionGTADelete::OpenResult TWMActionGTADeleteVC::OpenArchive(const std::string& full_path,
+                                                                 Status* why) {
+  CloseArchive();
+  FileSystem& fs = *rActionManager()->env().files;
+  if (!fs.FileExists(full_path)) return OpenResult::kUnavailable;
+  std::unique_ptr<File> data;
+  std::unique_ptr<File> directory;
+  if (fs.Open(full_path, OpenMode::kReadWrite, &data) != err::kSuccess ||
+      fs.Open(img::DirectoryPathOf(full_path), OpenMode::kReadWrite, &directory) !=
+          err::kSuccess) {
+    return OpenResult::kUnavailable;
+  }
+  auto archive = std::make_unique<img::VcArchive>(*data, *directory, "the archive " + full_path);
+  if (Status s = archive->Load(); !s) {
+    *why = s;
+    return OpenResult::kDamaged;
+  }
+  data_ = std::move(data);
+  directory_ = std::move(directory);
+  archive_ = std::move(archive);
+  return OpenResult::kOpened;
+}
+
+void TWMActionGTADeleteVC::ReportUnavailable() {
+  TWMActionManager& m = *rActionManager();
+  if (!m.Silent() && m.env().prompts) {
+    m.env().prompts->Show("error", "", PromptIcon::kNone, PromptButtons::kOk);
+  }
+}
+
+void TWMActionGTADeleteVC::CloseArchive() {
+  archive_.reset();
+  if (directory_) directory_->Flush();
+  if (data_) data_->Flush();
+  directory_.reset();
+  data_.reset();
+}
+
+}  // namespace quillon

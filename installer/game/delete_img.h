@@ -1,0 +1,102 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "installer/game/img/sa_archive.h"
+#include "installer/game/img/vc_archive.h"
+#include "installer/game/img_record.h"
+#include "installer/package/action.h"
+
+namespace quillon {
+
+// Removes entries from game archives ("N4"): a mod's own deletions, and the reverse of an
+// import that added an entry. While an uninstaller is written, each deletion is preceded by an
+// "N3" record that puts the entry back (or an "N4" one for a name that was not there).
+class TWMActionGTADelete : public TWMAction {
+ public:
+  TWMActionGTADelete();
+  void InstallMod() override;
+  void GetLinks() override;
+  bool WriteToReadme() override { return false; }
+  std::string GetDiscriptionAction() override { return Phrase(1); }
+  void ShowErrorMessageCreateUninst() {}
+  void ShowErrorMessageInstall() {}
+
+  // Size in sectors of the first entry named exactly `name`, -1 if none.
+  int FindFileToIMG(const std::string& name);
+  // Drops the last entry named exactly like the current record's file.
+  bool RemoveFile();
+
+ protected:
+  enum class OpenResult { kOpened, kUnavailable, kDamaged };
+  virtual OpenResult OpenArchive(const std::string& full_path, Status* why) = 0;
+  // What to do when the archive is missing or locked.
+  virtual void ReportUnavailable() {}
+  virtual void CloseArchive() = 0;
+  virtual int FindFirst(const std::string& name) const = 0;
+  virtual int FindLast(const std::string& name) const = 0;
+  virtual const img::Entry& EntryAt(std::size_t index) const = 0;
+  virtual Status ReadEntryData(const img::Entry& entry, const img::DataSink& sink) = 0;
+  virtual Status Remove(std::size_t index) = 0;
+  virtual bool IsOpen() const = 0;
+
+ private:
+  bool WriteReverseRecord(const ImgFileRecord& record);
+  void Fail(const Status& status);
+
+  std::string open_path_;
+  std::string file_name_;
+  int found_index_ = -1;
+};
+
+// San Andreas: the directory follows the archive's header.
+class TWMActionGTADeleteSA : public TWMActionGTADelete {
+ public:
+  bool OpenIMG(const std::string& path);
+
+ protected:
+  OpenResult OpenArchive(const std::string& full_path, Status* why) override;
+  void CloseArchive() override;
+  int FindFirst(const std::string& name) const override { return archive_->FindExact(name); }
+  int FindLast(const std::string& name) const override { return archive_->FindLastExact(name); }
+  const img::Entry& EntryAt(std::size_t index) const override {
+    return archive_->entries()[index];
+  }
+  Status ReadEntryData(const img::Entry& entry, const img::DataSink& sink) override {
+    return archive_->ReadData(entry, sink);
+  }
+  Status Remove(std::size_t index) override { return archive_->RemoveEntry(index); }
+  bool IsOpen() const override { return archive_ != nullptr; }
+
+ private:
+  std::unique_ptr<File> file_;
+  std::unique_ptr<img::SaArchive> archive_;
+};
+
+// Vice City: the directory lives in the ".dir" file beside the data file.
+class TWMActionGTADeleteVC : public TWMActionGTADelete {
+ public:
+  bool OpenIMG(const std::string& path);
+
+ protected:
+  OpenResult OpenArchive(const std::string& full_path, Status* why) override;
+  void ReportUnavailable() override;
+  void CloseArchive() override;
+  int FindFirst(const std::string& name) const override { return archive_->FindExact(name); }
+  int FindLast(const std::string& name) const override { return archive_->FindLastExact(name); }
+  const img::Entry& EntryAt(std::size_t index) const override {
+    return archive_->entries()[index];
+  }
+  Status ReadEntryData(const img::Entry& entry, const img::DataSink& sink) override {
+    return archive_->ReadData(entry, sink);
+  }
+  Status Remove(std::size_t index) override { return archive_->RemoveEntry(index); }
+  bool IsOpen() const override { return archive_ != nullptr; }
+
+ private:
+  std::unique_ptr<File> data_;
+  std::unique_ptr<File> directory_;
+  std::unique_ptr<img::VcArchive> archive_;
+};
+
+}  // namespace quillon

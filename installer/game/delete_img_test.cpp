@@ -1,0 +1,139 @@
+#include "installer/game/delete_img.h"
+
+#include "installer/game/testing/game_fixture.h"
+#include "installer/game/testing/package_run.h"
+#include "installer/package/mod_description_data.h"
+
+namespace quillon::gametest {
+namespace {
+
+using testing::PackageBytes;
+
+const std::string kA = std::string(kGame) + "models\\a.img";
+const std::string kB = std::string(kGame) + "models\\b.img";
+
+class DeleteTest : public PackageRun {
+ protected:
+  void Package(const std::vector<std::vector<std::uint8_t>>& records) {
+    PackageBytes p;
+    p.Count(1).Raw('V', 1, V1(0)).Count(1).Raw('N', 4, Records(records));
+    Install(p);
+  }
+  static std::vector<std::uint8_t> Del(const std::string& archive, const std::string& name) {
+    return ImgRecord(archive, name, "", false);
+  }
+};
+
+TEST_F(DeleteTest, DropsTheLaterOfTwoEqualNamesAndKeepsTheFreedSlot) {
+  const std::string archive = SaArchiveBytes({{"x.dff", 1, Pattern(2048, '1')},
+                                              {"y.dff", 2, Pattern(2048, '2')},
+                                              {"x.dff", 3, Pattern(2048, '3')}});
+  fake_.files.WriteWholeFile(kA, archive);
+  Package({Del("models\\a.img", "x.dff"), Del("models\\a.img", "X.DFF")});
+  Load();
+  Start();
+  const std::string after = File(kA);
+  const auto view = ReaderView(after);
+  ASSERT_EQ(view.size(), 2u);
+  EXPECT_EQ(view[0].second, Pattern(2048, '1'));
+  EXPECT_EQ(view[1].first, "y.dff");
+  EXPECT_EQ(after.substr(8 + 64, 32), archive.substr(8 + 64, 32));  // the old last slot
+}
+
+TEST_F(DeleteTest, TheOnlyEntryLeavesACountOfZeroAndTheBackupRestoresIt) {
+  const std::string archive = SaArchiveBytes({{"only.dff", 1, Pattern(3 * 2048, 'o')}});
+  fake_.files.WriteWholeFile(kA, archive);
+  Package({Del("models\\a.img", "only.dff"), Del("models\\a.img", "absent.dff")});
+  Load();
+  Start();
+  const std::string after = File(kA);
+  EXPECT_EQ(LoadU32(reinterpret_cast<const std::uint8_t*>(after.data()) + 4), 0u);
+  EXPECT_EQ(after.substr(8, 32), archive.substr(8, 32));
+  // Backup: an "N3" record of size 6144 with the entry's bytes, an "N4" one for the absent name.
+  const std::string uninstaller = File(kUninstaller);
+  std::string size(4, '\0');
+  StoreU32(reinterpret_cast<std::uint8_t*>(size.data()), 6144);
+  EXPECT_NE(uninstaller.find(size + Pattern(3 * 2048, 'o')), std::string::npos);
+  Uninstall();
+  EXPECT_FALSE(components_->manager().Failed());
+  EXPECT_TRUE(ReaderView(File(kA)) == ReaderView(archive));
+}
+
+TEST_F(DeleteTest, EachRecordDeletesFromTheArchiveItNames) {
+  fake_.files.WriteWholeFile(kA, SaArchiveBytes({{"x.dff", 1, "a"}, {"y.dff", 2, "a"}}));
+  fake_.files.WriteWholeFile(kB, SaArchiveBytes({{"x.dff", 1, "b"}, {"y.dff", 2, "b"}}));
+  Package({Del("models\\a.img", "x.dff"), Del("models\\b.img", "y.dff")});
+  Load();
+  Start();
+  ASSERT_EQ(ReaderView(File(kA)).size(), 1u);
+  EXPECT_EQ(ReaderView(File(kA))[0].first, "y.dff");
+  ASSERT_EQ(ReaderView(File(kB)).size(), 1u);
+  EXPECT_EQ(ReaderView(File(kB))[0].first, "x.dff");
+}
+
+TEST_F(DeleteTest, DamagedArchiveFailsAndStaysAsItWas) {
+  std::string damaged = SaArchiveBytes({{"x.dff", 1, "a"}});
+  damaged.resize(20);  // the directory runs past the end
+  fake_.files.WriteWholeFile(kA, damaged);
+  Package({Del("models\\a.img", "x.dff")});
+  Load();
+  Start();
+  EXPECT_TRUE(components_->manager().Failed());
+  EXPECT_EQ(File(kA), damaged);
+}
+
+TEST_F(DeleteTest, MissingArchiveStopsSilently) {
+  Package({Del("models\\a.img", "x.dff")});
+  Load();
+  Start();
+  EXPECT_FALSE(components_->manager().Failed());
+  EXPECT_TRUE(fake_.prompts.shown().empty());
+}
+
+TEST_F(DeleteTest, ViceCityDirectoryLivesInItsOwnFile) {
+  std::string dir;
+  for (auto [name, offset] : {std::pair{"x.dff", 0u}, {"y.dff", 1u}}) {
+    std::uint8_t entry[32];
+    img::PackEntry({offset, 1, name}, entry);
+    dir.append(reinterpret_cast<const char*>(entry), 32);
+  }
+  const std::string data = Pattern(2048, 'x') + Pattern(2048, 'y');
+  fake_.files.WriteWholeFile(std::string(kGame) + "models\\gta3.img", data);
+  fake_.files.WriteWholeFile(std::string(kGame) + "models\\gta3.dir", dir);
+  Package({Del("models\\gta3.img", "x.dff"), Del("models\\gta3.img", "z.dff")});
+
+  TWMActionManager manager(fake_.env());
+  TWMModDescriptionData v1;
+  TWMActionGTADeleteVC vc;
+  v1.wActionManager(&manager);
+  vc.wActionManager(&manager);
+  manager.wCurrentLanguage("EN");
+  manager.wFileName(kInstaller);
+  manager.SetUninstallerPath(kUninstaller);
+  manager.SetCreatingUninstaller(true);
+  ASSERT_TRUE(manager.LoadData());
+  manager.wGamePath(kGame);
+  manager.Start();
+  EXPECT_FALSE(manager.Failed());
+  EXPECT_EQ(File(std::string(kGame) + "models\\gta3.dir"), dir.substr(32));
+  EXPECT_EQ(File(std::string(kGame) + "models\\gta3.img"), data);
+  EXPECT_NE(File(kUninstaller).find(Pattern(2048, 'x')), std::string::npos);
+
+  // Without the directory file the action shows "error" and stops.
+  fake_.files.DeleteFile(std::string(kGame) + "models\\gta3.dir");
+  fake_.files.DeleteFile(kUninstaller);
+  TWMActionManager again(fake_.env());
+  TWMModDescriptionData v1b;
+  TWMActionGTADeleteVC vcb;
+  v1b.wActionManager(&again);
+  vcb.wActionManager(&again);
+  again.wFileName(kInstaller);
+  ASSERT_TRUE(again.LoadData());
+  again.wGamePath(kGame);
+  again.Start();
+  ASSERT_EQ(fake_.prompts.shown().size(), 1u);
+  EXPECT_EQ(fake_.prompts.shown()[0].text, "error");
+}
+
+}  // namespace
+}  // namespace quillon::gametest

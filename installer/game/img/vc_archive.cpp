@@ -1,0 +1,68 @@
+#include "installer/game/img/vc_archive.h"
+
+#include "installer/util/path.h"
+
+namespace quillon::img {
+
+std::string DirectoryPathOf(const std::string& data_path) {
+  const std::size_t name_start = data_path.size() - path::FileName(data_path).size();
+  const std::size_t dot = data_path.rfind('.');
+  if (dot == std::string::npos || dot < name_start) return data_path + ".dir";
+  return data_path.substr(0, dot) + ".dir";
+}
+
+Status VcArchive::Load() {
+  entries_.clear();
+  std::uint64_t directory_length = 0;
+  if (ErrorCode e = data_.Size(&data_length_)) return IoError("cannot read " + what_, e);
+  if (ErrorCode e = directory_.Size(&directory_length)) return IoError("cannot read " + what_, e);
+  const std::uint64_t count = directory_length / kEntrySize;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count * kEntrySize));
+  if (Status s = ReadAt(directory_, 0, bytes.data(), bytes.size()); !s) return s;
+  std::vector<Entry> entries;
+  if (Status s = ParseEntries(bytes.data(), static_cast<std::size_t>(count), what_, &entries); !s) {
+    return s;
+  }
+  if (Status s = CheckEntries(entries, data_length_, 0, what_); !s) return s;
+  entries_ = std::move(entries);
+  return Status::Ok();
+}
+
+int VcArchive::FindExact(const std::string& name) const {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int VcArchive::FindLastExact(const std::string& name) const {
+  for (std::size_t i = entries_.size(); i-- > 0;) {
+    if (entries_[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+Status VcArchive::ReadData(const Entry& entry, const DataSink& sink) {
+  return ReadBlock(data_, data_length_, entry, sink);
+}
+
+Status VcArchive::RemoveEntry(std::size_t index) {
+  // The entries before the dropped one keep their bytes; the rest move up and the file ends
+  // after the new last entry.
+  std::vector<std::uint8_t> moved((entries_.size() - index - 1) * kEntrySize);
+  for (std::size_t i = index + 1; i < entries_.size(); ++i) {
+    PackEntry(entries_[i], moved.data() + (i - index - 1) * kEntrySize);
+  }
+  if (!moved.empty()) {
+    if (Status s = WriteAt(directory_, kEntrySize * index, moved.data(), moved.size()); !s) {
+      return s;
+    }
+  }
+  if (ErrorCode e = directory_.Truncate(kEntrySize * (entries_.size() - 1))) {
+    return IoError("cannot write " + what_, e);
+  }
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+  return Status::Ok();
+}
+
+}  // namespace quillon::img

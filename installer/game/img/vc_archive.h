@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "installer/game/img/img_format.h"
+
+namespace quillon::img {
+
+// A Vice City archive: the data file and beside it the directory file (same path, extension
+// ".dir") holding nothing but 32-byte entries; the entry count is its length / 32.
+class VcArchive {
+ public:
+  VcArchive(File& data, File& directory, std::string what)
+      : data_(data), directory_(directory), what_(std::move(what)) {}
+
+  // Reads and checks the directory against the data file; changes nothing when it fails.
+  Status Load();
+  const std::vector<Entry>& entries() const { return entries_; }
+  int FindExact(const std::string& name) const;
+  int FindLastExact(const std::string& name) const;
+  Status ReadData(const Entry& entry, const DataSink& sink);
+  // Rewrites the directory file without entry `index`.
+  Status RemoveEntry(std::size_t index);
+
+ private:
+  File& data_;
+  File& directory_;
+  std::string what_;
+  std::vector<Entry> entries_;
+  std::uint64_t data_length_ = 0;
+};
+
+// The directory file of a Vice City data file: its extension replaced by ".dir".
+std::string DirectoryPathOf(const std::string& data_path);
+
+}  // namespace quillon::img

@@ -1,0 +1,252 @@
+#include "installer/game/install_sa.h"
+
+#include <algorithm>
+
+#include "installer/game/img/img_writer.h"
+#include "installer/game/install_sa_phrases.h"
+#include "installer/game/name_resolution.h"
+#include "installer/package/action_manager.h"
+#include "installer/util/path.h"
+#include "installer/util/text.h"
+
+namespace quillon {
+
+TWMActionGTAInstallSA::TWMActionGTAInstallSA() {
+  SetComponentID("N3");
+  SetLangList(InstallSALangList());
+  GetLinks();
+}
+
+TWMActionGTAInstallSA::~TWMActionGTAInstallSA() = default;
+
+void TWMActionGTAInstallSA::GetLinks() { links_ = {3, 4}; }
+
+void TWMActionGTAInstallSA::CloseIMG() {
+  if (archive_) archive_bytes_written_ += archive_->bytes_written();
+  archive_.reset();
+  if (file_) file_->Flush();
+  file_.reset();
+  open_path_.clear();
+}
+
+bool TWMActionGTAInstallSA::OpenIMG(const std::string& path) {
+  FileSystem& fs = *rActionManager()->env().files;
+  last_open_status_ = Status::Ok();
+  if (!fs.FileExists(path)) {
+    last_error_ = err::kFileNotFound;
+    last_open_status_ = Status::Error("the archive " + path + " does not exist", last_error_);
+    return false;
+  }
+  fs.SetAttributes(path, attr::kNormal);
+  std::unique_ptr<File> file;
+  if (ErrorCode e = fs.Open(path, OpenMode::kReadWrite, &file)) {
+    last_error_ = e;
+    last_open_status_ = Status::Error("cannot open " + path + ": " + DescribeError(e), e);
+    return false;
+  }
+  auto archive = std::make_unique<img::SaArchive>(*file, "the archive " + path);
+  // A damaged directory is found here, before anything is written.
+  if (Status s = archive->Load(); !s) {
+    last_error_ = s.code() != 0 ? s.code() : err::kInvalidData;
+    last_open_status_ = s;
+    return false;
+  }
+  file_ = std::move(file);
+  archive_ = std::move(archive);
+  open_path_ = path;
+  return true;
+}
+
+int TWMActionGTAInstallSA::FindFileToIMG(const std::string& name) {
+  found_index_ = archive_ ? archive_->FindIgnoreCase(name) : -1;
+  if (found_index_ < 0) return -1;
+  return static_cast<int>(archive_->entries()[static_cast<std::size_t>(found_index_)].size);
+}
+
+bool TWMActionGTAInstallSA::WriteMetka(const std::string& path) {
+  return img::WriteMetka(*rActionManager()->env().files, path);
+}
+
+void TWMActionGTAInstallSA::ShowErrorMessageInstall() {
+  TWMActionManager& m = *rActionManager();
+  if (!m.Silent() && m.env().prompts) {
+    const ErrorCode e = last_error_;
+    const std::string text = (e == err::kSharingViolation || e == err::kLockViolation)
+                                 ? Phrase(12) + " " + Phrase(9)
+                                 : Phrase(12) + "\n" + Phrase(10) + " " + std::to_string(e);
+    m.env().prompts->Show(text, Phrase(8), PromptIcon::kError, PromptButtons::kOk);
+  }
+  // A silent run still fails: only the message box is left out.
+  if (!m.Failed()) {
+    m.SetFailed();
+    RaiseError();
+  }
+}
+
+void TWMActionGTAInstallSA::Fail(const Status& status) {
+  TWMActionManager& m = *rActionManager();
+  last_error_ = status.code() != 0 ? status.code() : err::kInvalidData;
+  if (!m.Failed()) {
+    m.Action(this, Phrase(20), file_name_);
+    m.Action(this, status.message(), "");
+  }
+  ShowErrorMessageInstall();
+}
+
+void TWMActionGTAInstallSA::ShowLinkDialog(const std::string& message, const std::string& trailer,
+                                           const std::string& caption,
+                                           const std::string& link_text,
+                                           const std::string& link_target) {
+  const LinkDialogTexts texts{message, trailer, caption, link_text, link_target,
+                              PromptIcon::kError};
+  if (OnShowLinkDialog) OnShowLinkDialog(texts);
+  else ShowLinkDialogThroughPrompts(rActionManager()->env(), texts);
+}
+
+void TWMActionGTAInstallSA::OnLink(const std::string& link_target) {
+  if (Shell* shell = rActionManager()->env().shell) shell->OpenUrl(link_target);
+}
+
+void TWMActionGTAInstallSA::InstallMod() {
+  TWMActionManager& m = *rActionManager();
+  FileSystem& fs = *m.env().files;
+  std::uint8_t count_bytes[4];
+  if (!m.ReadPackage(count_bytes, 4)) return;
+  const std::uint32_t count = LoadU32(count_bytes);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    ImgFileRecord record;
+    if (!m.ReadPackage(record.bytes.data(), record.bytes.size())) break;
+    caption_ = m.AutoInstall ? Phrase(19) : m.Phrase(23);
+
+    // Reverse records already name the entry and archive they restore; only an install
+    // resolves names (resolving again would, in the skin case, prefix the mod number twice).
+    ImgTarget target{record.Path(), record.Name(), false};
+    if (m.Installator) {
+      target = ResolveImgTarget(
+          {&m.DescriptionStore(), ComponentID(), m.ModType, m.ModNumber}, target.archive_path,
+          target.file_name);
+    }
+    file_name_ = target.file_name;
+    if (target.skin && m.AutoInstall && !fs.FileExists(m.rGamePath() + kSkinArchive)) {
+      if (!m.Failed()) {
+        m.Action(this, Phrase(20), file_name_);
+        RaiseError();
+        m.SetFailed();
+        if (!m.Silent()) ShowLinkDialog(Phrase(15), Phrase(18), Phrase(8), Phrase(16), Phrase(17));
+      }
+      break;
+    }
+    if (!path::IsSafeRelative(target.archive_path)) {
+      Fail(Status::Error("the archive path \"" + target.archive_path +
+                             "\" does not stay inside the game folder",
+                         err::kInvalidName));
+      break;
+    }
+    record.SetPath(target.archive_path);
+    record.SetName(target.file_name);
+
+    const std::string full_path = m.rGamePath() + target.archive_path;
+    const bool ok = m.AutoInstall ? ImportRecord(record, full_path) : ExtractRecord(record);
+    if (!ok) break;
+  }
+  CloseIMG();
+}
+
+bool TWMActionGTAInstallSA::ImportRecord(ImgFileRecord& record, const std::string& full_path) {
+  TWMActionManager& m = *rActionManager();
+  m.env().files->SetAttributes(full_path, attr::kNormal);
+  if (archive_ && UpperCase(open_path_) != UpperCase(full_path)) CloseIMG();
+  if (!archive_ && !OpenIMG(full_path)) {
+    if (!m.Failed()) {
+      m.Action(this, Phrase(20), file_name_);
+      if (!last_open_status_.message().empty()) m.Action(this, last_open_status_.message(), "");
+      ShowErrorMessageInstall();
+    }
+    return false;
+  }
+  m.Action(this, caption_, file_name_);
+
+  if (file_name_.size() > img::kMaxNameLength) {
+    Fail(Status::Error("the name \"" + file_name_ + "\" is longer than the " +
+                           std::to_string(img::kMaxNameLength) +
+                           " characters an archive entry can hold",
+                       err::kInvalidName));
+    return false;
+  }
+  FindFileToIMG(file_name_);
+  if (m.WritingUninstaller() && !WriteReverseRecord(record, full_path)) return false;
+
+  const img::DataSource package = [&m](std::uint8_t* data, std::size_t size) {
+    if (m.ReadPackage(data, size)) return Status::Ok();
+    return Status::Error(m.PackageError().empty() ? "the package cannot be read"
+                                                  : m.PackageError(),
+                         err::kReadFault);
+  };
+  const Status s =
+      found_index_ < 0
+          ? img::WriteNewFile(*archive_, file_name_, record.DataSize(), package)
+          : img::ReplaseFile(*archive_, static_cast<std::size_t>(found_index_),
+                             path::FileName(record.Path()), file_name_, record.DataSize(), package);
+  if (!s) {
+    Fail(s);
+    return false;
+  }
+  return true;
+}
+
+bool TWMActionGTAInstallSA::WriteReverseRecord(const ImgFileRecord& record,
+                                               const std::string& full_path) {
+  TWMActionManager& m = *rActionManager();
+  auto put = [&m](const void* data, std::size_t size) {
+    if (ErrorCode e = m.WriteUninstaller(data, size)) {
+      return Status::Error("cannot write the uninstaller: " + DescribeError(e), e);
+    }
+    return Status::Ok();
+  };
+  // "N", the link, the count 1 and the record; the caller adds the data.
+  auto begin = [&](std::uint32_t link, const ImgFileRecord& reverse) {
+    if (ErrorCode e = m.BeginReverseRecord(link)) {
+      return Status::Error("cannot write the uninstaller: " + DescribeError(e), e);
+    }
+    std::uint8_t one[4];
+    StoreU32(one, 1);
+    if (Status s = put(one, 4); !s) return s;
+    return put(reverse.bytes.data(), reverse.bytes.size());
+  };
+
+  Status s;
+  if (found_index_ < 0) {
+    ImgFileRecord reverse = record;
+    reverse.SetDataSize(0);
+    s = begin(links_[1], reverse);
+    if (s) m.EndReverseRecord();
+  } else {
+    // The original is saved once per archive and name within one run.
+    const std::string key = full_path + file_name_;
+    std::vector<std::string>& saved = m.BackedUpList();
+    if (std::any_of(saved.begin(), saved.end(),
+                    [&](const std::string& line) { return EqualsIgnoreCase(line, key); })) {
+      return true;
+    }
+    const img::Entry entry = archive_->entries()[static_cast<std::size_t>(found_index_)];
+    const std::uint64_t bytes = static_cast<std::uint64_t>(entry.size) * img::kSectorSize;
+    if (bytes > UINT32_MAX) {
+      s = Status::Error("the entry \"" + entry.name + "\" is too large to be saved",
+                        err::kInvalidData);
+    }
+    // The entry comes back under its own spelling, not the one the package used to find it.
+    ImgFileRecord reverse = record;
+    reverse.SetName(entry.name);
+    reverse.SetDataSize(static_cast<std::uint32_t>(bytes));
+    if (s) s = begin(links_[0], reverse);
+    if (s) s = archive_->ReadData(entry, put);
+    if (s) {
+      m.EndReverseRecord();
+      saved.push_back(key);
+    }
+  }
+  if (!s) Fail(s);
+  return static_cast<bool>(s);
+}
+
+}  // namespace quillon
