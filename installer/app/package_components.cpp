@@ -6,7 +6,7 @@ PackageComponents::PackageComponents(const Env& env)
     : manager_(std::make_unique<TWMActionManager>(env)) {
   manager_->SetGameName("GTA San Andreas");
   for (TWMAction* component : std::initializer_list<TWMAction*>{
-           &WMModDescriptionData, &WMScrinsReader, &WMXTEGData1,
+           &WMModDescriptionData, &WMScrinsReader, &WMXTEGData1, &WMCopyAction, &WMActionDelete,
            &WMCustomHeaderData1, &WMUpploaderDescriptionData1, &lblReplaseModel,
            &WMActionGTAInstallSA1, &WMActionGTADeleteSA1}) {
     component->wActionManager(manager_.get());

@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "installer/actions/copy_action.h"
+#include "installer/actions/delete_action.h"
 #include "installer/actions/xteg_data.h"
 #include "installer/app/tag_panels.h"
 #include "installer/game/delete_img.h"
@@ -28,6 +30,8 @@ class PackageComponents {
   TWMModDescriptionData WMModDescriptionData;
   TWMScrinsReader WMScrinsReader;
   TWMXTEGData WMXTEGData1;
+  TWMCopyAction WMCopyAction;
+  TWMActionDelete WMActionDelete;
   TWMCustomHeaderData WMCustomHeaderData1;
   TWMUpploaderDescriptionData WMUpploaderDescriptionData1;
   TWMReplaseModel lblReplaseModel;

@@ -57,6 +57,7 @@ class TWMActionManager : public TWMLangSource {
   // cannot be opened or its package is malformed.
   bool LoadData();
   void Start();
+  // Finishes the uninstaller being written (final count and trailer) and closes it.
   void Reverse();
   void PrepareReadme();
   void FinalizeReadme();
@@ -151,6 +152,8 @@ class TWMActionManager : public TWMLangSource {
   bool ValidateSection(bool data_blocks, std::uint32_t count);
   void FailPackage(const std::string& message);
   bool OpenUninstaller();
+  // Writes the final count and the trailer; the file stays open.
+  ErrorCode CompleteUninstaller();
   bool RunRecords(std::uint32_t count);
   void EndRun(bool finished, const std::string& rollback_source);
   void AddReadmeSteps();

@@ -83,17 +83,25 @@ ErrorCode TWMActionManager::WriteOffsetToData(File& out) {
   return out.Write(u32, 4);
 }
 
-void TWMActionManager::Reverse() {
-  if (!uninstaller_) return;
+ErrorCode TWMActionManager::CompleteUninstaller() {
+  if (!uninstaller_) return err::kInvalidHandle;
   File& out = *uninstaller_;
   std::uint64_t end = 0;
   std::uint8_t u32[4];
   StoreU32(u32, action_count_);
-  out.Size(&end);
-  out.Seek(count_position_);
-  out.Write(u32, 4);
-  out.Seek(end);
-  WriteOffsetToData(out);
+  ErrorCode e = out.Size(&end);
+  // When the placeholder itself could not be written, the records start after its place.
+  end = std::max(end, count_position_ + 4);
+  if (e == err::kSuccess) e = out.Seek(count_position_);
+  if (e == err::kSuccess) e = out.Write(u32, 4);
+  if (e == err::kSuccess) e = out.Seek(end);
+  if (e == err::kSuccess) e = WriteOffsetToData(out);
+  return e;
+}
+
+void TWMActionManager::Reverse() {
+  if (!uninstaller_) return;
+  CompleteUninstaller();
   CloseUninstaller();
 }
 
@@ -174,6 +182,20 @@ void TWMActionManager::Start() {
     progress_total_ = file_size_ - package_->Position() - signature_size_;
 
     if (!(failed_ && rollback_request_)) finished = RunRecords(count);
+    // An uninstaller that cannot be completed could not undo this install later: roll back now,
+    // while its records are still in reach.
+    if (finished && uninstaller_) {
+      if (const ErrorCode e = CompleteUninstaller(); e != err::kSuccess) {
+        if (!silent_ && env_.prompts) {
+          env_.prompts->Show(Phrase(7) + " " + Phrase(8) + " " + Phrase(9) + " " + std::to_string(e),
+                             Phrase(6), PromptIcon::kError, PromptButtons::kOk);
+        }
+        if (OnError) OnError(this);
+        SetFailed();
+      } else {
+        CloseUninstaller();
+      }
+    }
     if (failed_ && rollback_request_ && uninstaller_) {
       Action(this, Phrase(16), "");
       Reverse();

@@ -1,35 +1,90 @@
 // quillon: inspect, install and uninstall mod installers from the command line.
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "installer/platform/env.h"
+#include "installer/util/text.h"
 #include "tools/quillon/inspect_command.h"
+#include "tools/quillon/install_command.h"
+
+#ifdef _WIN32
+#include <io.h>
+
+#include "installer/platform/win32/windows_api.h"
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
 void Usage(std::ostream& out) {
   out << "usage:\n"
-         "  quillon inspect <installer.exe>   show and validate the package it carries\n";
+         "  quillon inspect <installer.exe>   show and validate the package it carries\n"
+         "  quillon install <installer.exe> --game <folder> [--manual] [--lang EN|RU|DE]\n"
+         "      install into the game folder (with --manual: extract into the folder, with a\n"
+         "      readme); the uninstaller goes to <folder>\\Halvorn\\\n"
+         "  quillon uninstall <uninstaller.exe> [--game <folder>] [--lang EN|RU|DE]\n"
+         "      undo an install; the game folder defaults to the one the uninstaller records\n"
+         "exit codes: 0 done, 1 the run failed (rolled back), 2 usage, 3 bad package,\n"
+         "            4 not a game folder\n";
 }
 
-}  // namespace
+bool StdoutIsTerminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stdout)) != 0;
+#else
+  return isatty(STDOUT_FILENO) != 0;
+#endif
+}
 
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& args) {
   if (args.empty() || args[0] == "--help" || args[0] == "-h") {
     Usage(args.empty() ? std::cerr : std::cout);
     return args.empty() ? 2 : 0;
   }
   const quillon::Env& env = quillon::DefaultEnv();
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (args[0] == "inspect") {
-    if (args.size() != 2) {
+    if (rest.size() != 1) {
       Usage(std::cerr);
       return 2;
     }
-    return quillon::cli::RunInspect(env, args[1], std::cout, std::cerr);
+    return quillon::cli::RunInspect(env, rest[0], std::cout, std::cerr);
   }
-  std::cerr << "quillon: unknown command \"" << args[0] << "\"\n";
+  quillon::cli::Console console{std::cout, std::cerr, StdoutIsTerminal()};
+  std::string error;
+  if (args[0] == "install") {
+    quillon::cli::InstallOptions options;
+    if (quillon::cli::ParseInstallArgs(rest, &options, &error)) {
+      return quillon::cli::RunInstall(env, options, console);
+    }
+  } else if (args[0] == "uninstall") {
+    quillon::cli::UninstallOptions options;
+    if (quillon::cli::ParseUninstallArgs(rest, &options, &error)) {
+      return quillon::cli::RunUninstall(env, options, console);
+    }
+  } else {
+    error = "unknown command \"" + args[0] + "\"";
+  }
+  std::cerr << "quillon: " << error << "\n";
   Usage(std::cerr);
   return 2;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Wide arguments, so that paths outside the ANSI code page arrive intact; UTF-8 output.
+int wmain(int argc, wchar_t** argv) {
+  SetConsoleOutputCP(CP_UTF8);
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    args.push_back(quillon::Utf16ToUtf8(reinterpret_cast<const char16_t*>(argv[i])));
+  }
+  return Run(args);
+}
+#else
+int main(int argc, char** argv) { return Run(std::vector<std::string>(argv + 1, argv + argc)); }
+#endif

@@ -1,0 +1,193 @@
+// Automatic install and manual extraction of a 256 MiB package (16 files, half of them
+// replacing files of the game folder) by `quillon install`, against the same bytes moved by
+// plain cp and cat in the same run. Prints wall times, their ratio and quillon's peak memory.
+// QUILLON_BENCH_MIB changes the package size; QUILLON_BENCH_DIR the scratch folder.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "installer/package/package_writer.h"
+#include "installer/package/testing/pe_fixture.h"
+#include "installer/platform/env.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFiles = 16;
+constexpr int kRuns = 3;
+
+struct Measure {
+  double seconds = 0;
+  long peak_kib = 0;
+};
+
+// Runs argv with stdout and stderr thrown away; wall time and the child's peak resident size.
+Measure Spawn(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    std::fprintf(stderr, "cannot start %s\n", argv[0]);
+    std::exit(1);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  const auto end = std::chrono::steady_clock::now();
+  posix_spawn_file_actions_destroy(&actions);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s failed (status %d)\n", args[0].c_str(), status);
+    std::exit(1);
+  }
+  return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
+}
+
+void WriteBytes(const fs::path& p, std::size_t size, std::uint64_t seed) {
+  std::ofstream out(p, std::ios::binary);
+  std::vector<std::uint64_t> block(1 << 17);
+  for (std::size_t done = 0; done < size;) {
+    for (std::uint64_t& v : block) {
+      seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+      v = seed;
+    }
+    const std::size_t n = std::min(size - done, block.size() * sizeof(std::uint64_t));
+    out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(n));
+    done += n;
+  }
+}
+
+std::string Name(int i) { return "models\\part" + std::to_string(i) + ".img"; }
+std::string NativeName(int i) { return "models/part" + std::to_string(i) + ".img"; }
+
+struct Bench {
+  fs::path root, src, game, out;
+  std::string installer;
+  std::size_t file_size = 0;
+
+  // The game folder as it is before each install: half of the package's files exist already.
+  void ResetGame() {
+    fs::remove_all(game);
+    fs::create_directories(game / "models");
+    std::ofstream(game / "gta_sa.exe") << "game";
+    for (int i = 0; i < kFiles; i += 2) WriteBytes(game / NativeName(i), file_size, 1000 + i);
+  }
+
+  Measure Quillon(bool manual) {
+    std::vector<std::string> args = {QUILLON_BIN, "install", installer, "--game",
+                                     manual ? out.string() : game.string()};
+    if (manual) args.push_back("--manual");
+    return Spawn(args);
+  }
+
+  // What the install moves: the originals into one file (the uninstaller keeps them), then the
+  // package's files over the game folder.
+  Measure CpAndCat() {
+    std::string script = "cat";
+    for (int i = 0; i < kFiles; i += 2) script += " '" + (game / NativeName(i)).string() + "'";
+    script += " > '" + (game / "backup.bin").string() + "'";
+    for (int i = 0; i < kFiles; ++i) {
+      script += " && cp '" + (src / std::to_string(i)).string() + "' '" +
+                (game / NativeName(i)).string() + "'";
+    }
+    return Spawn({"/bin/sh", "-c", script});
+  }
+
+  Measure Cp() {
+    fs::create_directories(out / "cp");
+    std::string script = "true";
+    for (int i = 0; i < kFiles; ++i) {
+      script += " && cp '" + (src / std::to_string(i)).string() + "' '" +
+                (out / "cp" / std::to_string(i)).string() + "'";
+    }
+    return Spawn({"/bin/sh", "-c", script});
+  }
+};
+
+void Report(const char* what, std::size_t mib, const Measure& q, const Measure& base,
+            const char* base_name) {
+  std::printf("%s %zu MiB: quillon %.2f s, %s %.2f s, ratio %.2f, peak %ld MiB\n", what, mib,
+              q.seconds, base_name, base.seconds, q.seconds / base.seconds,
+              (q.peak_kib + 1023) / 1024);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main() {
+  const char* mib_env = std::getenv("QUILLON_BENCH_MIB");
+  const std::size_t mib = mib_env ? std::strtoul(mib_env, nullptr, 10) : 256;
+  const char* dir_env = std::getenv("QUILLON_BENCH_DIR");
+  Bench b;
+  b.root = fs::path(dir_env ? dir_env : fs::temp_directory_path().string()) /
+           ("quillon-copy-bench-" + std::to_string(getpid()));
+  b.src = b.root / "src";
+  b.game = b.root / "Game";
+  b.out = b.root / "Out";
+  b.file_size = mib * (1 << 20) / kFiles;
+  fs::create_directories(b.src);
+
+  quillon::PackageSpec spec;
+  spec.mod.name = "Benchmark";
+  quillon::CopyAction copy;
+  for (int i = 0; i < kFiles; ++i) {
+    WriteBytes(b.src / std::to_string(i), b.file_size, 1 + i);
+    copy.files.push_back({(b.src / std::to_string(i)).string(), Name(i), ""});
+  }
+  spec.actions.push_back(copy);
+  const auto pe = quillon::testing::MakePeFixture().bytes;
+  const fs::path stub = b.root / "stub.exe";
+  std::ofstream(stub, std::ios::binary)
+      .write(reinterpret_cast<const char*>(pe.data()), static_cast<std::streamsize>(pe.size()));
+  b.installer = (b.root / "Benchmark.exe").string();
+  quillon::FileSystem& files = *quillon::DefaultEnv().files;
+  if (quillon::Status s = quillon::WriteInstallerFile(files, stub.string(), spec, b.installer); !s) {
+    std::fprintf(stderr, "cannot write the installer: %s\n", s.message().c_str());
+    return 1;
+  }
+
+  Measure q{1e9, 0}, base{1e9, 0};
+  for (int run = 0; run < kRuns; ++run) {
+    b.ResetGame();
+    const Measure m = b.Quillon(false);
+    q.seconds = std::min(q.seconds, m.seconds);
+    q.peak_kib = std::max(q.peak_kib, m.peak_kib);
+    b.ResetGame();
+    base.seconds = std::min(base.seconds, b.CpAndCat().seconds);
+  }
+  Report("install", mib, q, base, "cp+cat");
+
+  q = {1e9, 0};
+  base = {1e9, 0};
+  for (int run = 0; run < kRuns; ++run) {
+    fs::remove_all(b.out);
+    fs::create_directories(b.out);
+    const Measure m = b.Quillon(true);
+    q.seconds = std::min(q.seconds, m.seconds);
+    q.peak_kib = std::max(q.peak_kib, m.peak_kib);
+    fs::remove_all(b.out);
+    base.seconds = std::min(base.seconds, b.Cp().seconds);
+  }
+  Report("manual", mib, q, base, "cp");
+  fs::remove_all(b.root);
+  return 0;
+}

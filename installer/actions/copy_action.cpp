@@ -1,0 +1,243 @@
+#include "installer/actions/copy_action.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "installer/actions/copy_phrases.h"
+#include "installer/actions/package_paths.h"
+#include "installer/actions/reverse_records.h"
+#include "installer/package/action_manager.h"
+#include "installer/package/format.h"
+#include "installer/util/bytes.h"
+#include "installer/util/path.h"
+#include "installer/util/text.h"
+
+namespace quillon {
+
+TWMCopyAction::TWMCopyAction() {
+  SetComponentID("N1");
+  SetLangList(CopyActionLangList());
+  GetLinks();
+}
+
+void TWMCopyAction::GetLinks() { links_ = {1, 2}; }
+
+std::string TWMCopyAction::GetDiscriptionAction() { return Phrase(3); }
+
+void TWMCopyAction::InstallMod() {
+  TWMActionManager& m = *rActionManager();
+  RefreshBufferSize();
+  buffer_.resize(buffer_size_);
+  std::uint8_t count_bytes[4];
+  if (m.ReadPackage(count_bytes, sizeof count_bytes)) {
+    const std::uint32_t count = LoadU32(count_bytes);
+    std::uint8_t header[format::kFileHeaderSize];
+    for (std::uint32_t i = 0; i < count; ++i) {
+      if (!m.ReadPackage(header, sizeof header)) break;
+      if (CopyFile(header) == Outcome::kStop) break;
+    }
+  }
+  std::vector<std::uint8_t>().swap(buffer_);
+}
+
+TWMCopyAction::Outcome TWMCopyAction::CopyFile(const std::uint8_t* header) {
+  TWMActionManager& m = *rActionManager();
+  FileSystem& fs = *m.env().files;
+  path_ = FixedFieldText(header, format::kPathSize);
+  folder_ = FixedFieldText(header + format::kPathSize, format::kFolderNameSize);
+  const std::uint32_t length = LoadU32(header + format::kDeleteEntrySize);
+  const std::string name = path::FileName(path_);
+
+  m.Action(this, name, m.AutoInstall ? Phrase(12) : m.Phrase(23));
+  KostylCSandcss();
+  if (m.Failed() && m.RollbackRequest()) return Outcome::kStop;
+  SetLog("_______________");
+  SetLog("Data.Path = " + path_);
+  SetLog("Data.DataSize = " + std::to_string(length));
+
+  std::string reason = CheckPackagePath(path_);
+  if (reason.empty()) reason = CheckTargetFolder(m, folder_);
+  if (!reason.empty()) return FailOrSkip(name, err::kInvalidName, length, reason);
+  const std::string relative = NormalizeRelative(path_);
+
+  if (!fs.DirectoryExists(m.rGamePath())) m.RelativeForceDir(m.rGamePath());
+  const std::string env_folder = ChDirToGame(folder_);
+  std::string base;
+  std::string target_relative;
+  if (m.AutoInstall) {
+    base = TargetBase(m, folder_);
+    target_relative = relative;
+  } else {
+    ChDirToGame(folder_);
+    const std::string word =
+        folder_.empty() ? Phrase(14) : m.Phrase(m.EnVarPath(folder_).phrase);
+    base = path::WithTrailingSeparator(m.rGamePath());
+    target_relative = Phrase(2) + word + "\\" + relative;
+  }
+  const std::string target = base + target_relative;
+  if (m.AutoInstall && fs.FileExists(target)) fs.SetAttributes(target, attr::kNormal);
+  SetLog("FilePath = " + target_relative);
+
+  if (m.WritingUninstaller()) {
+    if (Outcome o = SaveOriginal(name, target, length); o != Outcome::kProceed) return o;
+  }
+  ChDirToGame(folder_);
+  if (!m.AutoInstall) ChDirToGame("");
+
+  const std::string folder = path::Directory(target_relative);
+  if (!folder.empty() && !fs.DirectoryExists(base + folder)) {
+    if (ErrorCode e = MakeFolders(base, folder); e != err::kSuccess) {
+      return FailOrSkip(name, e, length);
+    }
+  }
+  if (fs.FileExists(target)) fs.SetAttributes(target, attr::kNormal);
+  if (Outcome o = StreamData(name, target, length); o != Outcome::kProceed) return o;
+  if (!m.AutoInstall) RegisterManualStep(env_folder);
+  return Outcome::kNext;
+}
+
+TWMCopyAction::Outcome TWMCopyAction::SaveOriginal(const std::string& name,
+                                                   const std::string& target,
+                                                   std::uint32_t length) {
+  TWMActionManager& m = *rActionManager();
+  FileSystem& fs = *m.env().files;
+  // Only the first change of a path in a run is saved: later ones must not overwrite the
+  // state the uninstaller brings back (the same path twice, a copy after a delete).
+  if (IsBackedUp(m, target)) return Outcome::kProceed;
+  const std::string relative = NormalizeRelative(path_);
+  SaveResult saved;
+  if (fs.FileExists(target)) {
+    saved = WriteSavedFileRecord(m, links_[0], relative, folder_, target, buffer_);
+  } else if (!fs.DirectoryExists(target)) {
+    saved = WriteRemovalRecord(m, links_[1], relative, folder_);
+  } else {
+    return Outcome::kProceed;  // a folder stands there: creating the file fails below
+  }
+  if (!saved.ok()) return FailOrSkip(name, saved.code, length);
+  MarkBackedUp(m, target);
+  return Outcome::kProceed;
+}
+
+ErrorCode TWMCopyAction::MakeFolders(const std::string& base, const std::string& relative_folder) {
+  TWMActionManager& m = *rActionManager();
+  FileSystem& fs = *m.env().files;
+  // Folders the install creates are recorded too, so that the uninstaller leaves no empty
+  // folder behind. Games 4 and 9 remove their mod folders whole (see the delete action).
+  const bool record = m.WritingUninstaller() && m.GameNumber != 4 && m.GameNumber != 9;
+  const std::vector<std::string> parts = path::Components(relative_folder);
+  std::vector<std::string> missing;
+  std::string prefix;
+  for (const std::string& part : parts) {
+    prefix += (prefix.empty() ? "" : "\\") + part;
+    if (!fs.DirectoryExists(base + prefix)) missing.push_back(prefix);
+  }
+  if (record) {
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+      if (IsBackedUp(m, base + *it)) continue;
+      if (SaveResult r = WriteRemovalRecord(m, links_[1], *it, folder_); !r.ok()) return r.code;
+      MarkBackedUp(m, base + *it);
+    }
+  }
+  for (const std::string& folder : missing) {
+    const ErrorCode e = fs.CreateDirectory(base + folder);
+    if (e != err::kSuccess && e != err::kAlreadyExists) return e;
+  }
+  return err::kSuccess;
+}
+
+TWMCopyAction::Outcome TWMCopyAction::StreamData(const std::string& name,
+                                                 const std::string& target,
+                                                 std::uint32_t length) {
+  TWMActionManager& m = *rActionManager();
+  std::unique_ptr<File> out;
+  if (ErrorCode e = m.env().files->Open(target, OpenMode::kCreate, &out); e != err::kSuccess) {
+    return FailOrSkip(name, e, length);
+  }
+  std::uint64_t left = length;
+  while (left > 0) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer_.size()));
+    if (!m.ReadPackage(buffer_.data(), n)) {
+      // A package that ends early: the run is already marked failed and rolls back.
+      m.Action(this, name, Phrase(13));
+      RaiseError();
+      return Outcome::kStop;
+    }
+    left -= n;
+    // A write that fails half-way (a full disk) is a failed copy like one that cannot start.
+    if (ErrorCode e = out->Write(buffer_.data(), n); e != err::kSuccess) {
+      return FailOrSkip(name, e, left);
+    }
+    m.ProcessMessages();
+  }
+  return Outcome::kProceed;
+}
+
+void TWMCopyAction::RegisterManualStep(const std::string& env_folder) {
+  TSPMemIniFile& reg = rActionManager()->ImportRegister();
+  reg.WriteString("ALL", ComponentID(), ComponentID());
+  reg.WriteString("ENVIROMENT_FOLDERS", folder_.empty() ? "PATH_TO_GAME" : folder_, env_folder);
+}
+
+TWMCopyAction::Outcome TWMCopyAction::FailOrSkip(const std::string& name, ErrorCode code,
+                                                 std::uint64_t bytes_left,
+                                                 const std::string& reason) {
+  TWMActionManager& m = *rActionManager();
+  if (m.Installator && !m.Failed()) {
+    ReportFailure(name, code, reason);
+    return Outcome::kStop;
+  }
+  if (!reason.empty()) m.Action(this, reason, "");
+  return m.SkipPackage(bytes_left) ? Outcome::kNext : Outcome::kStop;
+}
+
+void TWMCopyAction::ReportFailure(const std::string& name, ErrorCode code,
+                                  const std::string& reason) {
+  TWMActionManager& m = *rActionManager();
+  m.Action(this, name, Phrase(13));
+  if (reason.empty()) {
+    ShowErrorMessageInstall(code);
+  } else {
+    m.Action(this, reason, "");
+    if (!m.Silent() && m.env().prompts) {
+      m.env().prompts->Show(Phrase(10) + " " + reason + " " + Phrase(11), Phrase(5),
+                            PromptIcon::kError, PromptButtons::kOk);
+    }
+  }
+  RaiseError();
+  m.SetFailed();
+}
+
+void TWMCopyAction::ShowErrorMessageInstall(ErrorCode code) {
+  TWMActionManager& m = *rActionManager();
+  if (m.Silent() || m.env().prompts == nullptr) return;
+  std::string middle;
+  if (code == err::kSharingViolation || code == err::kLockViolation) {
+    middle = Phrase(6);
+  } else if (code == err::kDiskFull) {
+    middle = Phrase(4);
+  } else {
+    middle = Phrase(7) + " " + std::to_string(code);
+  }
+  m.env().prompts->Show(Phrase(10) + " " + middle + " " + Phrase(11), Phrase(5),
+                        PromptIcon::kError, PromptButtons::kOk);
+}
+
+bool TWMCopyAction::WriteToReadme() {
+  TWMActionManager& m = *rActionManager();
+  std::vector<std::string>& lines = m.ReadmeLines();
+  for (const auto& [key, value] : m.ImportRegister().ReadSectionValues("ENVIROMENT_FOLDERS")) {
+    if (EqualsIgnoreCase(key, "PATH_TO_GAME")) {
+      lines.push_back(SetStringTemplate(Phrase(1), "%14%", "\"" + Phrase(2) + Phrase(14) + "\""));
+    } else {
+      const std::string label = m.Phrase(m.EnVarPath(key).phrase);
+      const std::string text =
+          SetStringTemplate(Phrase(16), "%14%", "\"" + Phrase(2) + label + "\"");
+      lines.push_back(SetStringTemplate(text, "%15%", value));
+    }
+  }
+  lines.push_back("");
+  lines.push_back(Phrase(15));
+  return true;
+}
+
+}  // namespace quillon

@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "installer/package/action.h"
+#include "installer/platform/errors.h"
+
+namespace quillon {
+
+// N1: puts the files a package carries into the game folder (or an environment folder such as
+// the documents folder). Installing automatically it first saves what it is about to change
+// into the uninstaller: an N1 record with the original for a replaced file, an N2 record for a
+// created one. In manual mode it extracts the files below "<phrase 2><folder word>\" in the
+// extraction folder and contributes a readme step. The uninstaller's N1 records (originals
+// coming back) run through the same code.
+class TWMCopyAction : public TWMAction {
+ public:
+  TWMCopyAction();
+
+  void InstallMod() override;
+  void GetLinks() override;
+  bool WriteToReadme() override;
+  std::string GetDiscriptionAction() override;
+
+  // The path fix-ups for games 4 and 9 (Counter-Strike mod folders), applied to the path of the
+  // file being processed.
+  void KostylCSandcss();
+  // The error box for a failed copy, worded by the system error code; nothing when silent.
+  void ShowErrorMessageInstall(ErrorCode code);
+
+  // The path KostylCSandcss works on (the current file's path); public for tests.
+  std::string& CurrentPath() { return path_; }
+
+ private:
+  // kProceed: go on with this file; kNext: this file is done (or skipped); kStop: end the record.
+  enum class Outcome { kProceed, kNext, kStop };
+
+  Outcome CopyFile(const std::uint8_t* header);
+  // Saves the target's current state into the uninstaller (once per path and run).
+  Outcome SaveOriginal(const std::string& name, const std::string& target, std::uint32_t length);
+  // Creates the folders below `base` that `relative_folder` needs, recording the new ones.
+  ErrorCode MakeFolders(const std::string& base, const std::string& relative_folder);
+  Outcome StreamData(const std::string& name, const std::string& target, std::uint32_t length);
+  void RegisterManualStep(const std::string& env_folder);
+  // A failure of the installer: log line, box, OnError, failed flag and rollback request.
+  void ReportFailure(const std::string& name, ErrorCode code, const std::string& reason = "");
+  // In the installer role a failure stops the record; otherwise the file's bytes are skipped so
+  // that reading stays in step, and the next file follows.
+  Outcome FailOrSkip(const std::string& name, ErrorCode code, std::uint64_t bytes_left,
+                     const std::string& reason = "");
+  // The folder that game 9 installs into, below the game folder ("cstrike\custom\<mod>").
+  std::string CounterStrikeFolder(const std::string& value) const;
+
+  std::vector<std::uint8_t> buffer_;
+  std::string path_;    // the current file's path, after the fix-ups
+  std::string folder_;  // the current file's target folder name
+};
+
+}  // namespace quillon

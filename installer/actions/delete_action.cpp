@@ -1,0 +1,149 @@
+#include "installer/actions/delete_action.h"
+
+#include <algorithm>
+
+#include "installer/actions/copy_phrases.h"
+#include "installer/actions/package_paths.h"
+#include "installer/actions/reverse_records.h"
+#include "installer/package/action_manager.h"
+#include "installer/package/format.h"
+#include "installer/util/bytes.h"
+#include "installer/util/path.h"
+#include "installer/util/text.h"
+
+namespace quillon {
+namespace {
+
+constexpr const char* kScheduleSection = "DELETE_BEFORE_INSTALL";
+constexpr const char* kScheduleKey = "PATH";
+
+bool SameFolder(const std::string& a, const std::string& b) {
+  return EqualsIgnoreCase(ReplaceAll(path::WithoutTrailingSeparator(a), "/", "\\"),
+                          ReplaceAll(path::WithoutTrailingSeparator(b), "/", "\\"));
+}
+
+}  // namespace
+
+TWMActionDelete::TWMActionDelete() {
+  SetComponentID("N2");
+  SetLangList(DeleteActionLangList());
+  GetLinks();
+}
+
+void TWMActionDelete::GetLinks() { links_ = {1, 2}; }
+
+void TWMActionDelete::InstallMod() {
+  TWMActionManager& m = *rActionManager();
+  RefreshBufferSize();
+  std::uint8_t count_bytes[4];
+  if (!m.ReadPackage(count_bytes, sizeof count_bytes)) return;
+  const std::uint32_t count = LoadU32(count_bytes);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint8_t path_field[format::kPathSize];
+    std::uint8_t folder_field[format::kFolderNameSize];
+    if (!m.ReadPackage(path_field, sizeof path_field)) break;
+    if (!m.ReadPackage(folder_field, sizeof folder_field)) break;
+    if (!DeleteEntry(FixedFieldText(path_field, sizeof path_field),
+                     FixedFieldText(folder_field, sizeof folder_field))) {
+      break;
+    }
+  }
+  std::vector<std::uint8_t>().swap(buffer_);
+}
+
+bool TWMActionDelete::DeleteEntry(const std::string& path, const std::string& folder) {
+  TWMActionManager& m = *rActionManager();
+  FileSystem& fs = *m.env().files;
+  const std::string name = path::FileName(path);
+  if (!m.Failed()) m.Action(this, name, Phrase(11));
+
+  std::string reason = CheckPackagePath(path);
+  if (reason.empty()) reason = CheckTargetFolder(m, folder);
+  if (!reason.empty()) {
+    if (m.Installator && !m.Failed()) {
+      Fail(reason);
+      return false;
+    }
+    m.Action(this, reason, "");
+    return true;
+  }
+  ChDirToGame(folder);
+  const std::string relative = NormalizeRelative(path);
+  const std::string target = TargetBase(m, folder) + relative;
+
+  if (m.WritingUninstaller() && fs.FileExists(target) && !IsBackedUp(m, target)) {
+    fs.SetAttributes(target, attr::kNormal);
+    if (buffer_.empty()) buffer_.resize(buffer_size_);
+    const SaveResult saved = WriteSavedFileRecord(m, links_[0], relative, folder, target, buffer_);
+    if (!saved.ok()) {
+      // An original that cannot be saved is left in place; the run goes on.
+      if (!m.Failed()) ShowMessageErrorDelete(saved.code);
+      return true;
+    }
+    MarkBackedUp(m, target);
+  }
+  if (!m.AutoInstall) return true;
+
+  if (fs.FileExists(target)) {
+    fs.SetAttributes(target, attr::kNormal);
+    if (ErrorCode e = fs.DeleteFile(target); e != err::kSuccess) {
+      if (!m.Failed() && m.WritingUninstaller()) ShowMessageErrorDelete(e);
+    }
+    return true;
+  }
+  const bool is_folder = fs.DirectoryExists(target);
+  if ((is_folder && m.GameNumber == 9) || m.GameNumber == 4) {
+    m.ImportRegister().WriteString(kScheduleSection, kScheduleKey, target);
+    scheduled_folder_ = target;
+  } else if (is_folder && !m.Installator) {
+    // A folder the install created: removed at the end of the run if nothing else lives there.
+    emptied_folders_.push_back(target);
+  }
+  return true;
+}
+
+void TWMActionDelete::BeforeInstall() {
+  TWMActionManager& m = *rActionManager();
+  FileSystem& fs = *m.env().files;
+  const std::string folder = m.ImportRegister().ReadString(kScheduleSection, kScheduleKey, "null");
+  // Only a folder this run scheduled is removed: the register may also have been loaded from a
+  // "data.ini" lying in the working folder.
+  if (folder != "null" && !scheduled_folder_.empty() && SameFolder(folder, scheduled_folder_) &&
+      !SameFolder(folder, m.rGamePath())) {
+    fs.DeleteTree(folder);
+  }
+  scheduled_folder_.clear();
+
+  // Deepest first, so that a parent is empty by the time its turn comes.
+  std::stable_sort(emptied_folders_.begin(), emptied_folders_.end(),
+                   [](const std::string& a, const std::string& b) {
+                     return path::Components(a).size() > path::Components(b).size();
+                   });
+  for (const std::string& emptied : emptied_folders_) {
+    if (!SameFolder(emptied, m.rGamePath())) fs.RemoveDirectory(emptied);
+  }
+  emptied_folders_.clear();
+}
+
+void TWMActionDelete::Fail(const std::string& reason) {
+  TWMActionManager& m = *rActionManager();
+  m.Action(this, reason, "");
+  if (!m.Silent() && m.env().prompts) {
+    m.env().prompts->Show(Phrase(4) + " " + reason + " " + Phrase(6), Phrase(5), PromptIcon::kError,
+                          PromptButtons::kOk);
+  }
+  RaiseError();
+  m.SetFailed();
+}
+
+void TWMActionDelete::ShowMessageErrorDelete(ErrorCode code) {
+  TWMActionManager& m = *rActionManager();
+  if (m.Silent() || m.env().prompts == nullptr) return;
+  const std::string middle = code == err::kSharingViolation || code == err::kLockViolation
+                                 ? Phrase(7)
+                                 : Phrase(8) + " " + std::to_string(code);
+  m.env().prompts->Show(Phrase(4) + " " + middle + " " + Phrase(6), Phrase(5), PromptIcon::kError,
+                        PromptButtons::kOk);
+}
+
+}  // namespace quillon

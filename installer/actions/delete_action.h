@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "installer/package/action.h"
+#include "installer/platform/errors.h"
+
+namespace quillon {
+
+// N2: removes files from the game folder (or an environment folder). Installing automatically
+// it first saves each file into the uninstaller as an N1 record. The uninstaller runs it to
+// remove what the copy action created, folders included. For games 4 and 9 it schedules a
+// whole mod folder for removal at the end of the run.
+class TWMActionDelete : public TWMAction {
+ public:
+  TWMActionDelete();
+
+  void InstallMod() override;
+  void GetLinks() override;
+  void BeforeInstall() override;
+
+  // The error box for a file that could not be saved or deleted; nothing when silent.
+  void ShowMessageErrorDelete(ErrorCode code);
+
+ private:
+  // False when the record must not be processed further (an unsafe entry failed the run).
+  bool DeleteEntry(const std::string& path, const std::string& folder);
+  // An entry that must not be touched fails the run: log line, box, OnError, rollback.
+  void Fail(const std::string& reason);
+
+  std::vector<std::uint8_t> buffer_;
+  // The folder this run scheduled for removal, and the emptied folders to remove at its end.
+  std::string scheduled_folder_;
+  std::vector<std::string> emptied_folders_;
+};
+
+}  // namespace quillon

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+#include "installer/package/action_manager.h"
+
+namespace quillon {
+
+// Checks on the paths and target folder names that N1 and N2 entries carry. A package is
+// untrusted: a path must stay inside its target folder, and a folder name must be one the
+// manager knows. Each returns "" when the value can be used, else why not, for people.
+std::string CheckPackagePath(const std::string& path);
+std::string CheckTargetFolder(TWMActionManager& m, const std::string& folder);
+
+// A safe relative path with its separators made single backslashes ("a//b/c" -> "a\b\c").
+std::string NormalizeRelative(const std::string& path);
+
+// The folder a target folder name selects: the game folder for "", else the environment
+// folder's path; always with a trailing backslash.
+std::string TargetBase(TWMActionManager& m, const std::string& folder);
+
+}  // namespace quillon

@@ -1,0 +1,134 @@
+// Installing and then uninstalling leaves every byte as it was; so does a failed install.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+#include "installer/actions/testing/action_run.h"
+#include "installer/util/text.h"
+
+namespace quillon {
+namespace {
+
+using namespace testing;
+
+// A random game tree and a random package over overlapping paths, with the files the install
+// should leave (lower-cased full path -> bytes), worked out step by step.
+struct Scenario {
+  FakeEnv fake;
+  ActionPackage package;
+  std::map<std::string, std::string> expected;
+};
+
+std::string Full(const std::string& folder, const std::string& path) {
+  return LowerCase(std::string(folder.empty() ? kGamePath : kDocumentsPath) + "\\" + path);
+}
+
+void MakeScenario(std::uint32_t seed, Scenario* s) {
+  std::mt19937 rng(seed);
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+  auto bytes = [&](std::size_t max) {
+    std::string data(pick(max + 1), '\0');
+    for (char& c : data) c = static_cast<char>(rng());
+    return data;
+  };
+  const std::vector<std::string> names = {
+      "data\\a.dat", "data\\b.dat", "models\\x.txd", "readme.txt", "new\\deep\\er\\n.bin",
+      "Data\\A.DAT",  // the same file in another spelling
+      "new\\c.cfg",  "top.ini",     "models\\sub\\y.dff"};
+  const std::vector<std::string> folders = {"", "", "DOCUMENTS"};
+
+  // The tree before: some of the names exist already, with an empty folder or two.
+  for (const std::string& name : names) {
+    if (pick(2) == 0) continue;
+    const std::string folder = folders[pick(folders.size())];
+    const std::string data = bytes(3000);
+    const std::string full = Full(folder, name);
+    s->fake.files.WriteWholeFile(full, data);
+    s->expected[full] = data;
+  }
+  s->fake.files.MakeDirectories(std::string(kGamePath) + "\\empty\\inside");
+
+  const std::size_t records = 1 + pick(4);
+  for (std::size_t r = 0; r < records; ++r) {
+    if (pick(3) == 0) {
+      std::vector<DeleteSpec> deletes;
+      for (std::size_t i = 0, n = 1 + pick(3); i < n; ++i) {
+        deletes.push_back({names[pick(names.size())], folders[pick(folders.size())]});
+        s->expected.erase(Full(deletes.back().folder, deletes.back().path));
+      }
+      s->package.Delete(deletes);
+    } else {
+      std::vector<CopySpec> copies;
+      for (std::size_t i = 0, n = 1 + pick(4); i < n; ++i) {
+        // Empty files now and then; sometimes bigger than one 1 MiB chunk.
+        const std::size_t size = pick(5) == 0 ? 0 : pick(8) == 0 ? (1 << 20) + pick(5000) : 2000;
+        copies.push_back({names[pick(names.size())], bytes(size), folders[pick(folders.size())]});
+        s->expected[Full(copies.back().folder, copies.back().path)] = copies.back().data;
+      }
+      s->package.Copy(copies);
+    }
+  }
+  PrepareMachine(s->fake, s->package);
+}
+
+std::map<std::string, std::string> FilesAfterInstall(FakeEnv& fake) {
+  std::map<std::string, std::string> files;
+  for (const auto& [path, data] : MachineTree(fake).files) {
+    if (path.rfind(LowerCase(kGamePath) + "\\halvorn\\", 0) == 0) continue;
+    files[path] = data;
+  }
+  files.erase(LowerCase(std::string(kGamePath) + "\\gta_sa.exe"));
+  return files;
+}
+
+TEST(RoundTripTest, UninstallRestoresEveryByteOfRandomTrees) {
+  for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Scenario s;
+    MakeScenario(seed, &s);
+    const TreeSnapshot before = MachineTree(s.fake);
+
+    const RunResult install = RunInstaller(s.fake);
+    ASSERT_TRUE(install.loaded) << install.package_error;
+    ASSERT_FALSE(install.failed);
+    ASSERT_EQ(FilesAfterInstall(s.fake), s.expected);
+
+    const RunResult uninstall = RunUninstaller(s.fake);
+    ASSERT_TRUE(uninstall.loaded) << uninstall.package_error;
+    ASSERT_FALSE(uninstall.failed);
+    ASSERT_EQ(MachineTree(s.fake), before);
+  }
+}
+
+TEST(RoundTripTest, FailureAtAnyWriteRollsBackToTheStart) {
+  Scenario learn;
+  MakeScenario(7, &learn);
+  learn.package.Copy({{"models\\x.txd", std::string(3 << 19, 'x')}, {"fresh\\dir\\f.bin", "f"},
+                      {"doc.cfg", "d", "DOCUMENTS"}, {"models\\x.txd", "again"}});
+  learn.package.Delete({{"data\\a.dat"}, {"missing.txt"}});
+  learn.fake.files.WriteWholeFile(kInstallerPath, learn.package.InstallerBytes());
+  learn.fake.files.ResetCounters();
+  ASSERT_FALSE(RunInstaller(learn.fake).failed);
+  const std::uint64_t writes = learn.fake.files.write_calls();
+  ASSERT_GT(writes, 10u);
+
+  for (std::uint64_t n = 1; n <= writes; ++n) {
+    SCOPED_TRACE("failing write " + std::to_string(n) + " of " + std::to_string(writes));
+    Scenario s;
+    MakeScenario(7, &s);
+    s.package = learn.package;
+    s.fake.files.WriteWholeFile(kInstallerPath, s.package.InstallerBytes());
+    const TreeSnapshot before = MachineTree(s.fake);
+    s.fake.files.ResetCounters();
+    s.fake.files.FailWriteAt(n, err::kDiskFull);
+
+    const RunResult install = RunInstaller(s.fake, {.silent = true});
+    EXPECT_TRUE(install.failed);
+    EXPECT_EQ(MachineTree(s.fake), before);
+    EXPECT_FALSE(s.fake.files.FileExists(kUninstallerPath));
+  }
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "installer/package/testing/test_package.h"
+#include "installer/platform/fake/fake_env.h"
+
+namespace quillon::testing {
+
+// Where the engine tests of the copy and delete actions put things on the fake drive.
+inline constexpr const char* kInstallerPath = "C:\\Downloads\\mod.exe";
+inline constexpr const char* kGamePath = "C:\\Games\\GTA";
+inline constexpr const char* kUninstallerPath = "C:\\Games\\GTA\\Halvorn\\Uninstall mod.exe";
+inline constexpr const char* kDocumentsPath = "C:\\Users\\Player\\Documents";
+
+struct CopySpec {
+  std::string path;
+  std::string data;
+  std::string folder = "";  // the game folder
+};
+struct DeleteSpec {
+  std::string path;
+  std::string folder = "";
+};
+
+// N1 and N2 payloads.
+std::vector<std::uint8_t> CopyPayload(const std::vector<CopySpec>& files);
+std::vector<std::uint8_t> DeletePayload(const std::vector<DeleteSpec>& entries);
+
+// A package of one V1 block and the given action records, in order.
+class ActionPackage {
+ public:
+  explicit ActionPackage(std::uint32_t game = 2) : game_(game) {}
+  ActionPackage& Copy(const std::vector<CopySpec>& files);
+  ActionPackage& Delete(const std::vector<DeleteSpec>& entries);
+  // The whole installer file's bytes.
+  std::string InstallerBytes(const std::string& mod_name = "Test mod") const;
+
+ private:
+  std::uint32_t game_;
+  std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> records_;
+};
+
+// A fake machine with the game folder ("gta_sa.exe", the service folder "Halvorn") and the
+// documents folder in place, and the installer at kInstallerPath.
+void PrepareMachine(FakeEnv& fake, const ActionPackage& package);
+
+struct RunOptions {
+  bool manual = false;
+  std::string language = "EN";
+  bool silent = false;
+  std::string game_path = kGamePath;
+};
+
+struct RunResult {
+  bool loaded = false;
+  bool failed = false;
+  bool finished = false;  // OnFinish was raised
+  int errors = 0;         // OnError was raised
+  std::vector<std::string> log;  // OnAction lines as the window shows them: wData + wPath
+  std::string package_error;
+};
+
+// Loads and runs the installer as the window does on "install" (the uninstaller is written
+// only when none exists yet).
+RunResult RunInstaller(FakeEnv& fake, const RunOptions& options = {});
+// Runs the uninstaller that an install left and then deletes it, as the command line does.
+RunResult RunUninstaller(FakeEnv& fake, const RunOptions& options = {});
+
+// The whole fake file system without the installer and the uninstaller files.
+TreeSnapshot MachineTree(FakeEnv& fake);
+
+}  // namespace quillon::testing

@@ -1,0 +1,254 @@
+#include "tools/quillon/install_command.h"
+
+#include "installer/app/package_components.h"
+#include "installer/util/path.h"
+#include "installer/util/text.h"
+#include "tools/quillon/progress_display.h"
+
+namespace quillon::cli {
+namespace {
+
+constexpr const char* kServiceFolder = "Halvorn\\";
+
+bool ParseLanguage(const std::string& value, std::string* language) {
+  const std::string upper = UpperCase(value);
+  if (upper != "EN" && upper != "RU" && upper != "DE") return false;
+  *language = upper;
+  return true;
+}
+
+// A path the engine can hold while it changes its current folder: relative ones are made
+// absolute against the folder the command started in.
+std::string Absolute(FileSystem& fs, const std::string& p) {
+  const bool rooted = !p.empty() && (path::IsSeparator(p[0]) || (p.size() >= 2 && p[1] == ':'));
+  return rooted ? p : path::Join(fs.CurrentDirectory(), p);
+}
+
+// The game folder test of the installer's window.
+bool HoldsTheGame(FileSystem& fs, const std::string& folder) {
+  const std::string base = path::WithTrailingSeparator(folder);
+  return fs.FileExists(base + "gta_sa.exe") || fs.FileExists(base + "gta-sa.exe");
+}
+
+// The engine's events, printed.
+struct Session {
+  Session(const Env& env, Console& console) : components(env), display(console.out, console.terminal) {
+    TWMActionManager& m = components.manager();
+    m.OnAction = [this](TObject*, const std::string& w_path, const std::string& w_data) {
+      const std::string line = w_data + w_path;
+      if (!line.empty()) display.Line(line);
+    };
+    m.OnProgress = [this](TObject*) {
+      TWMActionManager& mm = components.manager();
+      display.Progress(mm.Progress, mm.ProgressTotal());
+    };
+    m.OnFinish = [this](TObject*) { finished = true; };
+    // No message boxes on a command line: failures reach the log lines instead.
+    m.SetSilent(true);
+  }
+
+  TWMActionManager& manager() { return components.manager(); }
+
+  PackageComponents components;
+  ProgressDisplay display;
+  bool finished = false;
+};
+
+// Loads the package; prints why not and gives the exit code when it cannot.
+int Load(Session& s, FileSystem& fs, const std::string& file, const std::string& language,
+         Console& console) {
+  TWMActionManager& m = s.manager();
+  if (!fs.FileExists(file)) {
+    console.err << "quillon: " << file << ": no such file\n";
+    return kExitBadPackage;
+  }
+  m.wCurrentLanguage(language);
+  m.wFileName(file);
+  if (!m.LoadData()) {
+    console.err << "quillon: " << file << ": " << m.PackageError() << "\n";
+    return kExitBadPackage;
+  }
+  return kExitOk;
+}
+
+bool ParseCommon(const std::vector<std::string>& args, std::size_t* i, std::string* game,
+                 std::string* language, std::string* error) {
+  const std::string& a = args[*i];
+  if (a != "--game" && a != "--lang") return false;
+  if (*i + 1 == args.size()) {
+    *error = "missing value after " + a;
+    return true;
+  }
+  const std::string& value = args[++*i];
+  if (a == "--game") {
+    *game = value;
+  } else if (!ParseLanguage(value, language)) {
+    *error = "unknown language \"" + value + "\" (EN, RU or DE)";
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseInstallArgs(const std::vector<std::string>& args, InstallOptions* options,
+                      std::string* error) {
+  for (std::size_t i = 0; i < args.size() && error->empty(); ++i) {
+    if (ParseCommon(args, &i, &options->game, &options->language, error)) continue;
+    if (args[i] == "--manual") {
+      options->manual = true;
+    } else if (args[i].rfind("--", 0) == 0 || !options->installer.empty()) {
+      *error = "unexpected argument \"" + args[i] + "\"";
+    } else {
+      options->installer = args[i];
+    }
+  }
+  if (error->empty() && options->installer.empty()) *error = "no installer given";
+  if (error->empty() && options->game.empty()) *error = "--game <folder> is required";
+  return error->empty();
+}
+
+bool ParseUninstallArgs(const std::vector<std::string>& args, UninstallOptions* options,
+                        std::string* error) {
+  for (std::size_t i = 0; i < args.size() && error->empty(); ++i) {
+    if (ParseCommon(args, &i, &options->game, &options->language, error)) continue;
+    if (args[i].rfind("--", 0) == 0 || !options->uninstaller.empty()) {
+      *error = "unexpected argument \"" + args[i] + "\"";
+    } else {
+      options->uninstaller = args[i];
+    }
+  }
+  if (error->empty() && options->uninstaller.empty()) *error = "no uninstaller given";
+  return error->empty();
+}
+
+int RunInstall(const Env& env, const InstallOptions& options, Console& console) {
+  FileSystem& fs = *env.files;
+  const std::string installer = Absolute(fs, options.installer);
+  const std::string game = path::WithTrailingSeparator(Absolute(fs, options.game));
+  if (!options.manual && !HoldsTheGame(fs, game)) {
+    console.err << "quillon: " << game
+                << " does not hold GTA San Andreas (no gta_sa.exe or gta-sa.exe); "
+                   "nothing was installed\n";
+    return kExitNotGameFolder;
+  }
+  Session s(env, console);
+  TWMActionManager& m = s.manager();
+  if (int code = Load(s, fs, installer, options.language, console); code != kExitOk) return code;
+  if (!m.Installator) {
+    console.err << "quillon: " << installer << " is an uninstaller; use \"quillon uninstall\"\n";
+    return kExitUsage;
+  }
+  if (options.manual && !fs.DirectoryExists(game) && !m.RelativeForceDir(game)) {
+    console.err << "quillon: cannot create the folder " << game << "\n";
+    return kExitFailed;
+  }
+
+  const std::string mod_name = m.DescriptionStore().ReadString("MOD_DESCRIPTION", "MOD_NAME", "");
+  m.AutoInstall = !options.manual;
+  m.wGamePath(game);
+  if (!options.manual && !fs.DirectoryExists(game + kServiceFolder)) {
+    fs.CreateDirectory(game + kServiceFolder);
+  }
+  // Where the window puts the uninstaller; an existing one (an earlier install of the same mod)
+  // is kept with its originals, and this run then writes none.
+  const std::string model = m.DescriptionStore().ReadString("RPM", "REPLASE_MODEL_NAME", "");
+  const std::string uninstaller =
+      game + kServiceFolder +
+      (model.empty() ? "Uninstall " : "Uninstall(" + model + ")") + path::FileName(installer);
+  m.SetUninstallerPath(uninstaller);
+  const bool creating = !fs.FileExists(uninstaller);
+  m.SetCreatingUninstaller(creating);
+
+  console.out << (options.manual ? "Extracting \"" : "Installing \"") << mod_name << "\" into "
+              << game << "\n";
+  m.Start();
+  s.display.Finish();
+
+  if (!m.Failed()) {
+    m.SetCompleted(true);
+    if (options.manual) {
+      console.out << "Extracted into " << m.rGamePath() << " (see readme.txt there)\n";
+    } else {
+      console.out << "Installed. Uninstall with: quillon uninstall \"" << uninstaller << "\"\n";
+      if (!creating) {
+        console.out << "(an uninstaller from an earlier install was kept: it restores the files "
+                       "as they were before that install)\n";
+      }
+    }
+    return kExitOk;
+  }
+  m.SetCompleted(false);
+  if (!m.PackageError().empty()) {
+    console.err << "quillon: " << installer << ": " << m.PackageError() << "\n";
+    return kExitBadPackage;
+  }
+  if (!s.finished) {
+    console.err << "quillon: install failed: the uninstaller " << uninstaller
+                << " could not be written; nothing was changed\n";
+  } else if (!options.manual && creating) {
+    console.err << "quillon: install failed; every change was rolled back\n";
+  } else if (!options.manual) {
+    console.err << "quillon: install failed; changes made before the failure were not rolled "
+                   "back, because an uninstaller from an earlier install exists at "
+                << uninstaller << "\n";
+  } else {
+    console.err << "quillon: extraction failed\n";
+  }
+  return kExitFailed;
+}
+
+int RunUninstall(const Env& env, const UninstallOptions& options, Console& console) {
+  FileSystem& fs = *env.files;
+  const std::string uninstaller = Absolute(fs, options.uninstaller);
+  Session s(env, console);
+  TWMActionManager& m = s.manager();
+  if (int code = Load(s, fs, uninstaller, options.language, console); code != kExitOk) {
+    return code;
+  }
+  if (m.Installator) {
+    console.err << "quillon: " << uninstaller << " is an installer; use \"quillon install\"\n";
+    return kExitUsage;
+  }
+  std::string game = options.game.empty()
+                         ? m.DescriptionStore().ReadString("MOD_DESCRIPTION", "UNINSTALL_PATH", "")
+                         : Absolute(fs, options.game);
+  if (game.empty()) {
+    console.err << "quillon: " << uninstaller
+                << " does not record the game folder; give it with --game <folder>\n";
+    return kExitUsage;
+  }
+  game = path::WithTrailingSeparator(game);
+  if (!HoldsTheGame(fs, game)) {
+    console.err << "quillon: " << game
+                << " does not hold GTA San Andreas (no gta_sa.exe or gta-sa.exe); nothing was "
+                   "changed\n";
+    return kExitNotGameFolder;
+  }
+  m.AutoInstall = true;
+  m.wGamePath(game);
+  m.SetUninstallerPath(uninstaller);
+  m.SetCreatingUninstaller(false);
+  console.out << "Uninstalling \""
+              << m.DescriptionStore().ReadString("MOD_DESCRIPTION", "MOD_NAME", "") << "\" from "
+              << game << "\n";
+  m.Start();
+  s.display.Finish();
+  if (m.Failed()) {
+    m.SetCompleted(false);
+    const std::string why = m.PackageError().empty() ? "" : ": " + m.PackageError();
+    console.err << "quillon: uninstall failed" << why << "\n";
+    return m.PackageError().empty() ? kExitFailed : kExitBadPackage;
+  }
+  m.SetCompleted(true);
+  // The window's uninstaller deletes itself after it exits; here the command does it.
+  if (ErrorCode e = fs.DeleteFile(uninstaller); e != err::kSuccess) {
+    console.err << "quillon: uninstalled, but " << uninstaller
+                << " could not be deleted: " << DescribeError(e) << "\n";
+  }
+  // The service folder goes too once no other mod's uninstaller lives there.
+  fs.RemoveDirectory(game + kServiceFolder);
+  console.out << "Uninstalled.\n";
+  return kExitOk;
+}
+
+}  // namespace quillon::cli

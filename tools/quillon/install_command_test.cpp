@@ -1,0 +1,102 @@
+#include "tools/quillon/install_command.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "installer/actions/testing/action_run.h"
+
+namespace quillon::cli {
+namespace {
+
+using namespace quillon::testing;
+
+struct Cli {
+  FakeEnv fake;
+  std::ostringstream out, err;
+  Console console{out, err, false};
+
+  int Install(InstallOptions o) { return RunInstall(fake.env(), o, console); }
+  int Uninstall(UninstallOptions o) { return RunUninstall(fake.env(), o, console); }
+};
+
+TEST(InstallCommandTest, ParsesTheCommandLine) {
+  InstallOptions install;
+  std::string error;
+  EXPECT_TRUE(ParseInstallArgs({"a.exe", "--game", "g", "--manual", "--lang", "ru"}, &install,
+                               &error));
+  EXPECT_EQ(install.installer, "a.exe");
+  EXPECT_EQ(install.game, "g");
+  EXPECT_TRUE(install.manual);
+  EXPECT_EQ(install.language, "RU");
+  for (const std::vector<std::string>& bad :
+       std::vector<std::vector<std::string>>{{"a.exe"}, {"--game", "g"}, {"a.exe", "--game"},
+                                             {"a.exe", "--game", "g", "--lang", "FR"},
+                                             {"a.exe", "b.exe", "--game", "g"},
+                                             {"a.exe", "--game", "g", "--force"}}) {
+    InstallOptions o;
+    error.clear();
+    EXPECT_FALSE(ParseInstallArgs(bad, &o, &error)) << ::testing::PrintToString(bad);
+    EXPECT_FALSE(error.empty());
+  }
+  UninstallOptions uninstall;
+  error.clear();
+  EXPECT_TRUE(ParseUninstallArgs({"u.exe"}, &uninstall, &error));
+  EXPECT_EQ(uninstall.game, "");
+}
+
+TEST(InstallCommandTest, InstallsAndUninstallsWithTheRecordedGameFolder) {
+  Cli cli;
+  PrepareMachine(cli.fake, ActionPackage().Copy({{"data\\a.dat", "new"}}).Delete({{"old.txt"}}));
+  cli.fake.files.WriteWholeFile(std::string(kGamePath) + "\\old.txt", "old");
+  cli.fake.files.DeleteTree(std::string(kGamePath) + "\\Halvorn");  // the command creates it
+  const TreeSnapshot before = MachineTree(cli.fake);
+
+  ASSERT_EQ(cli.Install({kInstallerPath, kGamePath}), kExitOk) << cli.err.str();
+  EXPECT_NE(cli.out.str().find("Copying a file:  a.dat\nDeleting a file:   old.txt\n"),
+            std::string::npos)
+      << cli.out.str();
+  EXPECT_TRUE(cli.fake.files.FileExists(kUninstallerPath));
+  EXPECT_TRUE(cli.fake.prompts.shown().empty());
+
+  ASSERT_EQ(cli.Uninstall({kUninstallerPath}), kExitOk) << cli.err.str();
+  EXPECT_FALSE(cli.fake.files.FileExists(kUninstallerPath));
+  // The service folder goes with the last uninstaller in it.
+  EXPECT_EQ(MachineTree(cli.fake), before);
+}
+
+TEST(InstallCommandTest, ExitCodesSayWhatWentWrong) {
+  {
+    Cli cli;
+    PrepareMachine(cli.fake, ActionPackage().Copy({{"a.txt", "a"}}));
+    cli.fake.files.DeleteFile(std::string(kGamePath) + "\\gta_sa.exe");
+    EXPECT_EQ(cli.Install({kInstallerPath, kGamePath}), kExitNotGameFolder);
+    EXPECT_NE(cli.err.str().find("gta_sa.exe"), std::string::npos);
+    // Manual mode extracts anywhere.
+    EXPECT_EQ(cli.Install({kInstallerPath, "C:\\Out", true}), kExitOk) << cli.err.str();
+  }
+  {
+    Cli cli;
+    PrepareMachine(cli.fake, ActionPackage().Copy({{"a.txt", "a"}}));
+    std::string bytes = *cli.fake.files.ReadWholeFile(kInstallerPath);
+    bytes.resize(bytes.size() - 10);  // the file's data runs past the end
+    cli.fake.files.WriteWholeFile(kInstallerPath, bytes);
+    EXPECT_EQ(cli.Install({kInstallerPath, kGamePath}), kExitBadPackage);
+    EXPECT_EQ(cli.Install({"C:\\nothing.exe", kGamePath}), kExitBadPackage);
+  }
+  {
+    Cli cli;
+    PrepareMachine(cli.fake, ActionPackage().Copy({{"a.txt", "a"}, {"..\\b.txt", "b"}}));
+    const TreeSnapshot before = MachineTree(cli.fake);
+    EXPECT_EQ(cli.Install({kInstallerPath, kGamePath}), kExitFailed);
+    EXPECT_NE(cli.out.str().find("leaves its target folder"), std::string::npos);
+    EXPECT_NE(cli.err.str().find("rolled back"), std::string::npos);
+    EXPECT_EQ(MachineTree(cli.fake), before);
+    EXPECT_TRUE(cli.fake.prompts.shown().empty());
+    // An installer is not an uninstaller.
+    EXPECT_EQ(cli.Uninstall({kInstallerPath}), kExitUsage);
+  }
+}
+
+}  // namespace
+}  // namespace quillon::cli
