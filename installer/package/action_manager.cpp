@@ -152,10 +152,9 @@ ErrorCode TWMActionManager::WriteUninstaller(const void* data, std::size_t size)
 }
 
 void TWMActionManager::CloseUninstaller() {
-  if (uninstaller_) {
-    uninstaller_->Flush();
-    uninstaller_.reset();
-  }
+  // Closing hands the bytes to the system like every other file the run writes; forcing them to
+  // disk here alone would only slow the install down.
+  uninstaller_.reset();
 }
 
 void TWMActionManager::DeleteSelfAfterExit() {
