@@ -1,19 +1,51 @@
 #!/usr/bin/env bash
 # The main job on the built-in example: builds everything, makes a mod installer from
-# examples/sample-mod with quillon-pack, and has the engine inspect and load it.
+# examples/sample-mod with quillon-pack, inspects it, installs it into a sample game folder and
+# uninstalls it again, checking that the folder is back to its first bytes.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 bash scripts/build.sh >/dev/null
+quillon=build/native/tools/quillon/quillon
 out="$here/build/demo"
 rm -rf "$out"
 mkdir -p "$out"
+# A registry of its own, so the demo leaves the user's records alone.
+export QUILLON_REGISTRY_FILE="$out/registry.txt"
 
 echo "== building the sample installer"
 build/native/tools/quillon-pack/quillon-pack --manifest examples/sample-mod/manifest.json \
   --stub build/win32/installer/stub/Quillon.exe --out "$out/SampleMod.exe"
-ls -l "$out/SampleMod.exe"
 
 echo
 echo "== what it carries"
-build/native/tools/quillon/quillon inspect "$out/SampleMod.exe"
+"$quillon" inspect "$out/SampleMod.exe"
+
+echo
+echo "== a sample game folder"
+game="$out/GTA San Andreas"
+mkdir -p "$game/sample"
+printf 'MZ stand-in for the game\n' > "$game/gta_sa.exe"
+printf 'the player'"'"'s own settings\n' > "$game/sample/settings.ini"
+printf 'an old file the mod removes\n' > "$game/sample/obsolete.txt"
+cp -a "$game" "$out/game-before"
+(cd "$game" && find . -type f | sort)
+
+echo
+echo "== install"
+"$quillon" install "$out/SampleMod.exe" --game "$game" --lang EN
+(cd "$game" && find . -type f | sort)
+
+echo
+echo "== uninstall"
+"$quillon" uninstall "$game/Halvorn/Uninstall SampleMod.exe"
+(cd "$game" && find . -type f | sort)
+
+echo
+if diff -r "$out/game-before" "$game" >/dev/null; then
+  echo "== the game folder is byte for byte as it was before the install"
+else
+  echo "== the game folder differs from before the install:"
+  diff -r "$out/game-before" "$game" || true
+  exit 1
+fi
