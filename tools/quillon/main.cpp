@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "installer/platform/env.h"
+#include "tools/common/tool_main.h"
 #include "installer/util/text.h"
 #include "tools/quillon/inspect_command.h"
 #include "tools/quillon/install_command.h"
@@ -75,16 +76,4 @@ int Run(const std::vector<std::string>& args) {
 
 }  // namespace
 
-#ifdef _WIN32
-// Wide arguments, so that paths outside the ANSI code page arrive intact; UTF-8 output.
-int wmain(int argc, wchar_t** argv) {
-  SetConsoleOutputCP(CP_UTF8);
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) {
-    args.push_back(quillon::Utf16ToUtf8(reinterpret_cast<const char16_t*>(argv[i])));
-  }
-  return Run(args);
-}
-#else
-int main(int argc, char** argv) { return Run(std::vector<std::string>(argv + 1, argv + argc)); }
-#endif
+QUILLON_TOOL_MAIN(Run)
