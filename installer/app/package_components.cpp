@@ -8,7 +8,8 @@ PackageComponents::PackageComponents(const Env& env)
   for (TWMAction* component : std::initializer_list<TWMAction*>{
            &WMModDescriptionData, &WMScrinsReader, &WMXTEGData1, &WMCopyAction, &WMActionDelete,
            &WMCustomHeaderData1, &WMUpploaderDescriptionData1, &lblReplaseModel,
-           &WMActionGTAInstallSA1, &WMActionGTADeleteSA1}) {
+           &WMActionGTAInstallSA1, &WMActionGTADeleteSA1, &WMActionGTASettings1,
+           &WMActionReplaseString1, &WMRegistry1}) {
     component->wActionManager(manager_.get());
   }
   WMCustomHeaderData1.wXTAGData(&WMXTEGData1);

@@ -3,6 +3,9 @@
 
 #include "installer/actions/copy_action.h"
 #include "installer/actions/delete_action.h"
+#include "installer/actions/registry_action.h"
+#include "installer/actions/replace_string_action.h"
+#include "installer/actions/settings_action.h"
 #include "installer/actions/xteg_data.h"
 #include "installer/app/tag_panels.h"
 #include "installer/game/delete_img.h"
@@ -37,6 +40,9 @@ class PackageComponents {
   TWMReplaseModel lblReplaseModel;
   TWMActionGTAInstallSA WMActionGTAInstallSA1;
   TWMActionGTADeleteSA WMActionGTADeleteSA1;
+  TWMActionGTASettings WMActionGTASettings1;
+  TWMActionReplaseString WMActionReplaseString1;
+  TWMRegistry WMRegistry1;
 
  private:
   // Declared last so it goes first: components only hold pointers to it.

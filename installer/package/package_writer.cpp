@@ -161,7 +161,53 @@ Status WriteCopy(FileSystem& fs, const CopyAction& action, std::size_t index,
   return Status::Ok();
 }
 
+// The text, settings and registry edits (N5, N6, N7): fixed fields that fit, safe paths.
+Status CheckEditAction(const ActionSpec& action, const std::string& at) {
+  using edit_format::kTextSize;
+  if (const auto* edits = std::get_if<ReplaceStringAction>(&action)) {
+    for (std::size_t j = 0; j < edits->entries.size(); ++j) {
+      const ReplaceStringEntry& e = edits->entries[j];
+      const std::string field = Index(at + ".replace_string", j);
+      if (Status s = CheckEntry(field, e.path, e.folder); !s) return s;
+      if (Status s = CheckFixed(field + ".search", e.search, kTextSize); !s) return s;
+      if (Status s = CheckFixed(field + ".replacement", e.replacement, kTextSize); !s) return s;
+      if (e.search_type > 2) return Status::Error(field + ".search_type must be 0, 1 or 2");
+      if (e.replace_type > 3) return Status::Error(field + ".replace_type must be 0 to 3");
+    }
+  } else if (const auto* settings = std::get_if<SettingsAction>(&action)) {
+    for (std::size_t j = 0; j < settings->entries.size(); ++j) {
+      const SettingsEntry& e = settings->entries[j];
+      const std::string field = Index(at + ".settings", j);
+      if (Status s = CheckEntry(field, e.path, ""); !s) return s;
+      if (Status s = CheckFixed(field + ".key", e.key, kTextSize); !s) return s;
+      if (Status s = CheckFixed(field + ".values", e.values, kTextSize); !s) return s;
+    }
+  } else if (const auto* registry = std::get_if<RegistryAction>(&action)) {
+    for (std::size_t j = 0; j < registry->entries.size(); ++j) {
+      const std::string field = Index(at + ".registry", j);
+      if (Status s = CheckFixed(field + ".name", registry->entries[j].name, kTextSize); !s) {
+        return s;
+      }
+    }
+  }
+  return Status::Ok();
+}
+
+// The payload of an N5, N6 or N7 record: a count and fixed-size entries.
+template <typename Entry>
+std::vector<std::uint8_t> EditPayload(const std::vector<Entry>& entries) {
+  ByteWriter w;
+  w.U32(static_cast<std::uint32_t>(entries.size()));
+  for (const Entry& e : entries) {
+    const std::size_t at = w.bytes().size();
+    w.bytes().resize(at + Entry::kSize);
+    e.Write(w.bytes().data() + at);
+  }
+  return std::move(w.bytes());
+}
+
 }  // namespace
+
 
 Status ValidatePackage(const PackageSpec& spec) {
   const ModDescription& mod = spec.mod;
@@ -186,12 +232,13 @@ Status ValidatePackage(const PackageSpec& spec) {
         const CopyEntry& e = copy->files[j];
         if (Status s = CheckEntry(Index(at + ".copy", j), e.path, e.folder); !s) return s;
       }
-    } else {
-      const auto& del = std::get<DeleteAction>(spec.actions[i]);
-      for (std::size_t j = 0; j < del.files.size(); ++j) {
-        const DeleteEntry& e = del.files[j];
+    } else if (const auto* del = std::get_if<DeleteAction>(&spec.actions[i])) {
+      for (std::size_t j = 0; j < del->files.size(); ++j) {
+        const DeleteEntry& e = del->files[j];
         if (Status s = CheckEntry(Index(at + ".delete", j), e.path, e.folder); !s) return s;
       }
+    } else if (Status s = CheckEditAction(spec.actions[i], at); !s) {
+      return s;
     }
   }
   return Status::Ok();
@@ -265,11 +312,22 @@ Status WritePackage(FileSystem& fs, const PackageSpec& spec, File& file) {
   for (std::size_t i = 0; i < spec.actions.size(); ++i) {
     if (const auto* copy = std::get_if<CopyAction>(&spec.actions[i])) {
       if (Status s = WriteCopy(fs, *copy, i, buffer, out); !s) return s;
-    } else {
-      if (Status s = BuildDeleteEntries(std::get<DeleteAction>(spec.actions[i]), i, &payload); !s) {
-        return s;
-      }
+    } else if (const auto* del = std::get_if<DeleteAction>(&spec.actions[i])) {
+      if (Status s = BuildDeleteEntries(*del, i, &payload); !s) return s;
       if (Status s = out.Record(format::kActionLetter, format::kDeleteRecord); !s) return s;
+      if (Status s = out.Put(payload); !s) return s;
+    } else {
+      std::uint32_t number = edit_format::kRegistryRecord;
+      if (const auto* edits = std::get_if<ReplaceStringAction>(&spec.actions[i])) {
+        number = edit_format::kReplaceStringRecord;
+        payload = EditPayload(edits->entries);
+      } else if (const auto* settings = std::get_if<SettingsAction>(&spec.actions[i])) {
+        number = edit_format::kSettingsRecord;
+        payload = EditPayload(settings->entries);
+      } else {
+        payload = EditPayload(std::get<RegistryAction>(spec.actions[i]).entries);
+      }
+      if (Status s = out.Record(format::kActionLetter, number); !s) return s;
       if (Status s = out.Put(payload); !s) return s;
     }
   }

@@ -4,6 +4,7 @@
 #include <variant>
 #include <vector>
 
+#include "installer/package/edit_records.h"
 #include "installer/package/format.h"
 #include "installer/platform/file_system.h"
 #include "installer/util/status.h"
@@ -53,7 +54,20 @@ struct DeleteAction {  // one N2 record
   std::vector<DeleteEntry> files;
 };
 
-using ActionSpec = std::variant<CopyAction, DeleteAction>;
+struct ReplaceStringAction {  // one N5 record
+  std::vector<ReplaceStringEntry> entries;
+};
+
+struct SettingsAction {  // one N6 record
+  std::vector<SettingsEntry> entries;
+};
+
+struct RegistryAction {  // one N7 record
+  std::vector<RegistryEntry> entries;
+};
+
+using ActionSpec =
+    std::variant<CopyAction, DeleteAction, ReplaceStringAction, SettingsAction, RegistryAction>;
 
 // Written as V1, V2, V3, then one action record per entry of `actions`, in order.
 struct PackageSpec {

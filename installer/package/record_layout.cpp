@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "installer/package/edit_records.h"
 #include "installer/package/format.h"
 #include "installer/util/bytes.h"
+#include "installer/util/path.h"
 #include "installer/util/text.h"
 
 namespace quillon {
@@ -149,6 +151,39 @@ Status MeasureV6(RecordCursor& c, RecordInfo* info) {
   return Status::Ok();
 }
 
+// N5: text edits, listed by file. The action itself refuses an entry whose path leaves its
+// target folder or whose types are unknown.
+Status MeasureN5(RecordCursor& c, RecordInfo* info) {
+  std::uint32_t count = 0;
+  if (Status s = c.ReadU32(&count, "entry count"); !s) return s;
+  if (Status s = CheckFixedEntries(c, count, ReplaceStringEntry::kSize, info->id); !s) return s;
+  std::vector<std::uint8_t> raw(ReplaceStringEntry::kSize);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (Status s = c.Read(raw.data(), raw.size(), "text edit entry"); !s) return s;
+    const ReplaceStringEntry e = ReplaceStringEntry::Parse(raw.data());
+    info->items.push_back({e.path, e.folder, 0});
+  }
+  return Status::Ok();
+}
+
+// N6: settings lines, paths relative to the game folder.
+Status MeasureN6(RecordCursor& c, RecordInfo* info) {
+  std::uint32_t count = 0;
+  if (Status s = c.ReadU32(&count, "entry count"); !s) return s;
+  if (Status s = CheckFixedEntries(c, count, SettingsEntry::kSize, info->id); !s) return s;
+  std::vector<std::uint8_t> raw(SettingsEntry::kSize);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (Status s = c.Read(raw.data(), raw.size(), "settings entry"); !s) return s;
+    const SettingsEntry e = SettingsEntry::Parse(raw.data());
+    if (!path::IsSafeRelative(e.path)) {
+      return Status::Error("settings entry " + std::to_string(i) + " has an unsafe path \"" +
+                           e.path + "\"");
+    }
+    info->items.push_back({e.path, e.key, 0});
+  }
+  return Status::Ok();
+}
+
 // Records made of a count and entries of one fixed size.
 Status MeasureFixed(RecordCursor& c, RecordInfo* info, std::size_t entry_size) {
   std::uint32_t count = 0;
@@ -221,7 +256,8 @@ Status MeasureRecord(RecordCursor& cursor, char letter, RecordInfo* info) {
   else if (id == "N3") s = MeasureN3(cursor, info);
   else if (id == "N4") s = MeasureN4(cursor, info);
   else if (id == "V6") s = MeasureV6(cursor, info);
-  else if (id == "N5") s = MeasureFixed(cursor, info, format::kReplaceStringEntrySize);
+  else if (id == "N5") s = MeasureN5(cursor, info);
+  else if (id == "N6") s = MeasureN6(cursor, info);
   else if (id == "N7") s = MeasureFixed(cursor, info, format::kRegistryEntrySize);
   else
     return Status::Error("record " + id + " at offset " + std::to_string(info->offset) +

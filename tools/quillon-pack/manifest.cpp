@@ -170,28 +170,151 @@ Status ParseDelete(const json& list, const std::string& field, DeleteAction* out
   return Status::Ok();
 }
 
+// A type given as its number or its word ("equals", "insert_after").
+Status GetType(const json& object, const char* key, const std::string& field,
+               std::initializer_list<const char*> words, std::uint32_t* out) {
+  auto it = object.find(key);
+  if (it == object.end()) return Status::Ok();
+  if (it->is_string()) {
+    std::uint32_t n = 0;
+    for (const char* word : words) {
+      if (it->get<std::string>() == word) {
+        *out = n;
+        return Status::Ok();
+      }
+      ++n;
+    }
+  } else if (it->is_number_unsigned() && it->get<std::uint64_t>() < words.size()) {
+    *out = static_cast<std::uint32_t>(it->get<std::uint64_t>());
+    return Status::Ok();
+  }
+  std::string known;
+  for (const char* word : words) known += std::string(known.empty() ? "" : ", ") + "\"" + word + "\"";
+  return FieldError(field, "must be one of " + known + " or its number");
+}
+
+Status GetBool(const json& object, const char* key, const std::string& field, bool* out) {
+  auto it = object.find(key);
+  if (it == object.end()) return Status::Ok();
+  if (!it->is_boolean()) return FieldError(field, "must be true or false");
+  *out = it->get<bool>();
+  return Status::Ok();
+}
+
+Status Require(const json& object, const char* key, const std::string& at) {
+  if (object.contains(key)) return Status::Ok();
+  return Status::Error("manifest: " + at + "." + key + " is missing");
+}
+
+Status ParseReplaceString(const json& list, const std::string& field, ReplaceStringAction* out) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string at = Index(field, i);
+    const json& e = list[i];
+    if (Status s = OnlyKnownFields(e, at, {"path", "folder", "search", "replacement",
+                                           "search_type", "replace_type", "inserting"});
+        !s) {
+      return s;
+    }
+    for (const char* key : {"path", "search"}) {
+      if (Status s = Require(e, key, at); !s) return s;
+    }
+    ReplaceStringEntry entry;
+    entry.search_type = 1;
+    entry.inserting = true;
+    if (Status s = GetText(e, "path", at + ".path", &entry.path); !s) return s;
+    if (Status s = GetText(e, "folder", at + ".folder", &entry.folder); !s) return s;
+    if (Status s = GetText(e, "search", at + ".search", &entry.search); !s) return s;
+    if (Status s = GetText(e, "replacement", at + ".replacement", &entry.replacement); !s) return s;
+    if (Status s = GetType(e, "search_type", at + ".search_type",
+                           {"begins", "equals", "contains"}, &entry.search_type);
+        !s) {
+      return s;
+    }
+    if (Status s = GetType(e, "replace_type", at + ".replace_type",
+                           {"replace", "insert_before", "insert_after", "delete"},
+                           &entry.replace_type);
+        !s) {
+      return s;
+    }
+    if (Status s = GetBool(e, "inserting", at + ".inserting", &entry.inserting); !s) return s;
+    out->entries.push_back(entry);
+  }
+  return Status::Ok();
+}
+
+Status ParseSettings(const json& list, const std::string& field, SettingsAction* out) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string at = Index(field, i);
+    const json& e = list[i];
+    if (Status s = OnlyKnownFields(e, at, {"path", "key", "values", "key_index"}); !s) return s;
+    for (const char* key : {"path", "key"}) {
+      if (Status s = Require(e, key, at); !s) return s;
+    }
+    SettingsEntry entry;
+    std::uint32_t key_index = 0;
+    if (Status s = GetText(e, "path", at + ".path", &entry.path); !s) return s;
+    if (Status s = GetText(e, "key", at + ".key", &entry.key); !s) return s;
+    if (Status s = GetText(e, "values", at + ".values", &entry.values); !s) return s;
+    if (Status s = GetU32(e, "key_index", at + ".key_index", &key_index); !s) return s;
+    if (key_index > 255) return FieldError(at + ".key_index", "must be a whole number from 0 to 255");
+    entry.key_index = static_cast<std::uint8_t>(key_index);
+    out->entries.push_back(entry);
+  }
+  return Status::Ok();
+}
+
+Status ParseRegistry(const json& list, const std::string& field, RegistryAction* out) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string at = Index(field, i);
+    const json& e = list[i];
+    if (Status s = OnlyKnownFields(e, at, {"model", "mod_id", "name"}); !s) return s;
+    if (Status s = Require(e, "model", at); !s) return s;
+    RegistryEntry entry;
+    if (Status s = GetU32(e, "model", at + ".model", &entry.model); !s) return s;
+    if (Status s = GetU32(e, "mod_id", at + ".mod_id", &entry.mod_id); !s) return s;
+    if (Status s = GetText(e, "name", at + ".name", &entry.name); !s) return s;
+    out->entries.push_back(entry);
+  }
+  return Status::Ok();
+}
+
 Status ParseActions(const json& list, const std::string& base, std::vector<ActionSpec>* out) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string at = Index("actions", i);
     const json& action = list[i];
     if (!action.is_object() || action.size() != 1) {
-      return FieldError(at, "must be an object with one field, \"copy\" or \"delete\"");
+      return FieldError(at, "must be an object with one field naming the action");
     }
     const std::string kind = action.begin().key();
     const json& entries = action.begin().value();
     const std::string field = at + "." + kind;
-    if (kind != "copy" && kind != "delete") {
-      return Status::Error("manifest: unknown action " + field + " (use \"copy\" or \"delete\")");
+    if (kind != "copy" && kind != "delete" && kind != "replace_string" && kind != "settings" &&
+        kind != "registry") {
+      return Status::Error("manifest: unknown action " + field +
+                           " (use \"copy\", \"delete\", \"replace_string\", \"settings\" or "
+                           "\"registry\")");
     }
     if (!entries.is_array()) return FieldError(field, "must be a list");
     if (kind == "copy") {
       CopyAction copy;
       if (Status s = ParseCopy(entries, field, base, &copy); !s) return s;
       out->push_back(std::move(copy));
-    } else {
+    } else if (kind == "delete") {
       DeleteAction del;
       if (Status s = ParseDelete(entries, field, &del); !s) return s;
       out->push_back(std::move(del));
+    } else if (kind == "replace_string") {
+      ReplaceStringAction edits;
+      if (Status s = ParseReplaceString(entries, field, &edits); !s) return s;
+      out->push_back(std::move(edits));
+    } else if (kind == "settings") {
+      SettingsAction settings;
+      if (Status s = ParseSettings(entries, field, &settings); !s) return s;
+      out->push_back(std::move(settings));
+    } else {
+      RegistryAction registry;
+      if (Status s = ParseRegistry(entries, field, &registry); !s) return s;
+      out->push_back(std::move(registry));
     }
   }
   return Status::Ok();

@@ -11,7 +11,14 @@ namespace quillon::pack {
 //   {"mod": {"name", "type", "number", "game", "default_path", "published", "description"},
 //    "screenshots": ["shots/1.png", ...],
 //    "tags": [{"number", "value", "text"}, ...],
-//    "actions": [{"copy": [{"source", "path", "folder"}, ...]}, {"delete": [{"path", "folder"}]}]}
+//    "actions": [{"copy": [{"source", "path", "folder"}, ...]}, {"delete": [{"path", "folder"}]},
+//                {"replace_string": [{"path", "folder", "search", "replacement",
+//                                     "search_type", "replace_type", "inserting"}]},
+//                {"settings": [{"path", "key", "values", "key_index"}]},
+//                {"registry": [{"model", "mod_id", "name"}]}]}
+// A text edit's search_type is "begins", "equals" (the default) or "contains"; its replace_type
+// "replace" (the default), "insert_before", "insert_after" or "delete"; "inserting" (default
+// true) makes the edit work on whole lines rather than inside the matched line.
 // Only mod.name is required. Relative file names are taken from `base_folder` (the manifest's
 // folder); a copy entry without "path" installs the file under its source name. Unknown fields
 // are errors, so that a misspelt one is not silently ignored. Messages name the field.

@@ -1,6 +1,7 @@
 #include "tools/quillon/install_command.h"
 
 #include "installer/app/package_components.h"
+#include "installer/app/registry_records.h"
 #include "installer/util/path.h"
 #include "installer/util/text.h"
 #include "tools/quillon/progress_display.h"
@@ -166,6 +167,7 @@ int RunInstall(const Env& env, const InstallOptions& options, Console& console) 
 
   if (!m.Failed()) {
     m.SetCompleted(true);
+    TRegistryRecords(m).CompleteRun(TRegistryRecords::kStartMenuHere);
     if (options.manual) {
       console.out << "Extracted into " << m.rGamePath() << " (see readme.txt there)\n";
     } else {
@@ -240,6 +242,7 @@ int RunUninstall(const Env& env, const UninstallOptions& options, Console& conso
     return m.PackageError().empty() ? kExitFailed : kExitBadPackage;
   }
   m.SetCompleted(true);
+  TRegistryRecords(m).CompleteRun(TRegistryRecords::kStartMenuHere);
   // The window's uninstaller deletes itself after it exits; here the command does it.
   if (ErrorCode e = fs.DeleteFile(uninstaller); e != err::kSuccess) {
     console.err << "quillon: uninstalled, but " << uninstaller

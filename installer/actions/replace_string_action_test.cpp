@@ -1,0 +1,332 @@
+#include "installer/actions/replace_string_action.h"
+
+#include <gtest/gtest.h>
+
+#include "installer/actions/testing/edit_rig.h"
+
+namespace quillon {
+namespace {
+
+using testing::CopyPayload;
+using testing::EditRig;
+using testing::EntryPayload;
+using Lines = std::vector<std::string>;
+
+ReplaceStringEntry Entry(std::uint32_t search_type, std::uint32_t replace_type,
+                         const std::string& path, const std::string& search,
+                         const std::string& replacement, bool inserting,
+                         const std::string& folder = "") {
+  ReplaceStringEntry e;
+  e.search_type = search_type;
+  e.replace_type = replace_type;
+  e.path = path;
+  e.search = search;
+  e.replacement = replacement;
+  e.inserting = inserting;
+  e.folder = folder;
+  return e;
+}
+
+std::string Join(const Lines& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\r\n";
+  return out;
+}
+
+TEST(ReplaceStringTest, FindStringCases) {
+  struct Case {
+    const char* name;
+    Lines lines;
+    ReplaceStringEntry entry;
+    int runs;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"insert before, twice, goes in once",
+       {"a", "key=1", "b"},
+       Entry(1, 1, "", "key=1", "new", true),
+       2,
+       {"a", "new", "key=1", "b"}},
+      {"insert after, twice, goes in once",
+       {"a", "x"},
+       Entry(1, 2, "", "a", "y", true),
+       2,
+       {"a", "y", "x"}},
+      {"two occurrences in one line insert once before it",
+       {"x foo foo"},
+       Entry(2, 1, "", "foo", "ins", true),
+       1,
+       {"ins", "x foo foo"}},
+      {"begins with, replace whole lines",
+       {"abc=1", "abd=2", "x"},
+       Entry(0, 0, "", "ab", "z", true),
+       1,
+       {"z", "z", "x"}},
+      {"shorter lines never begin with the text",
+       {"ke", "key"},
+       Entry(0, 0, "", "key", "k", true),
+       1,
+       {"ke", "k"}},
+      {"delete every equal line", {"a", "b", "a"}, Entry(1, 3, "", "a", "", true), 1, {"b"}},
+      {"a line deleted for one occurrence takes no neighbour with it",
+       {"foo foo", "keep"},
+       Entry(2, 3, "", "foo", "", true),
+       1,
+       {"keep"}},
+      {"inside the line: keep the key, replace the rest",
+       {"key 7", "other 7"},
+       Entry(0, 2, "", "key ", "42", false),
+       1,
+       {"key 42", "other 7"}},
+      {"inside the line: insert before a line start",
+       {"value"},
+       Entry(1, 1, "", "value", "# ", false),
+       1,
+       {"# value"}},
+      {"inside the line: contains, insert before",
+       {"abcXYZdef"},
+       Entry(2, 1, "", "XYZ", "-", false),
+       1,
+       {"XYZ-def"}},
+      {"inside the line: delete empties it",
+       {"k=1", "x"},
+       Entry(0, 3, "", "k", "", false),
+       1,
+       {"", "x"}},
+      {"an empty text is contained nowhere", {"a"}, Entry(2, 0, "", "", "z", true), 1, {"a"}},
+      {"characters, not bytes", {"ключ 1"}, Entry(0, 2, "", "ключ ", "2", false), 1, {"ключ 2"}},
+  };
+  for (const Case& c : cases) {
+    FakeEnv fake;
+    TWMActionManager manager(fake.env());
+    TWMActionReplaseString action;
+    action.SetCodePage(SingleByteCodePage(1251));
+    action.wActionManager(&manager);
+    fake.files.WriteWholeFile("C:\\f.txt", "");
+    for (int run = 0; run < c.runs; ++run) {
+      const std::string text = run == 0 ? Join(c.lines) : Join(action.Document().Lines());
+      // The code page of the file: write what 1251 would.
+      fake.files.WriteWholeFile("C:\\f.txt", SingleByteCodePage(1251)->FromUtf8(text));
+      ASSERT_TRUE(action.LoadFile("C:\\f.txt")) << c.name;
+      const ReplaceStringEntry& e = c.entry;
+      action.FindString(e.search, e.replacement, e.search_type, e.replace_type, e.inserting);
+    }
+    EXPECT_EQ(action.Document().Lines(), c.expected) << c.name;
+  }
+}
+
+TEST(ReplaceStringTest, ReplaseStringCases) {
+  using A = TWMActionReplaseString;
+  EXPECT_EQ(A::ReplaseString("key 7", "x", 0, 4, 1), "x");
+  EXPECT_EQ(A::ReplaseString("key 7", "# ", 1, 4, 1), "# key 7");
+  EXPECT_EQ(A::ReplaseString("abcXYZdef", "-", 1, 3, 4), "XYZ-def");
+  EXPECT_EQ(A::ReplaseString("key 7", "42", 2, 4, 1), "key 42");
+  EXPECT_EQ(A::ReplaseString("ab", "42", 2, 4, 1), "ab42");
+  EXPECT_EQ(A::ReplaseString("key 7", "42", 3, 4, 1), "");
+}
+
+// One file edited by entries on different lines, one of them deleting the line next to one a
+// later entry replaces, and the last line (which has no line break) deleted.
+TEST(ReplaceStringTest, InstallThenUninstallLeavesTheFileByteIdentical) {
+  EditRig rig;
+  const std::string original = "[cfg]\r\nspeed 7\r\nname=old\r\ngone=1\r\nkeep=1\r\nanchor\r\ntail";
+  rig.Write("data\\cfg.txt", original);
+  rig.WriteInstaller({{5, EntryPayload<ReplaceStringEntry>({
+                              Entry(1, 3, "data\\cfg.txt", "gone=1", "", true),
+                              Entry(1, 0, "data\\cfg.txt", "name=old", "name=new", true),
+                              Entry(0, 2, "data\\cfg.txt", "speed ", "9", false),
+                              Entry(1, 1, "data\\cfg.txt", "keep=1", "before=1", true),
+                              Entry(1, 2, "data\\cfg.txt", "anchor", "after=1", true),
+                              Entry(1, 3, "data\\cfg.txt", "tail", "", true),
+                          })}});
+  TWMActionManager& m = rig.Install();
+  ASSERT_FALSE(m.Failed());
+  EXPECT_EQ(rig.Read("data\\cfg.txt"),
+            "[cfg]\r\nspeed 9\r\nname=new\r\nbefore=1\r\nkeep=1\r\nanchor\r\nafter=1");
+  EXPECT_EQ(rig.log[1], "Changing file:  cfg.txt");
+
+  rig.Uninstall();
+  EXPECT_EQ(rig.Read("data\\cfg.txt"), original);
+}
+
+TEST(ReplaceStringTest, DeletedLinesComeBackBesideANeighbourThatOccursOnce) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string deleted;
+  };
+  const Case cases[] = {
+      {"first line", "del\nb\nc\n", "del"},
+      {"line before it repeats", "x\ndel\ny\nx\n", "del"},
+      {"neighbours equal the line", "del\ndel\ndel\nq\n", "del"},
+      {"after a blank line", "a\n\ndel\nb\n", "del"},
+  };
+  for (const Case& c : cases) {
+    EditRig rig;
+    rig.Write("t.txt", c.file);
+    rig.WriteInstaller(
+        {{5, EntryPayload<ReplaceStringEntry>({Entry(1, 3, "t.txt", c.deleted, "", true)})}});
+    ASSERT_FALSE(rig.Install().Failed());
+    EXPECT_EQ(rig.Read("t.txt").find(c.deleted + "\n"), std::string::npos) << c.name;
+    rig.Uninstall();
+    EXPECT_EQ(rig.Read("t.txt"), c.file) << c.name;
+  }
+}
+
+TEST(ReplaceStringTest, CodePageAndBomFilesRoundTrip) {
+  EditRig rig;
+  const std::string cyrillic = "\xCA\xEB\xFE\xF7=1\r\n\xC8\xEC\xFF=2\r\n";  // "Ключ=1", "Имя=2"
+  const std::string bom = "\xEF\xBB\xBFkey=1\nline\n";
+  rig.Write("ru.txt", cyrillic);
+  rig.Write("bom.txt", bom);
+  rig.WriteInstaller({{5, EntryPayload<ReplaceStringEntry>({
+                              Entry(0, 0, "ru.txt", "Имя=", "Имя=Ж", true),
+                              Entry(1, 1, "bom.txt", "line", "новая", true),
+                          })}});
+  rig.prepare = [](PackageComponents& c) {
+    c.WMActionReplaseString1.SetCodePage(SingleByteCodePage(1251));
+  };
+  rig.Install();
+  EXPECT_EQ(rig.Read("ru.txt"), "\xCA\xEB\xFE\xF7=1\r\n\xC8\xEC\xFF=\xC6\r\n");
+  EXPECT_EQ(rig.Read("bom.txt"), "\xEF\xBB\xBFkey=1\nновая\nline\n");
+  rig.Uninstall();
+  EXPECT_EQ(rig.Read("bom.txt"), bom);
+  EXPECT_EQ(rig.Read("ru.txt"), cyrillic);
+}
+
+TEST(ReplaceStringTest, AFileTheSamePackageCreatedIsGoneAfterUninstall) {
+  EditRig rig;
+  const TreeSnapshot before = rig.fake.files.Snapshot(EditRig::kGame);
+  rig.WriteInstaller(
+      {{1, CopyPayload("new.txt", "a=1\r\nb=2\r\n")},
+       {5, EntryPayload<ReplaceStringEntry>({Entry(1, 0, "new.txt", "b=2", "b=3", true),
+                                             Entry(1, 3, "new.txt", "a=1", "", true)})}});
+  ASSERT_FALSE(rig.Install().Failed());
+  EXPECT_EQ(rig.Read("new.txt"), "b=3\r\n");
+  rig.Uninstall();
+  rig.fake.files.DeleteFile(EditRig::kUninstaller);
+  EXPECT_EQ(rig.fake.files.Snapshot(EditRig::kGame), before);
+}
+
+TEST(ReplaceStringTest, ALaterFailureRollsEveryEditBack) {
+  EditRig rig;
+  rig.Write("a.txt", "x=1\r\ny=2");
+  rig.Write("h.cfg", "INFERNUS 1\r\n");
+  rig.Write("locked.dat", "old");
+  rig.fake.files.Lock(std::string(EditRig::kGame) + "locked.dat");
+  SettingsEntry setting;
+  setting.path = "h.cfg";
+  setting.key = "INFERNUS";
+  setting.values = "2";
+  RegistryEntry model;
+  model.model = 411;
+  rig.WriteInstaller(
+      {{5, EntryPayload<ReplaceStringEntry>(
+               {Entry(1, 0, "a.txt", "x=1", "x=9", true), Entry(1, 3, "a.txt", "y=2", "", true)})},
+       {6, EntryPayload<SettingsEntry>({setting})},
+       {7, EntryPayload<RegistryEntry>({model})},
+       {1, CopyPayload("locked.dat", "new")}});
+  TWMActionManager& m = rig.Install();
+  EXPECT_TRUE(m.Failed());
+  EXPECT_EQ(rig.Read("a.txt"), "x=1\r\ny=2");
+  EXPECT_EQ(rig.Read("h.cfg"), "INFERNUS      1\r\n");
+  std::vector<std::string> models;
+  rig.fake.registry.ListSubKeys(RegistryRoot::kLocalMachine,
+                                "SOFTWARE\\Halvorn\\GTA San Andreas\\"
+                                "43B05DCD0720B299725698DF9965227A\\Models",
+                                &models);
+  EXPECT_TRUE(models.empty());
+}
+
+// Whichever write fails, the file is either edited with its undo kept, or left as it was.
+TEST(ReplaceStringTest, AWriteFailureNeverLeavesAnEditWithoutItsUndo) {
+  const std::string original = "a\r\nb\r\nc\r\n";
+  for (std::uint64_t n = 1; n <= 12; ++n) {
+    EditRig rig;
+    rig.Write("t.txt", original);
+    rig.WriteInstaller(
+        {{5, EntryPayload<ReplaceStringEntry>(
+                 {Entry(1, 0, "t.txt", "a", "A", true), Entry(1, 3, "t.txt", "b", "", true)})}});
+    rig.fake.files.ResetCounters();
+    rig.fake.files.FailWriteAt(n);
+    TWMActionManager& m = rig.Install();
+    rig.fake.files.FailWriteAt(0);
+    if (m.Failed()) {
+      EXPECT_EQ(rig.Read("t.txt"), original) << "write " << n;
+      continue;
+    }
+    EXPECT_EQ(rig.Read("t.txt"), "A\r\nc\r\n") << "write " << n;
+    rig.Uninstall();
+    EXPECT_EQ(rig.Read("t.txt"), original) << "write " << n;
+  }
+}
+
+TEST(ReplaceStringTest, UndoEditsTheFileInTheEntrysTargetFolder) {
+  EditRig rig;
+  const std::string docs = "C:\\Users\\Player\\Documents\\GTA San Andreas User Files\\gta_sa.set";
+  rig.fake.files.MakeDirectories("C:\\Users\\Player\\Documents\\GTA San Andreas User Files");
+  rig.fake.files.WriteWholeFile(docs, "fov=70\r\n");
+  rig.Write("GTA San Andreas User Files\\gta_sa.set", "fov=70\r\n");  // a decoy in the game
+  rig.WriteInstaller(
+      {{5, EntryPayload<ReplaceStringEntry>({Entry(1, 0, "GTA San Andreas User Files\\gta_sa.set",
+                                                   "fov=70", "fov=90", true, "DOCUMENTS")})}});
+  rig.Install();
+  EXPECT_EQ(rig.fake.files.ReadWholeFile(docs).value(), "fov=90\r\n");
+  rig.Uninstall();
+  EXPECT_EQ(rig.fake.files.ReadWholeFile(docs).value(), "fov=70\r\n");
+  EXPECT_EQ(rig.Read("GTA San Andreas User Files\\gta_sa.set"), "fov=70\r\n");
+}
+
+TEST(ReplaceStringTest, MissingOrEmptyFileStopsTheRecordQuietly) {
+  EditRig rig;
+  rig.Write("empty.txt", "");
+  rig.Write("b.txt", "x\r\n");
+  rig.WriteInstaller(
+      {{5, EntryPayload<ReplaceStringEntry>(
+               {Entry(1, 0, "empty.txt", "", "y", true), Entry(1, 0, "b.txt", "x", "y", true)})},
+       {5, EntryPayload<ReplaceStringEntry>({Entry(1, 0, "missing.txt", "x", "y", true),
+                                             Entry(1, 0, "b.txt", "x", "z", true)})}});
+  TWMActionManager& m = rig.Install();
+  EXPECT_FALSE(m.Failed());
+  EXPECT_EQ(rig.Read("empty.txt"), "");
+  EXPECT_EQ(rig.Read("b.txt"), "x\r\n");
+  EXPECT_FALSE(rig.fake.files.FileExists(std::string(EditRig::kGame) + "missing.txt"));
+}
+
+TEST(ReplaceStringTest, UnsafePathChangesNothing) {
+  EditRig rig;
+  rig.fake.files.WriteWholeFile("C:\\Games\\outside.txt", "x\r\n");
+  rig.WriteInstaller(
+      {{5, EntryPayload<ReplaceStringEntry>({Entry(1, 0, "..\\outside.txt", "x", "y", true)})}});
+  rig.Install();
+  EXPECT_EQ(rig.fake.files.ReadWholeFile("C:\\Games\\outside.txt").value(), "x\r\n");
+}
+
+TEST(ReplaceStringTest, ManualModeWritesInstructions) {
+  EditRig rig;
+  rig.WriteInstaller({{5, EntryPayload<ReplaceStringEntry>({
+                              Entry(0, 2, "data\\a.txt", "key ", "42", false),
+                              Entry(1, 3, "b.txt", "old", "", true, "DOCUMENTS"),
+                          })}});
+  TWMActionManager& m = rig.Run(EditRig::kInstaller, false);
+  const TSPMemIniFile& reg = m.ImportRegister();
+  EXPECT_EQ(reg.ReadString("ALL", "N5", ""), "N5");
+  EXPECT_EQ(reg.ReadString("IMG_STRINGS", "STRINGS", ""), "2");
+  EXPECT_EQ(reg.ReadString("IMG_STRINGS", "INSERTING_STRING1", ""), "0");
+  EXPECT_EQ(reg.ReadString("IMG_STRINGS", "INSERTING_STRING2", ""), "-1");
+  EXPECT_EQ(reg.ReadString("IMG_STRINGS", "ENV_PATH2", ""), "C:\\Users\\Player\\Documents");
+  const std::string readme =
+      rig.fake.files.ReadWholeFile("C:\\Games\\GTA\\mod\\readme.txt").value_or("");
+  for (const char* line :
+       {"1) Editing text files:\r\nMake changes to text files \r\n\r\n",
+        "in the file - [Game folder]\\data\\a.txt\r\nFind the line, which\r\nbegins with: key  and "
+        "\r\ninsert after this line: 42\r\n",
+        "in the file - C:\\Users\\Player\\Documents\\b.txt\r\nFind the line, which\r\n"
+        "completely coincides with the line: old and \r\n---"}) {
+    EXPECT_NE(readme.find(line), std::string::npos) << line << "\n---\n" << readme;
+  }
+  EXPECT_EQ(rig.Read("data\\a.txt"), "<missing>");
+}
+
+}  // namespace
+}  // namespace quillon

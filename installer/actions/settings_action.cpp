@@ -1,0 +1,242 @@
+#include "installer/actions/settings_action.h"
+
+#include <algorithm>
+
+#include "installer/package/action_manager.h"
+#include "installer/platform/text_services.h"
+#include "installer/util/bytes.h"
+#include "installer/util/path.h"
+#include "installer/util/text.h"
+
+namespace quillon {
+namespace {
+
+constexpr const char* kSection = "IMG_SETTINGS";
+constexpr int kKeyColumn = 12;  // values start after the key padded to this width, and a blank
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+// Trims characters up to the blank at both ends, as the settings files' tools did.
+std::u16string Trim(const std::u16string& text) {
+  std::size_t a = 0, b = text.size();
+  while (a < b && text[a] <= u' ') ++a;
+  while (b > a && text[b - 1] <= u' ') --b;
+  return text.substr(a, b - a);
+}
+
+std::u16string Strip(const std::u16string& text, std::vector<int>* positions) {
+  if (positions) positions->clear();
+  int seen = 0;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (IsBlank(text[i])) {
+      if (positions) positions->push_back(static_cast<int>(i + 1) - seen);
+      ++seen;
+    }
+  }
+  std::u16string out;
+  for (char16_t c : text) {
+    if (!IsBlank(c)) out += c;
+  }
+  return out;
+}
+
+bool Listed(const std::vector<std::string>& list, const std::string& text) {
+  return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+}  // namespace
+
+TWMActionGTASettings::TWMActionGTASettings() : code_page_(&SystemCodePage()) {
+  GetLinks();
+  SetComponentID("N6");
+  SetLangList(MakeLangList({
+      {"en",
+       {"Replacement options for transport", "(Make changes to text files)", "In the file",
+        "Replace the lines with the settings", "with:", "Game folder", "Changing the settings:  "}},
+      {"ru",
+       {"Замена настроек для транспорта", "(Внесите изменения в текстовые файлы):", "В файле",
+        "Замените строки с настройками", " на:", "Папка с игрой", "Изменение настроек:  "}},
+      {"de",
+       {"Replacement-Optionen fuer den Transport", "(Nehmen Sie Aenderungen an Textdateien)",
+        "In der Datei", "Ersetzen Sie die Zeile mit den Einstellungen",
+        "mit:", "Installationsordner", "Ändern der Einstellungen:  "}},
+  }));
+  OnNewFindedString = [this](TObject* sender, const std::string& wPath, const std::string& wData) {
+    NewFindedString(sender, wPath, wData);
+  };
+}
+
+void TWMActionGTASettings::GetLinks() { links_ = {edit_format::kSettingsRecord}; }
+
+std::string TWMActionGTASettings::GetDiscriptionAction() { return Phrase(1) + Phrase(2); }
+
+void TWMActionGTASettings::InstallMod() {
+  TWMActionManager& m = *rActionManager();
+  FileSystem& fs = *m.env().files;
+  std::uint8_t count_bytes[4];
+  if (!m.ReadPackage(count_bytes, sizeof count_bytes)) return;
+  const std::uint32_t count = LoadU32(count_bytes);
+  bool stopped = false;  // a file could not be loaded: the rest is read but not applied
+  reverse_failed_ = false;
+  std::vector<std::uint8_t> raw(SettingsEntry::kSize);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (!m.ReadPackage(raw.data(), raw.size())) return;
+    SettingsEntry entry = SettingsEntry::Parse(raw.data());
+    const std::string redirected =
+        m.DescriptionStore().ReadString("N6", std::to_string(entry.key_index), "");
+    if (!redirected.empty()) entry.key = redirected;
+    if (!path::IsSafeRelative(entry.path)) continue;  // measured before the run; never trusted
+
+    if (!m.AutoInstall) {
+      if (!entry.key.empty()) RecordManualEntry(entry);
+      continue;
+    }
+    if (stopped || reverse_failed_) continue;
+    full_path_ = m.rGamePath() + entry.path;
+    if (fs.FileExists(full_path_)) fs.SetAttributes(full_path_, attr::kNormal);
+    if (!Listed(m.BackedUpList(), full_path_)) {
+      m.Action(this, path::FileName(entry.path), Phrase(7));
+    }
+    if (!LoadFile(full_path_)) {
+      stopped = true;
+      continue;
+    }
+    if (!Listed(m.BackedUpList(), full_path_)) m.BackedUpList().push_back(full_path_);
+    current_ = entry;
+    ReplaceStr(entry.key, entry.values);
+  }
+}
+
+bool TWMActionGTASettings::LoadFile(const std::string& path) {
+  return lines_.Load(*rActionManager()->env().files, path, *code_page_);
+}
+
+std::string TWMActionGTASettings::DeleteSpecSimbo(const std::string& text,
+                                                  std::vector<int>* positions) {
+  return Utf16ToUtf8(Strip(Utf8ToUtf16(text), positions));
+}
+
+int TWMActionGTASettings::GetKeyCount(const std::string& line, const std::string& key) {
+  const std::u16string text = Utf8ToUtf16(line);
+  std::u16string wanted;
+  for (char16_t c : Utf8ToUtf16(key)) {
+    if (c != u' ') wanted += c;
+  }
+  std::size_t used = 0;
+  int count = 0;
+  // The last character of the line is never walked.
+  for (std::size_t p = 0; p + 1 < text.size(); ++p) {
+    if (IsBlank(text[p])) {
+      ++count;
+      continue;
+    }
+    if (used == wanted.size() || text[p] != wanted[used]) break;
+    ++used;
+    ++count;
+  }
+  return count;
+}
+
+void TWMActionGTASettings::ReplaceStr(const std::string& key, const std::string& values) {
+  if (key.empty()) return;
+  const std::u16string k = Trim(Strip(Utf8ToUtf16(key), nullptr));
+  const std::vector<std::string> copy = lines_.Lines();
+  for (std::size_t i = 0; i < copy.size() && !reverse_failed_; ++i) {
+    std::vector<int> positions;
+    const std::u16string s = Trim(Strip(Utf8ToUtf16(copy[i]), &positions)).substr(0, k.size());
+    // The key's characters must be followed by a blank or tab in the line itself.
+    const int end = static_cast<int>(k.size()) + 1;
+    if (s != k || std::find(positions.begin(), positions.end(), end) == positions.end()) continue;
+
+    // A line changed again in this run keeps the undo of its first change: the uninstaller
+    // replays undos oldest first, so a second one would leave the first change's values.
+    const std::string marker = full_path_ + "\n" + Utf16ToUtf8(k);
+    first_change_ = !Listed(rActionManager()->BackedUpList(), marker);
+    if (first_change_) rActionManager()->BackedUpList().push_back(marker);
+    const std::u16string line = Utf8ToUtf16(copy[i]);
+    const int from = GetKeyCount(copy[i], key);
+    const std::u16string remainder =
+        line.substr(std::min<std::size_t>(from > 0 ? from - 1 : 0, line.size()));
+    const int pad = kKeyColumn - static_cast<int>(k.size());
+    lines_.Set(i, key + std::string(pad > 0 ? pad : 0, ' ') + " " + values);
+    if (OnNewFindedString) OnNewFindedString(this, key, Utf16ToUtf8(remainder));
+  }
+  // The undo could not be kept: the file stays as it was.
+  if (reverse_failed_) return;
+  if (ErrorCode e = lines_.Save(*rActionManager()->env().files, full_path_); e != err::kSuccess) {
+    // The change did not happen although its undo is recorded: the run has failed.
+    TWMActionManager& m = *rActionManager();
+    m.Action(this, full_path_ + " " + m.Phrase(9) + " " + std::to_string(e), "");
+    RaiseError();
+    m.SetFailed();
+  }
+}
+
+void TWMActionGTASettings::NewFindedString(TObject* sender, const std::string& wPath,
+                                           const std::string& wData) {
+  TWMActionManager& m = *rActionManager();
+  if (!m.WritingUninstaller() || !first_change_) return;
+  SettingsEntry reverse = current_;
+  reverse.key = wPath;
+  reverse.values = wData;
+  ByteWriter w;
+  w.U32(1);
+  w.bytes().resize(4 + SettingsEntry::kSize);
+  reverse.Write(w.bytes().data() + 4);
+  File& out = *m.UninstallerFile();
+  const std::uint64_t start = out.Position();
+  ErrorCode e = m.BeginReverseRecord(edit_format::kSettingsRecord);
+  if (e == err::kSuccess) e = m.WriteUninstaller(w.bytes().data(), w.bytes().size());
+  if (e == err::kSuccess) {
+    m.EndReverseRecord();
+    return;
+  }
+  // A record cut short would break the uninstaller's framing; a change that cannot be undone is
+  // not made. This action shows no message boxes, so the failure reaches the user as the run's.
+  out.Seek(start);
+  out.Truncate(start);
+  reverse_failed_ = true;
+  m.Action(this, m.Phrase(8) + " " + m.Phrase(9) + " " + std::to_string(e), "");
+  RaiseError();
+  m.SetFailed();
+}
+
+void TWMActionGTASettings::RecordManualEntry(const SettingsEntry& entry) {
+  TSPMemIniFile& reg = rActionManager()->ImportRegister();
+  if (!reg.ValueExists("ALL", ComponentID())) reg.WriteString("ALL", ComponentID(), ComponentID());
+  std::uint64_t n = 0;
+  if (reg.ValueExists(kSection, entry.path)) {
+    if (!ParseUnsigned(reg.ReadString(kSection, entry.path, ""), &n)) n = 0;
+  }
+  ++n;
+  const std::string section = std::string(kSection) + "_" + entry.path;
+  reg.WriteString(section, "SEARCH_KEY" + std::to_string(n), entry.key);
+  reg.WriteString(section, "REPLACE_VALUE" + std::to_string(n), entry.key + " " + entry.values);
+  reg.WriteString(kSection, entry.path, std::to_string(n));
+}
+
+bool TWMActionGTASettings::WriteToReadme() {
+  TWMActionManager& m = *rActionManager();
+  const TSPMemIniFile& reg = m.ImportRegister();
+  std::vector<std::string>& readme = m.ReadmeLines();
+  bool added = false;
+  for (const std::string& file : reg.ReadSection(kSection)) {
+    readme.push_back("");
+    readme.push_back(Phrase(3) + " - [" + Phrase(6) + "]\\" + file);
+    readme.push_back(Phrase(4) + Phrase(5));
+    std::uint64_t count = 0;
+    if (!ParseUnsigned(reg.ReadString(kSection, file, ""), &count)) count = 0;
+    const std::string section = std::string(kSection) + "_" + file;
+    for (std::uint64_t i = 1; i <= count; ++i) {
+      const std::string value = reg.ReadString(section, "REPLACE_VALUE" + std::to_string(i), "");
+      if (value.empty() || reg.ReadString(section, "SEARCH_KEY" + std::to_string(i), "").empty()) {
+        continue;
+      }
+      readme.push_back(value);
+      added = true;
+    }
+  }
+  return added;
+}
+
+}  // namespace quillon

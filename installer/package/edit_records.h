@@ -1,0 +1,59 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "installer/package/format.h"
+
+// Entries of the three editing actions: replace string (N5), game settings (N6) and registry
+// (N7). The actions, the package writer and the record measurer share these layouts.
+namespace quillon {
+
+// N5: u32 count, then entries of 3131 bytes.
+struct ReplaceStringEntry {
+  static constexpr std::size_t kSize = format::kReplaceStringEntrySize;
+  std::uint32_t search_type = 0;   // 0 begins with, 1 equals, 2 contains
+  std::uint32_t replace_type = 0;  // 0 replace, 1 insert before, 2 insert after, 3 delete
+  std::string path;                // relative to the target folder
+  std::string search;
+  std::string replacement;
+  bool inserting = false;  // whole lines of the list, rather than inside the matched line
+  std::string folder;      // target folder name; "" = the game folder
+
+  static ReplaceStringEntry Parse(const std::uint8_t* bytes);
+  // Texts longer than their fields are cut (the writer checks them first).
+  void Write(std::uint8_t* bytes) const;
+};
+
+// N6: u32 count, then records of 3073 bytes.
+struct SettingsEntry {
+  static constexpr std::size_t kSize = 3073;
+  std::string path;  // relative to the game folder
+  std::uint8_t key_index = 0;
+  std::string key;
+  std::string values;
+
+  static SettingsEntry Parse(const std::uint8_t* bytes);
+  void Write(std::uint8_t* bytes) const;
+};
+
+// N7: u32 count, then entries of 1032 bytes.
+struct RegistryEntry {
+  static constexpr std::size_t kSize = format::kRegistryEntrySize;
+  std::uint32_t model = 0;
+  std::uint32_t mod_id = 0;
+  std::string name;
+
+  static RegistryEntry Parse(const std::uint8_t* bytes);
+  void Write(std::uint8_t* bytes) const;
+};
+
+namespace edit_format {
+constexpr std::size_t kTextSize = 1024;
+constexpr std::size_t kFolderSize = 50;
+constexpr std::uint32_t kReplaceStringRecord = 5;  // N5
+constexpr std::uint32_t kSettingsRecord = 6;       // N6
+constexpr std::uint32_t kRegistryRecord = 7;       // N7
+}  // namespace edit_format
+
+}  // namespace quillon
