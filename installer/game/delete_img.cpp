@@ -74,8 +74,10 @@ void TWMActionGTADelete::InstallMod() {
     }
     if (!m.AutoInstall) continue;
     FindFileToIMG(file_name_);
+    // Of two entries with the name the later goes, so that is the one to save.
+    remove_index_ = found_index_ < 0 ? -1 : FindLast(file_name_);
     if (m.WritingUninstaller() && !WriteReverseRecord(record)) break;
-    if (found_index_ >= 0 && !RemoveFile()) break;
+    if (remove_index_ >= 0 && !RemoveFile()) break;
   }
   CloseArchive();
   open_path_.clear();
@@ -91,7 +93,7 @@ bool TWMActionGTADelete::WriteReverseRecord(const ImgFileRecord& record) {
   };
   ImgFileRecord reverse = record;
   const img::Entry* entry =
-      found_index_ < 0 ? nullptr : &EntryAt(static_cast<std::size_t>(found_index_));
+      remove_index_ < 0 ? nullptr : &EntryAt(static_cast<std::size_t>(remove_index_));
   Status s;
   if (entry) {
     const std::uint64_t bytes = static_cast<std::uint64_t>(entry->size) * img::kSectorSize;
@@ -100,6 +102,7 @@ bool TWMActionGTADelete::WriteReverseRecord(const ImgFileRecord& record) {
                         err::kInvalidData);
     }
     reverse.SetDataSize(static_cast<std::uint32_t>(bytes));
+    reverse.MarkRestore(Kind(), static_cast<std::uint32_t>(remove_index_));
   }
   if (s) {
     if (ErrorCode e = m.BeginReverseRecord(entry ? links_[0] : links_[1])) {

@@ -11,7 +11,8 @@ namespace quillon {
 
 // Removes entries from game archives ("N4"): a mod's own deletions, and the reverse of an
 // import that added an entry. While an uninstaller is written, each deletion is preceded by an
-// "N3" record that puts the entry back (or an "N4" one for a name that was not there).
+// "N3" record that puts the removed entry's bytes back into its directory slot (or an "N4" one
+// for a name that was not there).
 class TWMActionGTADelete : public TWMAction {
  public:
   TWMActionGTADelete();
@@ -39,6 +40,7 @@ class TWMActionGTADelete : public TWMAction {
   virtual Status ReadEntryData(const img::Entry& entry, const img::DataSink& sink) = 0;
   virtual Status Remove(std::size_t index) = 0;
   virtual bool IsOpen() const = 0;
+  virtual ImgFileRecord::ArchiveKind Kind() const = 0;
 
  private:
   bool WriteReverseRecord(const ImgFileRecord& record);
@@ -47,6 +49,8 @@ class TWMActionGTADelete : public TWMAction {
   std::string open_path_;
   std::string file_name_;
   int found_index_ = -1;
+  // The entry the current record removes: the last of its name.
+  int remove_index_ = -1;
 };
 
 // San Andreas: the directory follows the archive's header.
@@ -67,6 +71,9 @@ class TWMActionGTADeleteSA : public TWMActionGTADelete {
   }
   Status Remove(std::size_t index) override { return archive_->RemoveEntry(index); }
   bool IsOpen() const override { return archive_ != nullptr; }
+  ImgFileRecord::ArchiveKind Kind() const override {
+    return ImgFileRecord::ArchiveKind::kSanAndreas;
+  }
 
  private:
   std::unique_ptr<File> file_;
@@ -92,6 +99,9 @@ class TWMActionGTADeleteVC : public TWMActionGTADelete {
   }
   Status Remove(std::size_t index) override { return archive_->RemoveEntry(index); }
   bool IsOpen() const override { return archive_ != nullptr; }
+  ImgFileRecord::ArchiveKind Kind() const override {
+    return ImgFileRecord::ArchiveKind::kViceCity;
+  }
 
  private:
   std::unique_ptr<File> data_;

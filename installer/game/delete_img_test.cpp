@@ -1,5 +1,9 @@
 #include "installer/game/delete_img.h"
 
+#include <algorithm>
+#include <tuple>
+
+#include "installer/game/install_sa.h"
 #include "installer/game/testing/game_fixture.h"
 #include "installer/game/testing/package_run.h"
 #include "installer/package/mod_description_data.h"
@@ -38,6 +42,38 @@ TEST_F(DeleteTest, DropsTheLaterOfTwoEqualNamesAndKeepsTheFreedSlot) {
   EXPECT_EQ(view[0].second, Pattern(2048, '1'));
   EXPECT_EQ(view[1].first, "y.dff");
   EXPECT_EQ(after.substr(8 + 64, 32), archive.substr(8 + 64, 32));  // the old last slot
+}
+
+// The uninstaller must bring back the entry that went, with its bytes, into its own slot: put
+// back by name it would overwrite the first entry of that name instead.
+TEST_F(DeleteTest, UninstallPutsTheRemovedOneOfTwoEqualNamesBack) {
+  const std::vector<std::vector<FixtureEntry>> cases = {
+      {{"x.dff", 1, Pattern(2048, '1')}, {"y.dff", 2, Pattern(2048, '2')},
+       {"x.dff", 3, Pattern(4096, '3')}},
+      {{"x.dff", 1, Pattern(2048, '1')}, {"x.dff", 2, Pattern(4096, '3')},
+       {"y.dff", 4, Pattern(2048, '2')}},
+  };
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    SCOPED_TRACE(c);
+    fake_.files.DeleteFile(kUninstaller);
+    const std::vector<FixtureEntry>& entries = cases[c];
+    const std::string archive = SaArchiveBytes(entries);
+    fake_.files.WriteWholeFile(kA, archive);
+    Package({Del("models\\a.img", "x.dff")});
+    Load();
+    Start();
+    ASSERT_FALSE(components_->manager().Failed());
+    const auto view = ReaderView(File(kA));
+    ASSERT_EQ(view.size(), entries.size() - 1);
+    EXPECT_EQ(view[0].second, Pattern(2048, '1'));
+    EXPECT_EQ(std::count_if(view.begin(), view.end(),
+                            [](const auto& e) { return e.first == "x.dff"; }),
+              1);
+
+    Uninstall();
+    ASSERT_FALSE(components_->manager().Failed());
+    EXPECT_TRUE(ReaderView(File(kA)) == ReaderView(archive));
+  }
 }
 
 TEST_F(DeleteTest, TheOnlyEntryLeavesACountOfZeroAndTheBackupRestoresIt) {
@@ -133,6 +169,74 @@ TEST_F(DeleteTest, ViceCityDirectoryLivesInItsOwnFile) {
   again.Start();
   ASSERT_EQ(fake_.prompts.shown().size(), 1u);
   EXPECT_EQ(fake_.prompts.shown()[0].text, "error");
+}
+
+// What a reader of a Vice City archive sees: each directory entry's name and its bytes.
+std::vector<std::pair<std::string, std::string>> ViceCityView(const std::string& dir,
+                                                              const std::string& data) {
+  std::vector<std::pair<std::string, std::string>> view;
+  for (std::size_t at = 0; at + 32 <= dir.size(); at += 32) {
+    img::Entry e;
+    if (!img::ParseEntry(reinterpret_cast<const std::uint8_t*>(dir.data()) + at, &e)) return {};
+    const std::size_t start = std::size_t{e.offset} * 2048;
+    const std::size_t size = std::size_t{e.size} * 2048;
+    if (start + size > data.size()) return {};
+    view.emplace_back(e.name, data.substr(start, size));
+  }
+  return view;
+}
+
+// A window that holds the Vice City delete; its uninstaller puts entries back through the
+// import action, the window's "N3".
+struct ViceCityWindow {
+  explicit ViceCityWindow(FakeEnv& fake) : manager(fake.env()) {
+    for (TWMAction* a : std::initializer_list<TWMAction*>{&v1, &vc, &import}) {
+      a->wActionManager(&manager);
+    }
+  }
+  bool Run(FakeEnv& fake, const std::string& file) {
+    manager.wCurrentLanguage("EN");
+    manager.wFileName(file);
+    manager.SetUninstallerPath(kUninstaller);
+    manager.SetCreatingUninstaller(!fake.files.FileExists(kUninstaller));
+    if (!manager.LoadData()) return false;
+    manager.wGamePath(kGame);
+    manager.Start();
+    return !manager.Failed();
+  }
+  TWMActionManager manager;
+  TWMModDescriptionData v1;
+  TWMActionGTADeleteVC vc;
+  TWMActionGTAInstallSA import;
+};
+
+TEST_F(DeleteTest, ViceCityUninstallPutsTheRemovedOneOfTwoEqualNamesBack) {
+  const std::string data_path = std::string(kGame) + "models\\gta3.img";
+  const std::string dir_path = std::string(kGame) + "models\\gta3.dir";
+  std::string dir;
+  for (auto [name, offset, size] :
+       {std::tuple{"x.dff", 0u, 1u}, {"x.dff", 1u, 2u}, {"y.dff", 3u, 1u}}) {
+    std::uint8_t entry[32];
+    img::PackEntry({offset, size, name}, entry);
+    dir.append(reinterpret_cast<const char*>(entry), 32);
+  }
+  const std::string data = Pattern(2048, '1') + Pattern(4096, '3') + Pattern(2048, 'y');
+  fake_.files.WriteWholeFile(data_path, data);
+  fake_.files.WriteWholeFile(dir_path, dir);
+  Package({Del("models\\gta3.img", "x.dff")});
+
+  {
+    ViceCityWindow window(fake_);
+    ASSERT_TRUE(window.Run(fake_, kInstaller));
+  }
+  const auto view = ViceCityView(File(dir_path), File(data_path));
+  ASSERT_EQ(view.size(), 2u);
+  EXPECT_EQ(view[0].second, Pattern(2048, '1'));
+  EXPECT_EQ(view[1].first, "y.dff");
+
+  ViceCityWindow uninstall(fake_);
+  ASSERT_TRUE(uninstall.Run(fake_, kUninstaller));
+  EXPECT_TRUE(ViceCityView(File(dir_path), File(data_path)) == ViceCityView(dir, data));
 }
 
 }  // namespace

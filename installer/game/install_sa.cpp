@@ -146,10 +146,23 @@ void TWMActionGTAInstallSA::InstallMod() {
     record.SetName(target.file_name);
 
     const std::string full_path = m.rGamePath() + target.archive_path;
-    const bool ok = m.AutoInstall ? ImportRecord(record, full_path) : ExtractRecord(record);
+    const auto restore = m.Installator ? std::nullopt : record.Restore();
+    const bool ok = !m.AutoInstall ? ExtractRecord(record)
+                    : restore      ? RestoreRecord(record, full_path, *restore)
+                                   : ImportRecord(record, full_path);
     if (!ok) break;
   }
   CloseIMG();
+}
+
+img::DataSource TWMActionGTAInstallSA::PackageSource() {
+  TWMActionManager& m = *rActionManager();
+  return [&m](std::uint8_t* data, std::size_t size) {
+    if (m.ReadPackage(data, size)) return Status::Ok();
+    return Status::Error(m.PackageError().empty() ? "the package cannot be read"
+                                                  : m.PackageError(),
+                         err::kReadFault);
+  };
 }
 
 bool TWMActionGTAInstallSA::ImportRecord(ImgFileRecord& record, const std::string& full_path) {
@@ -176,12 +189,7 @@ bool TWMActionGTAInstallSA::ImportRecord(ImgFileRecord& record, const std::strin
   FindFileToIMG(file_name_);
   if (m.WritingUninstaller() && !WriteReverseRecord(record, full_path)) return false;
 
-  const img::DataSource package = [&m](std::uint8_t* data, std::size_t size) {
-    if (m.ReadPackage(data, size)) return Status::Ok();
-    return Status::Error(m.PackageError().empty() ? "the package cannot be read"
-                                                  : m.PackageError(),
-                         err::kReadFault);
-  };
+  const img::DataSource package = PackageSource();
   const Status s =
       found_index_ < 0
           ? img::WriteNewFile(*archive_, file_name_, record.DataSize(), package)
@@ -217,6 +225,7 @@ bool TWMActionGTAInstallSA::WriteReverseRecord(const ImgFileRecord& record,
   Status s;
   if (found_index_ < 0) {
     ImgFileRecord reverse = record;
+    reverse.ClearRestore();
     reverse.SetDataSize(0);
     s = begin(links_[1], reverse);
     if (s) m.EndReverseRecord();
@@ -236,6 +245,7 @@ bool TWMActionGTAInstallSA::WriteReverseRecord(const ImgFileRecord& record,
     }
     // The entry comes back under its own spelling, not the one the package used to find it.
     ImgFileRecord reverse = record;
+    reverse.ClearRestore();
     reverse.SetName(entry.name);
     reverse.SetDataSize(static_cast<std::uint32_t>(bytes));
     if (s) s = begin(links_[0], reverse);

@@ -47,6 +47,12 @@ class TWMActionGTAInstallSA : public TWMAction {
 
  private:
   bool ImportRecord(ImgFileRecord& record, const std::string& full_path);
+  // The uninstaller's side of an archive deletion: the saved entry goes back into its slot.
+  bool RestoreRecord(const ImgFileRecord& record, const std::string& full_path,
+                     const ImgFileRecord::RestorePlace& place);
+  bool RestoreViceCityEntry(const ImgFileRecord& record, const std::string& full_path,
+                            std::uint32_t index);
+  img::DataSource PackageSource();
   bool ExtractRecord(const ImgFileRecord& record);
   bool WriteReverseRecord(const ImgFileRecord& record, const std::string& full_path);
   // Logs the reason, remembers its code and runs ShowErrorMessageInstall.

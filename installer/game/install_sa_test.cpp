@@ -46,8 +46,14 @@ TEST_F(InstallSATest, ReplacesAndAddsAndTheUninstallerRestoresEveryEntry) {
   const auto before = ReaderView(Gta3Archive());
   const std::string replaced = Pattern(5000, 'R');
   const std::string added = Pattern(100, 'N');
-  Package(0, {}, {ImgRecord("models\\gta3.img", "INFERNUS.DFF", replaced),
-                  ImgRecord("models\\gta3.img", "new.dff", added),
+  // A package whose reserved bytes look like an uninstaller's restore mark: the reverse record
+  // must still replace the original, not add a second entry.
+  std::vector<std::uint8_t> marked = ImgRecord("models\\gta3.img", "INFERNUS.DFF", replaced);
+  ImgFileRecord mark;
+  mark.MarkRestore(ImgFileRecord::ArchiveKind::kSanAndreas, 0);
+  std::copy_n(mark.bytes.begin() + ImgFileRecord::kReservedOffset, 50,
+              marked.begin() + ImgFileRecord::kReservedOffset);
+  Package(0, {}, {marked, ImgRecord("models\\gta3.img", "new.dff", added),
                   ImgRecord("models\\gta3.img", "infernus.dff", Pattern(10, 'x'))});
   Load();
   Start();

@@ -87,6 +87,28 @@ Status WriteAt(File& file, std::uint64_t position, const void* buffer, std::size
   return Status::Ok();
 }
 
+Status WriteBlock(File& file, std::uint64_t position, std::uint64_t size, const DataSource& source,
+                  std::uint64_t* written) {
+  const std::uint64_t padded = SectorsFor(size) * kSectorSize;
+  std::uint64_t left = padded;
+  std::uint64_t data_left = size;
+  std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min<std::uint64_t>(padded, kChunk)));
+  while (left > 0) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk.size()));
+    const std::size_t data = static_cast<std::size_t>(std::min<std::uint64_t>(want, data_left));
+    if (data > 0) {
+      if (Status s = source(chunk.data(), data); !s) return s;
+    }
+    std::fill(chunk.begin() + static_cast<std::ptrdiff_t>(data), chunk.begin() + want, 0);
+    if (Status s = WriteAt(file, position, chunk.data(), want); !s) return s;
+    *written += want;
+    position += want;
+    left -= want;
+    data_left -= data;
+  }
+  return Status::Ok();
+}
+
 Status ReadBlock(File& data, std::uint64_t data_length, const Entry& entry, const DataSink& sink) {
   std::uint64_t position = static_cast<std::uint64_t>(entry.offset) * kSectorSize;
   std::uint64_t left = static_cast<std::uint64_t>(entry.size) * kSectorSize;

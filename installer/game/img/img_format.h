@@ -58,6 +58,11 @@ using DataSource = std::function<Status(std::uint8_t* data, std::size_t size)>;
 // file does not hold arrive as zeros.
 Status ReadBlock(File& data, std::uint64_t data_length, const Entry& entry, const DataSink& sink);
 
+// Writes `size` bytes from `source` at `position`, then zeros up to whole sectors; adds the
+// bytes written to `*written`.
+Status WriteBlock(File& file, std::uint64_t position, std::uint64_t size, const DataSource& source,
+                  std::uint64_t* written);
+
 // Reads exactly `size` bytes at `position`.
 Status ReadAt(File& file, std::uint64_t position, void* buffer, std::size_t size);
 Status WriteAt(File& file, std::uint64_t position, const void* buffer, std::size_t size);

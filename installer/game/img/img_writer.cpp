@@ -64,10 +64,9 @@ bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-}  // namespace
-
-Status WriteNewFile(SaArchive& archive, const std::string& name, std::uint64_t size,
-                    const DataSource& source) {
+// Adds an entry at directory slot `index` (the count = after the last one).
+Status AddEntry(SaArchive& archive, std::size_t index, const std::string& name,
+                std::uint64_t size, const DataSource& source) {
   if (Status s = CheckName(archive, name); !s) return s;
   if (archive.entries().size() >= UINT32_MAX) {
     return Status::Error(archive.what() + " holds as many entries as it can", err::kInvalidData);
@@ -81,7 +80,19 @@ Status WriteNewFile(SaArchive& archive, const std::string& name, std::uint64_t s
                            AppendSector(archive));
   if (Status s = CheckSize(archive, place, sectors); !s) return s;
   if (Status s = archive.WriteData(place, size, source); !s) return s;
-  return archive.AppendEntry({place, static_cast<std::uint32_t>(sectors), name});
+  return archive.InsertEntry(index, {place, static_cast<std::uint32_t>(sectors), name});
+}
+
+}  // namespace
+
+Status WriteNewFile(SaArchive& archive, const std::string& name, std::uint64_t size,
+                    const DataSource& source) {
+  return AddEntry(archive, archive.entries().size(), name, size, source);
+}
+
+Status RestoreEntry(SaArchive& archive, std::size_t index, const std::string& name,
+                    std::uint64_t size, const DataSource& source) {
+  return AddEntry(archive, std::min(index, archive.entries().size()), name, size, source);
 }
 
 Status ReplaseFile(SaArchive& archive, std::size_t index, const std::string& archive_file_name,

@@ -13,6 +13,11 @@ namespace quillon::img {
 Status WriteNewFile(SaArchive& archive, const std::string& name, std::uint64_t size,
                     const DataSource& source);
 
+// Puts a deleted entry back into directory slot `index` (at most the count) as a new entry, even
+// when another entry has the same name; placed and padded as WriteNewFile does.
+Status RestoreEntry(SaArchive& archive, std::size_t index, const std::string& name,
+                    std::uint64_t size, const DataSource& source);
+
 // Rewrites entry `index` with `size` bytes from `source` under `name`. The archive "gta3.img"
 // (its file name, exact) and the files "radar*.ipl" get the data appended at the end; any other
 // replacement goes to the finder's place. The old block stays in the file, unused.

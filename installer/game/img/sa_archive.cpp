@@ -6,9 +6,6 @@
 #include "installer/util/bytes.h"
 
 namespace quillon::img {
-namespace {
-constexpr std::size_t kChunk = 1 << 20;
-}
 
 Status SaArchive::Load() {
   entries_.clear();
@@ -92,24 +89,12 @@ Status SaArchive::ReadData(const Entry& entry, const DataSink& sink) {
 }
 
 Status SaArchive::WriteData(std::uint32_t sector, std::uint64_t size, const DataSource& source) {
-  const std::uint64_t padded = SectorsFor(size) * kSectorSize;
-  std::uint64_t position = static_cast<std::uint64_t>(sector) * kSectorSize;
-  std::uint64_t left = padded;
-  std::uint64_t data_left = size;
-  std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min<std::uint64_t>(padded, kChunk)));
-  while (left > 0) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk.size()));
-    const std::size_t data = static_cast<std::size_t>(std::min<std::uint64_t>(want, data_left));
-    if (data > 0) {
-      if (Status s = source(chunk.data(), data); !s) return s;
-    }
-    std::fill(chunk.begin() + static_cast<std::ptrdiff_t>(data), chunk.begin() + want, 0);
-    if (Status s = Write(position, chunk.data(), want); !s) return s;
-    position += want;
-    left -= want;
-    data_left -= data;
-  }
-  return Status::Ok();
+  const std::uint64_t position = static_cast<std::uint64_t>(sector) * kSectorSize;
+  std::uint64_t written = 0;
+  const Status s = WriteBlock(file_, position, size, source, &written);
+  bytes_written_ += written;
+  length_ = std::max(length_, position + written);
+  return s;
 }
 
 Status SaArchive::CopyBlock(std::uint32_t from, std::uint32_t sectors, std::uint32_t to) {
@@ -142,6 +127,26 @@ Status SaArchive::AppendEntry(const Entry& entry) {
   if (Status s = WriteHeader(); !s) {
     entries_.pop_back();
     keys_.pop_back();
+    return s;
+  }
+  return Status::Ok();
+}
+
+Status SaArchive::InsertEntry(std::size_t index, const Entry& entry) {
+  if (index >= entries_.size()) return AppendEntry(entry);
+  std::vector<std::uint8_t> tail((entries_.size() - index + 1) * kEntrySize);
+  PackEntry(entry, tail.data());
+  for (std::size_t i = index; i < entries_.size(); ++i) {
+    PackEntry(entries_[i], tail.data() + (i - index + 1) * kEntrySize);
+  }
+  if (Status s = Write(kHeaderSize + kEntrySize * index, tail.data(), tail.size()); !s) return s;
+  Entry kept = entry;
+  kept.name.resize(std::min(entry.name.size(), kMaxNameLength));
+  keys_.insert(keys_.begin() + static_cast<std::ptrdiff_t>(index), NameKey(kept.name));
+  entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), std::move(kept));
+  if (Status s = WriteHeader(); !s) {
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+    keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(index));
     return s;
   }
   return Status::Ok();

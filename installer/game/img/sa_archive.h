@@ -44,6 +44,9 @@ class SaArchive {
   Status SetEntry(std::size_t index, const Entry& entry);
   // Writes the entry after the last one, then the header with the count grown by one.
   Status AppendEntry(const Entry& entry);
+  // Puts `entry` into slot `index` (at most the count): the entries from there on move one slot
+  // down, then the header is written with the count grown by one.
+  Status InsertEntry(std::size_t index, const Entry& entry);
   // Moves the entries after `index` one slot up, then writes the header with the count less
   // one. The slot after the new last entry keeps its bytes.
   Status RemoveEntry(std::size_t index);

@@ -1,5 +1,7 @@
 #include "installer/game/img/vc_archive.h"
 
+#include <algorithm>
+
 #include "installer/util/path.h"
 
 namespace quillon::img {
@@ -62,6 +64,36 @@ Status VcArchive::RemoveEntry(std::size_t index) {
     return IoError("cannot write " + what_, e);
   }
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+  return Status::Ok();
+}
+
+Status VcArchive::InsertEntry(std::size_t index, const std::string& name, std::uint64_t size,
+                              const DataSource& source) {
+  if (name.size() > kMaxNameLength) {
+    return Status::Error("the name \"" + name + "\" is longer than the " +
+                             std::to_string(kMaxNameLength) + " characters an entry of " + what_ +
+                             " can hold",
+                         err::kInvalidName);
+  }
+  const std::uint64_t place = SectorsFor(data_length_);
+  const std::uint64_t sectors = SectorsFor(size);
+  if (place + sectors > UINT32_MAX) {
+    return Status::Error(what_ + " cannot grow beyond 8 TiB", err::kDiskFull);
+  }
+  std::uint64_t written = 0;
+  const Status wrote = WriteBlock(data_, place * kSectorSize, size, source, &written);
+  if (written > 0) data_length_ = place * kSectorSize + written;
+  if (!wrote) return wrote;
+
+  index = std::min(index, entries_.size());
+  Entry entry{static_cast<std::uint32_t>(place), static_cast<std::uint32_t>(sectors), name};
+  std::vector<std::uint8_t> tail((entries_.size() - index + 1) * kEntrySize);
+  PackEntry(entry, tail.data());
+  for (std::size_t i = index; i < entries_.size(); ++i) {
+    PackEntry(entries_[i], tail.data() + (i - index + 1) * kEntrySize);
+  }
+  if (Status s = WriteAt(directory_, kEntrySize * index, tail.data(), tail.size()); !s) return s;
+  entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
   return Status::Ok();
 }
 

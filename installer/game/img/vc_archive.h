@@ -22,6 +22,11 @@ class VcArchive {
   Status ReadData(const Entry& entry, const DataSink& sink);
   // Rewrites the directory file without entry `index`.
   Status RemoveEntry(std::size_t index);
+  // Writes `size` bytes from `source` after the data file's last sector, padded with zeros to
+  // whole sectors, and puts an entry named `name` for them into directory slot `index` (at most
+  // the count); the entries from there on move one slot down.
+  Status InsertEntry(std::size_t index, const std::string& name, std::uint64_t size,
+                     const DataSource& source);
 
  private:
   File& data_;

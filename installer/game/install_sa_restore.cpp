@@ -1,0 +1,68 @@
+#include "installer/game/img/img_writer.h"
+#include "installer/game/img/vc_archive.h"
+#include "installer/game/install_sa.h"
+#include "installer/package/action_manager.h"
+#include "installer/util/text.h"
+
+namespace quillon {
+
+bool TWMActionGTAInstallSA::RestoreRecord(const ImgFileRecord& record,
+                                          const std::string& full_path,
+                                          const ImgFileRecord::RestorePlace& place) {
+  TWMActionManager& m = *rActionManager();
+  m.env().files->SetAttributes(full_path, attr::kNormal);
+  if (archive_ && UpperCase(open_path_) != UpperCase(full_path)) CloseIMG();
+  if (place.kind == ImgFileRecord::ArchiveKind::kViceCity) {
+    // The data file has no header of its own: it must not stay open as a San Andreas archive.
+    CloseIMG();
+    return RestoreViceCityEntry(record, full_path, place.index);
+  }
+  if (!archive_ && !OpenIMG(full_path)) {
+    if (!m.Failed()) {
+      m.Action(this, Phrase(20), file_name_);
+      if (!last_open_status_.message().empty()) m.Action(this, last_open_status_.message(), "");
+      ShowErrorMessageInstall();
+    }
+    return false;
+  }
+  m.Action(this, caption_, file_name_);
+  const Status s =
+      img::RestoreEntry(*archive_, place.index, file_name_, record.DataSize(), PackageSource());
+  if (!s) {
+    Fail(s);
+    return false;
+  }
+  return true;
+}
+
+bool TWMActionGTAInstallSA::RestoreViceCityEntry(const ImgFileRecord& record,
+                                                 const std::string& full_path,
+                                                 std::uint32_t index) {
+  TWMActionManager& m = *rActionManager();
+  FileSystem& fs = *m.env().files;
+  const std::string directory_path = img::DirectoryPathOf(full_path);
+  std::unique_ptr<File> data;
+  std::unique_ptr<File> directory;
+  ErrorCode e = fs.FileExists(full_path) ? err::kSuccess : err::kFileNotFound;
+  if (e == err::kSuccess) e = fs.Open(full_path, OpenMode::kReadWrite, &data);
+  if (e == err::kSuccess) e = fs.Open(directory_path, OpenMode::kReadWrite, &directory);
+  if (e != err::kSuccess) {
+    Fail(Status::Error("cannot open the archive " + full_path + " and its directory " +
+                           directory_path + ": " + DescribeError(e),
+                       e));
+    return false;
+  }
+  m.Action(this, caption_, file_name_);
+  img::VcArchive archive(*data, *directory, "the archive " + full_path);
+  Status s = archive.Load();
+  if (s) s = archive.InsertEntry(index, file_name_, record.DataSize(), PackageSource());
+  directory->Flush();
+  data->Flush();
+  if (!s) {
+    Fail(s);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace quillon
