@@ -206,6 +206,139 @@ std::vector<std::uint8_t> EditPayload(const std::vector<Entry>& entries) {
   return std::move(w.bytes());
 }
 
+// Game archives: the IMG file record of the N3 and N4 actions.
+constexpr std::uint32_t kArchiveImportRecord = 3;  // N3
+constexpr std::uint32_t kArchiveDeleteRecord = 4;  // N4
+constexpr std::uint32_t kModelsRecord = 6;         // V6
+constexpr std::size_t kArchiveNameSize = 100;
+constexpr std::size_t kArchiveReservedSize = 50;
+constexpr std::size_t kEntryNameLength = 23;  // what an archive directory entry holds
+constexpr std::uint32_t kChangeableModels = 216584;
+
+Status CheckArchiveEntry(const std::string& at, const std::string& archive,
+                         const std::string& name) {
+  if (!path::IsSafeRelative(archive)) {
+    return Status::Error(at + ".archive " + Quote(archive) +
+                         " must be a relative path that stays inside the game folder");
+  }
+  if (Status s = CheckFixed(at + ".archive", archive, format::kPathSize); !s) return s;
+  if (name.empty()) return Status::Error(at + ".name must not be empty");
+  if (Status s = CheckFixed(at + ".name", name, kArchiveNameSize); !s) return s;
+  if (name.size() > kEntryNameLength) {
+    return Status::Error(at + ".name " + Quote(name) + " is longer than the " +
+                         std::to_string(kEntryNameLength) +
+                         " characters an archive entry holds");
+  }
+  return Status::Ok();
+}
+
+Status CheckArchiveAction(const ActionSpec& action, const std::string& at) {
+  if (const auto* import = std::get_if<ArchiveImportAction>(&action)) {
+    for (std::size_t j = 0; j < import->files.size(); ++j) {
+      const ArchiveImportEntry& e = import->files[j];
+      if (Status s = CheckArchiveEntry(Index(at + ".import", j), e.archive, e.name); !s) return s;
+    }
+  } else if (const auto* del = std::get_if<ArchiveDeleteAction>(&action)) {
+    for (std::size_t j = 0; j < del->files.size(); ++j) {
+      const ArchiveDeleteEntry& e = del->files[j];
+      if (Status s = CheckArchiveEntry(Index(at + ".delete_from_archive", j), e.archive, e.name);
+          !s) {
+        return s;
+      }
+    }
+  }
+  return Status::Ok();
+}
+
+Status CheckModels(const ModelCatalogue& models) {
+  if (models.pages.size() > 0xFFFF) {
+    return Status::Error("models.pages holds more than 65535 pages");
+  }
+  for (std::size_t i = 0; i < models.pages.size(); ++i) {
+    const ModelPage& page = models.pages[i];
+    const std::string at = Index("models.pages", i);
+    if (Status s = CheckCounted(at + ".text", page.text); !s) return s;
+    if (page.models.size() > kMaxU32) return Status::Error(at + ".models holds too many models");
+    for (std::size_t j = 0; j < page.models.size(); ++j) {
+      if (Status s = CheckCounted(Index(at + ".models", j) + ".sheet", page.models[j].sheet); !s) {
+        return s;
+      }
+    }
+  }
+  return Status::Ok();
+}
+
+// 1024-byte archive path, 100-byte entry name, 50 reserved bytes (zeros) and the data size.
+void PutArchiveRecord(ByteWriter& w, const std::string& archive, const std::string& name,
+                      std::uint32_t size) {
+  w.Fixed(PackagePath(archive), format::kPathSize);
+  w.Fixed(name, kArchiveNameSize);
+  w.bytes().resize(w.bytes().size() + kArchiveReservedSize, 0);
+  w.U32(size);
+}
+
+Status WriteArchiveImport(FileSystem& fs, const ArchiveImportAction& action, std::size_t index,
+                          std::vector<std::uint8_t>& buffer, Output& out) {
+  if (Status s = out.Record(format::kActionLetter, kArchiveImportRecord); !s) return s;
+  if (Status s = out.U32(static_cast<std::uint32_t>(action.files.size())); !s) return s;
+  for (std::size_t i = 0; i < action.files.size(); ++i) {
+    const ArchiveImportEntry& entry = action.files[i];
+    const std::string field = Index(Index("actions", index) + ".import", i) + ".source";
+    std::unique_ptr<File> in;
+    std::uint64_t size = 0;
+    if (Status s = OpenSource(fs, field, entry.source, &in, &size); !s) return s;
+    ByteWriter w;
+    PutArchiveRecord(w, entry.archive, entry.name, static_cast<std::uint32_t>(size));
+    if (Status s = out.Put(w.bytes()); !s) return s;
+    if (Status s = Stream(*in, size, field, entry.source, buffer, out); !s) return s;
+  }
+  return Status::Ok();
+}
+
+std::vector<std::uint8_t> ArchiveDeletePayload(const ArchiveDeleteAction& action) {
+  ByteWriter w;
+  w.U32(static_cast<std::uint32_t>(action.files.size()));
+  for (const ArchiveDeleteEntry& e : action.files) PutArchiveRecord(w, e.archive, e.name, 0);
+  return std::move(w.bytes());
+}
+
+// V6: flags word, u16 page count; per page u16 kind, u32 model count, u32 text length, the
+// text; per model u32 number, u32 picture length, u32 sheet length, the picture, the sheet.
+Status WriteModels(FileSystem& fs, const ModelCatalogue& models,
+                   std::vector<std::uint8_t>& buffer, Output& out) {
+  if (Status s = out.Record(format::kDataBlockLetter, kModelsRecord); !s) return s;
+  ByteWriter head;
+  head.U32(models.changeable ? kChangeableModels : 0);
+  head.U8(static_cast<std::uint8_t>(models.pages.size()));
+  head.U8(static_cast<std::uint8_t>(models.pages.size() >> 8));
+  if (Status s = out.Put(head.bytes()); !s) return s;
+  for (std::size_t i = 0; i < models.pages.size(); ++i) {
+    const ModelPage& page = models.pages[i];
+    ByteWriter w;
+    w.U8(static_cast<std::uint8_t>(page.kind));
+    w.U8(static_cast<std::uint8_t>(page.kind >> 8));
+    w.U32(static_cast<std::uint32_t>(page.models.size()));
+    w.U32(static_cast<std::uint32_t>(page.text.size()));
+    w.Text(page.text);
+    if (Status s = out.Put(w.bytes()); !s) return s;
+    for (std::size_t j = 0; j < page.models.size(); ++j) {
+      const ReplaceableModel& model = page.models[j];
+      const std::string field = Index(Index("models.pages", i) + ".models", j) + ".picture";
+      std::unique_ptr<File> in;
+      std::uint64_t size = 0;
+      if (Status s = OpenSource(fs, field, model.picture, &in, &size); !s) return s;
+      ByteWriter m;
+      m.U32(model.number);
+      m.U32(static_cast<std::uint32_t>(size));
+      m.U32(static_cast<std::uint32_t>(model.sheet.size()));
+      if (Status s = out.Put(m.bytes()); !s) return s;
+      if (Status s = Stream(*in, size, field, model.picture, buffer, out); !s) return s;
+      if (Status s = out.Put(model.sheet.data(), model.sheet.size()); !s) return s;
+    }
+  }
+  return Status::Ok();
+}
+
 }  // namespace
 
 
@@ -239,8 +372,11 @@ Status ValidatePackage(const PackageSpec& spec) {
       }
     } else if (Status s = CheckEditAction(spec.actions[i], at); !s) {
       return s;
+    } else if (Status s = CheckArchiveAction(spec.actions[i], at); !s) {
+      return s;
     }
   }
+  if (spec.models) return CheckModels(*spec.models);
   return Status::Ok();
 }
 
@@ -299,7 +435,7 @@ Status WritePackage(FileSystem& fs, const PackageSpec& spec, File& file) {
   std::vector<std::uint8_t> buffer(kChunkSize);
   std::vector<std::uint8_t> payload;
 
-  if (Status s = out.U32(3); !s) return s;
+  if (Status s = out.U32(spec.models ? 4 : 3); !s) return s;
   if (Status s = BuildModDescription(spec.mod, &payload); !s) return s;
   if (Status s = out.Record(format::kDataBlockLetter, format::kModDescriptionRecord); !s) return s;
   if (Status s = out.Put(payload); !s) return s;
@@ -307,6 +443,10 @@ Status WritePackage(FileSystem& fs, const PackageSpec& spec, File& file) {
   if (Status s = BuildTags(spec.tags, &payload); !s) return s;
   if (Status s = out.Record(format::kDataBlockLetter, format::kTagsRecord); !s) return s;
   if (Status s = out.Put(payload); !s) return s;
+  // After V3: the catalogue reads the built-for model from the tags.
+  if (spec.models) {
+    if (Status s = WriteModels(fs, *spec.models, buffer, out); !s) return s;
+  }
 
   if (Status s = out.U32(static_cast<std::uint32_t>(spec.actions.size())); !s) return s;
   for (std::size_t i = 0; i < spec.actions.size(); ++i) {
@@ -316,6 +456,11 @@ Status WritePackage(FileSystem& fs, const PackageSpec& spec, File& file) {
       if (Status s = BuildDeleteEntries(*del, i, &payload); !s) return s;
       if (Status s = out.Record(format::kActionLetter, format::kDeleteRecord); !s) return s;
       if (Status s = out.Put(payload); !s) return s;
+    } else if (const auto* import = std::get_if<ArchiveImportAction>(&spec.actions[i])) {
+      if (Status s = WriteArchiveImport(fs, *import, i, buffer, out); !s) return s;
+    } else if (const auto* removal = std::get_if<ArchiveDeleteAction>(&spec.actions[i])) {
+      if (Status s = out.Record(format::kActionLetter, kArchiveDeleteRecord); !s) return s;
+      if (Status s = out.Put(ArchiveDeletePayload(*removal)); !s) return s;
     } else {
       std::uint32_t number = edit_format::kRegistryRecord;
       if (const auto* edits = std::get_if<ReplaceStringAction>(&spec.actions[i])) {

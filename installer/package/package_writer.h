@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -66,15 +67,58 @@ struct RegistryAction {  // one N7 record
   std::vector<RegistryEntry> entries;
 };
 
-using ActionSpec =
-    std::variant<CopyAction, DeleteAction, ReplaceStringAction, SettingsAction, RegistryAction>;
+// Game archives (".img"): entries named inside the archive at `archive`, a path relative to the
+// game folder such as "models\\gta3.img".
+struct ArchiveImportEntry {
+  std::string source;   // file whose bytes are carried
+  std::string archive;
+  std::string name;     // entry name, at most 23 characters
+};
 
-// Written as V1, V2, V3, then one action record per entry of `actions`, in order.
+struct ArchiveImportAction {  // one N3 record
+  std::vector<ArchiveImportEntry> files;
+};
+
+struct ArchiveDeleteEntry {
+  std::string archive;
+  std::string name;
+};
+
+struct ArchiveDeleteAction {  // one N4 record
+  std::vector<ArchiveDeleteEntry> files;
+};
+
+using ActionSpec =
+    std::variant<CopyAction, DeleteAction, ReplaceStringAction, SettingsAction, RegistryAction,
+                 ArchiveImportAction, ArchiveDeleteAction>;
+
+// The catalogue of models a replacement mod may take the place of (the V6 block).
+struct ReplaceableModel {
+  std::uint32_t number = 0;
+  std::string picture;  // PNG file whose bytes are carried
+  // The model sheet, ini text: section [number] with the display name per language, section
+  // [N3] with the archive names of the model's files, and any further sections.
+  std::string sheet;
+};
+
+struct ModelPage {
+  std::uint16_t kind = 1;  // 1 = the page that collects all models
+  std::string text;        // ini text: section [kind] maps language codes to the tab caption
+  std::vector<ReplaceableModel> models;
+};
+
+struct ModelCatalogue {
+  bool changeable = true;  // the user may choose another model
+  std::vector<ModelPage> pages;
+};
+
+// Written as V1, V2, V3 (and V6), then one action record per entry of `actions`, in order.
 struct PackageSpec {
   ModDescription mod;
   std::vector<Screenshot> screenshots;
   std::vector<Tag> tags;
   std::vector<ActionSpec> actions;
+  std::optional<ModelCatalogue> models;  // written as V6, after V3
 };
 
 // Checks every field without touching files: fixed text fields must fit (they are never cut),
@@ -88,8 +132,8 @@ Status BuildTags(const std::vector<Tag>& tags, std::vector<std::uint8_t>* payloa
 Status BuildDeleteEntries(const DeleteAction& action, std::size_t action_index,
                           std::vector<std::uint8_t>* payload);
 
-// Writes the package at `out`'s position: data block count, V1, V2, V3, action count and the
-// action records. File contents are streamed in chunks from `fs`.
+// Writes the package at `out`'s position: data block count, V1, V2, V3 (and V6), action count
+// and the action records. File contents are streamed in chunks from `fs`.
 Status WritePackage(FileSystem& fs, const PackageSpec& spec, File& out);
 
 // The data offset as u32, then zero bytes up to the next 8-byte boundary of the file.

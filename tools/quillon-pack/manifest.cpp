@@ -278,6 +278,155 @@ Status ParseRegistry(const json& list, const std::string& field, RegistryAction*
   return Status::Ok();
 }
 
+Status ParseImport(const json& list, const std::string& field, const std::string& base,
+                   ArchiveImportAction* out) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string at = Index(field, i);
+    if (Status s = OnlyKnownFields(list[i], at, {"source", "archive", "name"}); !s) return s;
+    if (Status s = Require(list[i], "archive", at); !s) return s;
+    ArchiveImportEntry entry;
+    std::string relative;
+    if (Status s = GetSource(list[i], at + ".source", base, &relative, &entry.source); !s) return s;
+    entry.name = path::FileName(relative);
+    if (Status s = GetText(list[i], "archive", at + ".archive", &entry.archive); !s) return s;
+    if (Status s = GetText(list[i], "name", at + ".name", &entry.name); !s) return s;
+    out->files.push_back(entry);
+  }
+  return Status::Ok();
+}
+
+Status ParseArchiveDelete(const json& list, const std::string& field, ArchiveDeleteAction* out) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string at = Index(field, i);
+    if (Status s = OnlyKnownFields(list[i], at, {"archive", "name"}); !s) return s;
+    for (const char* key : {"archive", "name"}) {
+      if (Status s = Require(list[i], key, at); !s) return s;
+    }
+    ArchiveDeleteEntry entry;
+    if (Status s = GetText(list[i], "archive", at + ".archive", &entry.archive); !s) return s;
+    if (Status s = GetText(list[i], "name", at + ".name", &entry.name); !s) return s;
+    out->files.push_back(entry);
+  }
+  return Status::Ok();
+}
+
+// Text that goes into a line of an ini text: no line breaks; a key also no "=" and a section
+// name no "]".
+Status CheckIniText(const std::string& text, const std::string& field, const char* forbidden) {
+  if (text.find_first_of(std::string("\r\n") + forbidden) != std::string::npos) {
+    return FieldError(field, std::string("must not contain line breaks") +
+                                 (*forbidden ? std::string(" or \"") + forbidden + "\"" : ""));
+  }
+  return Status::Ok();
+}
+
+// {"en": "text", ...} as ini lines "en=text".
+Status IniLines(const json& object, const std::string& field, std::string* out) {
+  if (!object.is_object()) return FieldError(field, "must be an object of texts");
+  for (const auto& [key, value] : object.items()) {
+    const std::string at = field + "." + key;
+    if (key.empty()) return FieldError(field, "must not have an empty key");
+    if (Status s = CheckIniText(key, at, "="); !s) return s;
+    if (!value.is_string()) return FieldError(at, "must be a text");
+    if (Status s = CheckIniText(value.get<std::string>(), at, ""); !s) return s;
+    *out += key + "=" + value.get<std::string>() + "\r\n";
+  }
+  return Status::Ok();
+}
+
+// The model sheet: [number] with the names, [N3] with the files, then the further sections.
+Status ParseModel(const json& model, const std::string& at, const std::string& base,
+                  ReplaceableModel* out) {
+  if (Status s = OnlyKnownFields(model, at, {"number", "picture", "names", "files", "sections"});
+      !s) {
+    return s;
+  }
+  for (const char* key : {"number", "picture", "names", "files"}) {
+    if (Status s = Require(model, key, at); !s) return s;
+  }
+  if (Status s = GetU32(model, "number", at + ".number", &out->number); !s) return s;
+  std::string picture;
+  if (Status s = GetText(model, "picture", at + ".picture", &picture); !s) return s;
+  const std::string lower = LowerCase(path::FileName(picture));
+  if (lower.size() <= 4 || lower.compare(lower.size() - 4, 4, ".png") != 0) {
+    return FieldError(at + ".picture", "must name a .png file");
+  }
+  out->picture = Resolve(base, picture);
+  std::string& sheet = out->sheet;
+  sheet = "[" + std::to_string(out->number) + "]\r\n";
+  if (Status s = IniLines(model["names"], at + ".names", &sheet); !s) return s;
+  const json& files = model["files"];
+  if (!files.is_array()) return FieldError(at + ".files", "must be a list");
+  sheet += "[N3]\r\n";
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string field = Index(at + ".files", i);
+    if (!files[i].is_string()) return FieldError(field, "must be a text");
+    if (Status s = CheckIniText(files[i].get<std::string>(), field, ""); !s) return s;
+    sheet += std::to_string(i) + "=" + files[i].get<std::string>() + "\r\n";
+  }
+  if (auto it = model.find("sections"); it != model.end()) {
+    if (!it->is_object()) return FieldError(at + ".sections", "must be an object of sections");
+    for (const auto& [name, keys] : it->items()) {
+      const std::string field = at + ".sections." + name;
+      if (name.empty()) return FieldError(at + ".sections", "must not have an empty name");
+      if (Status s = CheckIniText(name, field, "]"); !s) return s;
+      sheet += "[" + name + "]\r\n";
+      if (Status s = IniLines(keys, field, &sheet); !s) return s;
+    }
+  }
+  return Status::Ok();
+}
+
+Status ParseModels(const json& models, const std::string& base, ModelCatalogue* out) {
+  if (Status s = OnlyKnownFields(models, "models", {"changeable", "pages"}); !s) return s;
+  if (Status s = GetBool(models, "changeable", "models.changeable", &out->changeable); !s) return s;
+  const json* pages = nullptr;
+  if (Status s = GetArray(models, "pages", "models.pages", &pages); !s) return s;
+  if (!pages || pages->empty()) return FieldError("models.pages", "must list at least one page");
+  for (std::size_t i = 0; i < pages->size(); ++i) {
+    const std::string at = Index("models.pages", i);
+    const json& p = (*pages)[i];
+    if (Status s = OnlyKnownFields(p, at, {"kind", "captions", "models"}); !s) return s;
+    ModelPage page;
+    std::uint32_t kind = 1;
+    if (Status s = GetU32(p, "kind", at + ".kind", &kind); !s) return s;
+    if (kind > 0xFFFF) return FieldError(at + ".kind", "must be a whole number from 0 to 65535");
+    page.kind = static_cast<std::uint16_t>(kind);
+    page.text = "[" + std::to_string(kind) + "]\r\n";
+    if (auto it = p.find("captions"); it != p.end()) {
+      if (Status s = IniLines(*it, at + ".captions", &page.text); !s) return s;
+    }
+    const json* list = nullptr;
+    if (Status s = GetArray(p, "models", at + ".models", &list); !s) return s;
+    for (std::size_t j = 0; list && j < list->size(); ++j) {
+      ReplaceableModel model;
+      if (Status s = ParseModel((*list)[j], Index(at + ".models", j), base, &model); !s) return s;
+      page.models.push_back(std::move(model));
+    }
+    out->pages.push_back(std::move(page));
+  }
+  return Status::Ok();
+}
+
+// The catalogue selects the model the mod was built for by tag 10; without it the installer
+// stops reading the catalogue after its first model.
+Status CheckBuiltForModel(const PackageSpec& spec) {
+  const Tag* built_for = nullptr;
+  for (const Tag& tag : spec.tags) {
+    if (tag.number == 10) built_for = &tag;
+  }
+  if (built_for) {
+    for (const ModelPage& page : spec.models->pages) {
+      for (const ReplaceableModel& model : page.models) {
+        if (model.number == built_for->value && model.number != 0) return Status::Ok();
+      }
+    }
+  }
+  return Status::Error(
+      "manifest: models needs a tag {\"number\": 10, \"value\": N} where N is the number of "
+      "the catalogue's model that the mod was built for");
+}
+
 Status ParseActions(const json& list, const std::string& base, std::vector<ActionSpec>* out) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string at = Index("actions", i);
@@ -289,10 +438,10 @@ Status ParseActions(const json& list, const std::string& base, std::vector<Actio
     const json& entries = action.begin().value();
     const std::string field = at + "." + kind;
     if (kind != "copy" && kind != "delete" && kind != "replace_string" && kind != "settings" &&
-        kind != "registry") {
+        kind != "registry" && kind != "import" && kind != "delete_from_archive") {
       return Status::Error("manifest: unknown action " + field +
-                           " (use \"copy\", \"delete\", \"replace_string\", \"settings\" or "
-                           "\"registry\")");
+                           " (use \"copy\", \"delete\", \"replace_string\", \"settings\", "
+                           "\"registry\", \"import\" or \"delete_from_archive\")");
     }
     if (!entries.is_array()) return FieldError(field, "must be a list");
     if (kind == "copy") {
@@ -307,6 +456,14 @@ Status ParseActions(const json& list, const std::string& base, std::vector<Actio
       ReplaceStringAction edits;
       if (Status s = ParseReplaceString(entries, field, &edits); !s) return s;
       out->push_back(std::move(edits));
+    } else if (kind == "import") {
+      ArchiveImportAction import;
+      if (Status s = ParseImport(entries, field, base, &import); !s) return s;
+      out->push_back(std::move(import));
+    } else if (kind == "delete_from_archive") {
+      ArchiveDeleteAction removal;
+      if (Status s = ParseArchiveDelete(entries, field, &removal); !s) return s;
+      out->push_back(std::move(removal));
     } else if (kind == "settings") {
       SettingsAction settings;
       if (Status s = ParseSettings(entries, field, &settings); !s) return s;
@@ -336,7 +493,8 @@ Status ParseManifest(std::string_view text, const std::string& base_folder, Pack
     return Status::Error("manifest is not valid JSON: " + ParseErrorText(e.what()));
   }
   *spec = PackageSpec{};
-  if (Status s = OnlyKnownFields(root, "", {"mod", "screenshots", "tags", "actions"}); !s) {
+  if (Status s = OnlyKnownFields(root, "", {"mod", "screenshots", "tags", "actions", "models"});
+      !s) {
     return root.is_object() ? s : Status::Error("manifest: must be a JSON object");
   }
   if (!root.contains("mod")) return Status::Error("manifest: mod is missing");
@@ -353,6 +511,11 @@ Status ParseManifest(std::string_view text, const std::string& base_folder, Pack
   if (Status s = GetArray(root, "actions", "actions", &list); !s) return s;
   if (list) {
     if (Status s = ParseActions(*list, base_folder, &spec->actions); !s) return s;
+  }
+  if (root.contains("models")) {
+    spec->models.emplace();
+    if (Status s = ParseModels(root["models"], base_folder, &*spec->models); !s) return s;
+    if (Status s = CheckBuiltForModel(*spec); !s) return s;
   }
   return Status::Ok();
 }
