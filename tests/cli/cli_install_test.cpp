@@ -62,10 +62,19 @@ std::string HostPath(const std::string& p) { return !p.empty() && p[0] == '/' ? 
 
 // Runs a command line; its exit code, its output in *output.
 int Shell(const std::string& command, std::string* output = nullptr) {
-  const std::wstring log = fs::temp_directory_path().wstring() + L"\\cli_install_test.out";
+  // A log of its own for every command: a helper process that a command starts (Wine's COM
+  // server, for the Start-menu shortcut) inherits the handle and may keep the file open.
+  static int calls = 0;
+  const std::wstring log = fs::temp_directory_path().wstring() + L"\\cli_install_test." +
+                           std::to_wstring(GetCurrentProcessId()) + L"." +
+                           std::to_wstring(++calls) + L".out";
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE out = CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE out = CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                           &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (out == INVALID_HANDLE_VALUE) {
+    ADD_FAILURE() << "cannot create the command's log, error " << GetLastError();
+    return -1;
+  }
   STARTUPINFOW si{};
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESTDHANDLES;
@@ -84,6 +93,7 @@ int Shell(const std::string& command, std::string* output = nullptr) {
   }
   CloseHandle(out);
   if (output) *output = Read(log);
+  DeleteFileW(log.c_str());
   return static_cast<int>(code);
 }
 
