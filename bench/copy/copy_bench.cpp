@@ -146,21 +146,21 @@ int main() {
   b.file_size = mib * (1 << 20) / kFiles;
   fs::create_directories(b.src);
 
-  quillon::PackageSpec spec;
-  spec.mod.name = "Benchmark";
+  quillon::PackageContents contents;
+  contents.mod.name = "Benchmark";
   quillon::CopyAction copy;
   for (int i = 0; i < kFiles; ++i) {
     WriteBytes(b.src / std::to_string(i), b.file_size, 1 + i);
     copy.files.push_back({(b.src / std::to_string(i)).string(), Name(i), ""});
   }
-  spec.actions.push_back(copy);
+  contents.actions.push_back(copy);
   const auto pe = quillon::testing::MakePeFixture().bytes;
   const fs::path stub = b.root / "stub.exe";
   std::ofstream(stub, std::ios::binary)
       .write(reinterpret_cast<const char*>(pe.data()), static_cast<std::streamsize>(pe.size()));
   b.installer = (b.root / "Benchmark.exe").string();
   quillon::FileSystem& files = *quillon::DefaultEnv().files;
-  if (quillon::Status s = quillon::WriteInstallerFile(files, stub.string(), spec, b.installer); !s) {
+  if (quillon::Status s = quillon::WriteInstallerFile(files, stub.string(), contents, b.installer); !s) {
     std::fprintf(stderr, "cannot write the installer: %s\n", s.message().c_str());
     return 1;
   }

@@ -162,7 +162,7 @@ Status WriteCopy(FileSystem& fs, const CopyAction& action, std::size_t index,
 }
 
 // The text, settings and registry edits (N5, N6, N7): fixed fields that fit, safe paths.
-Status CheckEditAction(const ActionSpec& action, const std::string& at) {
+Status CheckEditAction(const PackageAction& action, const std::string& at) {
   using edit_format::kTextSize;
   if (const auto* edits = std::get_if<ReplaceStringAction>(&action)) {
     for (std::size_t j = 0; j < edits->entries.size(); ++j) {
@@ -232,7 +232,7 @@ Status CheckArchiveEntry(const std::string& at, const std::string& archive,
   return Status::Ok();
 }
 
-Status CheckArchiveAction(const ActionSpec& action, const std::string& at) {
+Status CheckArchiveAction(const PackageAction& action, const std::string& at) {
   if (const auto* import = std::get_if<ArchiveImportAction>(&action)) {
     for (std::size_t j = 0; j < import->files.size(); ++j) {
       const ArchiveImportEntry& e = import->files[j];
@@ -342,8 +342,8 @@ Status WriteModels(FileSystem& fs, const ModelCatalogue& models,
 }  // namespace
 
 
-Status ValidatePackage(const PackageSpec& spec) {
-  const ModDescription& mod = spec.mod;
+Status ValidatePackage(const PackageContents& contents) {
+  const ModDescription& mod = contents.mod;
   if (mod.role != format::kRoleInstaller && mod.role != format::kRoleUninstaller) {
     return Status::Error("mod role must be 1 (installer) or 2 (uninstaller)");
   }
@@ -355,28 +355,28 @@ Status ValidatePackage(const PackageSpec& spec) {
     return s;
   }
   if (Status s = CheckCounted("mod.description", mod.description); !s) return s;
-  for (std::size_t i = 0; i < spec.tags.size(); ++i) {
-    if (Status s = CheckCounted(Index("tags", i) + ".text", spec.tags[i].text); !s) return s;
+  for (std::size_t i = 0; i < contents.tags.size(); ++i) {
+    if (Status s = CheckCounted(Index("tags", i) + ".text", contents.tags[i].text); !s) return s;
   }
-  for (std::size_t i = 0; i < spec.actions.size(); ++i) {
+  for (std::size_t i = 0; i < contents.actions.size(); ++i) {
     const std::string at = Index("actions", i);
-    if (const auto* copy = std::get_if<CopyAction>(&spec.actions[i])) {
+    if (const auto* copy = std::get_if<CopyAction>(&contents.actions[i])) {
       for (std::size_t j = 0; j < copy->files.size(); ++j) {
         const CopyEntry& e = copy->files[j];
         if (Status s = CheckEntry(Index(at + ".copy", j), e.path, e.folder); !s) return s;
       }
-    } else if (const auto* del = std::get_if<DeleteAction>(&spec.actions[i])) {
+    } else if (const auto* del = std::get_if<DeleteAction>(&contents.actions[i])) {
       for (std::size_t j = 0; j < del->files.size(); ++j) {
         const DeleteEntry& e = del->files[j];
         if (Status s = CheckEntry(Index(at + ".delete", j), e.path, e.folder); !s) return s;
       }
-    } else if (Status s = CheckEditAction(spec.actions[i], at); !s) {
+    } else if (Status s = CheckEditAction(contents.actions[i], at); !s) {
       return s;
-    } else if (Status s = CheckArchiveAction(spec.actions[i], at); !s) {
+    } else if (Status s = CheckArchiveAction(contents.actions[i], at); !s) {
       return s;
     }
   }
-  if (spec.models) return CheckModels(*spec.models);
+  if (contents.models) return CheckModels(*contents.models);
   return Status::Ok();
 }
 
@@ -429,48 +429,48 @@ Status BuildDeleteEntries(const DeleteAction& action, std::size_t action_index,
   return Status::Ok();
 }
 
-Status WritePackage(FileSystem& fs, const PackageSpec& spec, File& file) {
-  if (Status s = ValidatePackage(spec); !s) return s;
+Status WritePackage(FileSystem& fs, const PackageContents& contents, File& file) {
+  if (Status s = ValidatePackage(contents); !s) return s;
   Output out(file);
   std::vector<std::uint8_t> buffer(kChunkSize);
   std::vector<std::uint8_t> payload;
 
-  if (Status s = out.U32(spec.models ? 4 : 3); !s) return s;
-  if (Status s = BuildModDescription(spec.mod, &payload); !s) return s;
+  if (Status s = out.U32(contents.models ? 4 : 3); !s) return s;
+  if (Status s = BuildModDescription(contents.mod, &payload); !s) return s;
   if (Status s = out.Record(format::kDataBlockLetter, format::kModDescriptionRecord); !s) return s;
   if (Status s = out.Put(payload); !s) return s;
-  if (Status s = WriteScreenshots(fs, spec.screenshots, buffer, out); !s) return s;
-  if (Status s = BuildTags(spec.tags, &payload); !s) return s;
+  if (Status s = WriteScreenshots(fs, contents.screenshots, buffer, out); !s) return s;
+  if (Status s = BuildTags(contents.tags, &payload); !s) return s;
   if (Status s = out.Record(format::kDataBlockLetter, format::kTagsRecord); !s) return s;
   if (Status s = out.Put(payload); !s) return s;
   // After V3: the catalogue reads the built-for model from the tags.
-  if (spec.models) {
-    if (Status s = WriteModels(fs, *spec.models, buffer, out); !s) return s;
+  if (contents.models) {
+    if (Status s = WriteModels(fs, *contents.models, buffer, out); !s) return s;
   }
 
-  if (Status s = out.U32(static_cast<std::uint32_t>(spec.actions.size())); !s) return s;
-  for (std::size_t i = 0; i < spec.actions.size(); ++i) {
-    if (const auto* copy = std::get_if<CopyAction>(&spec.actions[i])) {
+  if (Status s = out.U32(static_cast<std::uint32_t>(contents.actions.size())); !s) return s;
+  for (std::size_t i = 0; i < contents.actions.size(); ++i) {
+    if (const auto* copy = std::get_if<CopyAction>(&contents.actions[i])) {
       if (Status s = WriteCopy(fs, *copy, i, buffer, out); !s) return s;
-    } else if (const auto* del = std::get_if<DeleteAction>(&spec.actions[i])) {
+    } else if (const auto* del = std::get_if<DeleteAction>(&contents.actions[i])) {
       if (Status s = BuildDeleteEntries(*del, i, &payload); !s) return s;
       if (Status s = out.Record(format::kActionLetter, format::kDeleteRecord); !s) return s;
       if (Status s = out.Put(payload); !s) return s;
-    } else if (const auto* import = std::get_if<ArchiveImportAction>(&spec.actions[i])) {
+    } else if (const auto* import = std::get_if<ArchiveImportAction>(&contents.actions[i])) {
       if (Status s = WriteArchiveImport(fs, *import, i, buffer, out); !s) return s;
-    } else if (const auto* removal = std::get_if<ArchiveDeleteAction>(&spec.actions[i])) {
+    } else if (const auto* removal = std::get_if<ArchiveDeleteAction>(&contents.actions[i])) {
       if (Status s = out.Record(format::kActionLetter, kArchiveDeleteRecord); !s) return s;
       if (Status s = out.Put(ArchiveDeletePayload(*removal)); !s) return s;
     } else {
       std::uint32_t number = edit_format::kRegistryRecord;
-      if (const auto* edits = std::get_if<ReplaceStringAction>(&spec.actions[i])) {
+      if (const auto* edits = std::get_if<ReplaceStringAction>(&contents.actions[i])) {
         number = edit_format::kReplaceStringRecord;
         payload = EditPayload(edits->entries);
-      } else if (const auto* settings = std::get_if<SettingsAction>(&spec.actions[i])) {
+      } else if (const auto* settings = std::get_if<SettingsAction>(&contents.actions[i])) {
         number = edit_format::kSettingsRecord;
         payload = EditPayload(settings->entries);
       } else {
-        payload = EditPayload(std::get<RegistryAction>(spec.actions[i]).entries);
+        payload = EditPayload(std::get<RegistryAction>(contents.actions[i]).entries);
       }
       if (Status s = out.Record(format::kActionLetter, number); !s) return s;
       if (Status s = out.Put(payload); !s) return s;
@@ -489,9 +489,9 @@ Status WriteTrailer(File& file, std::uint32_t data_offset) {
   return out.Put(zeros, pad);
 }
 
-Status WriteInstaller(FileSystem& fs, const std::string& stub_path, const PackageSpec& spec,
+Status WriteInstaller(FileSystem& fs, const std::string& stub_path, const PackageContents& contents,
                       File& file) {
-  if (Status s = ValidatePackage(spec); !s) return s;
+  if (Status s = ValidatePackage(contents); !s) return s;
   std::unique_ptr<File> stub;
   std::uint64_t stub_size = 0;
   if (ErrorCode code = fs.Open(stub_path, OpenMode::kRead, &stub)) {
@@ -533,19 +533,19 @@ Status WriteInstaller(FileSystem& fs, const std::string& stub_path, const Packag
   if (ErrorCode code = file.Seek(package_start)) {
     return Status::Error("cannot write the installer: " + DescribeError(code), code);
   }
-  if (Status s = WritePackage(fs, spec, file); !s) return s;
+  if (Status s = WritePackage(fs, contents, file); !s) return s;
   return WriteTrailer(file, data_offset);
 }
 
-Status WriteInstallerFile(FileSystem& fs, const std::string& stub_path, const PackageSpec& spec,
+Status WriteInstallerFile(FileSystem& fs, const std::string& stub_path, const PackageContents& contents,
                           const std::string& out_path) {
-  if (Status s = ValidatePackage(spec); !s) return s;
+  if (Status s = ValidatePackage(contents); !s) return s;
   const std::string temp = out_path + ".part";
   std::unique_ptr<File> out;
   if (ErrorCode code = fs.Open(temp, OpenMode::kCreate, &out)) {
     return Status::Error("cannot create " + Quote(temp) + ": " + DescribeError(code), code);
   }
-  Status status = WriteInstaller(fs, stub_path, spec, *out);
+  Status status = WriteInstaller(fs, stub_path, contents, *out);
   if (status) {
     if (ErrorCode code = out->Flush()) {
       status = Status::Error("cannot write the installer: " + DescribeError(code), code);

@@ -88,7 +88,7 @@ struct ArchiveDeleteAction {  // one N4 record
   std::vector<ArchiveDeleteEntry> files;
 };
 
-using ActionSpec =
+using PackageAction =
     std::variant<CopyAction, DeleteAction, ReplaceStringAction, SettingsAction, RegistryAction,
                  ArchiveImportAction, ArchiveDeleteAction>;
 
@@ -113,18 +113,18 @@ struct ModelCatalogue {
 };
 
 // Written as V1, V2, V3 (and V6), then one action record per entry of `actions`, in order.
-struct PackageSpec {
+struct PackageContents {
   ModDescription mod;
   std::vector<Screenshot> screenshots;
   std::vector<Tag> tags;
-  std::vector<ActionSpec> actions;
+  std::vector<PackageAction> actions;
   std::optional<ModelCatalogue> models;  // written as V6, after V3
 };
 
 // Checks every field without touching files: fixed text fields must fit (they are never cut),
 // paths must be relative and stay inside their target folder, folder names must be known.
 // Messages name the field as the manifest does ("actions[1].copy[0].path").
-Status ValidatePackage(const PackageSpec& spec);
+Status ValidatePackage(const PackageContents& contents);
 
 // Payloads (without the 5-byte framing) of the records that carry no file contents.
 Status BuildModDescription(const ModDescription& mod, std::vector<std::uint8_t>* payload);
@@ -134,19 +134,19 @@ Status BuildDeleteEntries(const DeleteAction& action, std::size_t action_index,
 
 // Writes the package at `out`'s position: data block count, V1, V2, V3 (and V6), action count
 // and the action records. File contents are streamed in chunks from `fs`.
-Status WritePackage(FileSystem& fs, const PackageSpec& spec, File& out);
+Status WritePackage(FileSystem& fs, const PackageContents& contents, File& out);
 
 // The data offset as u32, then zero bytes up to the next 8-byte boundary of the file.
 Status WriteTrailer(File& out, std::uint32_t data_offset);
 
 // A whole installer into `out`: the stub's bytes with resource "FILE" set to the stub's size,
 // the package and the trailer. The stub must be unsigned and carry no package yet.
-Status WriteInstaller(FileSystem& fs, const std::string& stub_path, const PackageSpec& spec,
+Status WriteInstaller(FileSystem& fs, const std::string& stub_path, const PackageContents& contents,
                       File& out);
 
 // WriteInstaller into a temporary file beside `out_path`, renamed to `out_path` only when
 // everything succeeded; on failure the temporary file is removed and `out_path` is untouched.
-Status WriteInstallerFile(FileSystem& fs, const std::string& stub_path, const PackageSpec& spec,
+Status WriteInstallerFile(FileSystem& fs, const std::string& stub_path, const PackageContents& contents,
                           const std::string& out_path);
 
 }  // namespace quillon

@@ -59,24 +59,24 @@ Bytes Pattern(std::size_t size, std::uint8_t seed) {
   return b;
 }
 
-PackageSpec SampleSpec() {
-  PackageSpec spec;
-  spec.mod.type = 7;
-  spec.mod.number = 123456;
-  spec.mod.game = 2;
-  spec.mod.default_path = "\\Program Files\\Rockstar Games\\Grand Theft Auto San Andreas";
-  spec.mod.published = true;
-  spec.mod.name = "Vantor camera";
-  spec.mod.description = "First-person camera.\r\nПервое лицо.";
-  spec.screenshots = {{format::kPng, "shots/a.png"}, {format::kJpeg, "shots/b.jpg"}};
-  spec.tags = {{3, 0, "Автор"}, {4, 991, "uploader"}, {10, 0, ""}};
-  spec.actions.push_back(CopyAction{{{"files/big.bin", "Vantor.sp", ""},
+PackageContents SampleSpec() {
+  PackageContents contents;
+  contents.mod.type = 7;
+  contents.mod.number = 123456;
+  contents.mod.game = 2;
+  contents.mod.default_path = "\\Program Files\\Rockstar Games\\Grand Theft Auto San Andreas";
+  contents.mod.published = true;
+  contents.mod.name = "Vantor camera";
+  contents.mod.description = "First-person camera.\r\nПервое лицо.";
+  contents.screenshots = {{format::kPng, "shots/a.png"}, {format::kJpeg, "shots/b.jpg"}};
+  contents.tags = {{3, 0, "Автор"}, {4, 991, "uploader"}, {10, 0, ""}};
+  contents.actions.push_back(CopyAction{{{"files/big.bin", "Vantor.sp", ""},
                                      {"files/cfg.txt", "modloader/Vantor/Vantor.cfg", ""},
                                      {"files/empty.txt", "GTA San Andreas User Files/x.txt",
                                       "DOCUMENTS"}}});
-  spec.actions.push_back(DeleteAction{{{"old\\Vantor.asi", ""}, {"notes.txt", "DOCUMENTS"}}});
-  spec.actions.push_back(CopyAction{});
-  return spec;
+  contents.actions.push_back(DeleteAction{{{"old\\Vantor.asi", ""}, {"notes.txt", "DOCUMENTS"}}});
+  contents.actions.push_back(CopyAction{});
+  return contents;
 }
 
 void PutSampleFiles(MemoryFileSystem& fs) {
@@ -187,42 +187,42 @@ TEST(PackageWriterTest, ReplacesAnExistingOutput) {
   MemoryFileSystem fs;
   Put(fs, "Quillon.exe", MakePeFixture().bytes);
   Put(fs, "Installer.exe", std::string("old"));
-  PackageSpec spec;
-  ASSERT_TRUE(WriteInstallerFile(fs, "Quillon.exe", spec, "Installer.exe"));
+  PackageContents contents;
+  ASSERT_TRUE(WriteInstallerFile(fs, "Quillon.exe", contents, "Installer.exe"));
   EXPECT_GT(Get(fs, "Installer.exe")->size(), 3u);
   EXPECT_EQ(fs.Snapshot().files.size(), 2u);
 }
 
 struct BadCase {
   const char* name;
-  std::function<void(PackageSpec&, MemoryFileSystem&)> change;
+  std::function<void(PackageContents&, MemoryFileSystem&)> change;
   const char* message;
 };
 
 TEST(PackageWriterTest, RefusesBadInputAndLeavesNoOutput) {
   const std::string max_text(1023, 'n');
   const std::vector<BadCase> cases = {
-      {"name too long", [&](PackageSpec& s, auto&) { s.mod.name = max_text + "x"; },
+      {"name too long", [&](PackageContents& s, auto&) { s.mod.name = max_text + "x"; },
        "mod.name is 1024 bytes long; the field holds at most 1023"},
       {"default path too long",
-       [&](PackageSpec& s, auto&) { s.mod.default_path = max_text + "\xD0\x96"; },
+       [&](PackageContents& s, auto&) { s.mod.default_path = max_text + "\xD0\x96"; },
        "mod.default_path is 1025 bytes long"},
-      {"NUL in the name", [](PackageSpec& s, auto&) { s.mod.name = std::string("a\0b", 3); },
+      {"NUL in the name", [](PackageContents& s, auto&) { s.mod.name = std::string("a\0b", 3); },
        "mod.name contains a NUL"},
       {"path climbs out",
-       [](PackageSpec& s, auto&) { std::get<CopyAction>(s.actions[0]).files[1].path = "a/../../b"; },
+       [](PackageContents& s, auto&) { std::get<CopyAction>(s.actions[0]).files[1].path = "a/../../b"; },
        "actions[0].copy[1].path \"a/../../b\" must be a relative path"},
       {"absolute path",
-       [](PackageSpec& s, auto&) { std::get<DeleteAction>(s.actions[1]).files[0].path = "C:\\x"; },
+       [](PackageContents& s, auto&) { std::get<DeleteAction>(s.actions[1]).files[0].path = "C:\\x"; },
        "actions[1].delete[0].path"},
       {"rooted path",
-       [](PackageSpec& s, auto&) { std::get<DeleteAction>(s.actions[1]).files[1].path = "\\x"; },
+       [](PackageContents& s, auto&) { std::get<DeleteAction>(s.actions[1]).files[1].path = "\\x"; },
        "actions[1].delete[1].path"},
       {"path too long",
-       [&](PackageSpec& s, auto&) { std::get<CopyAction>(s.actions[0]).files[0].path = max_text + "x"; },
+       [&](PackageContents& s, auto&) { std::get<CopyAction>(s.actions[0]).files[0].path = max_text + "x"; },
        "actions[0].copy[0].path is 1024 bytes long"},
       {"unknown folder",
-       [](PackageSpec& s, auto&) { std::get<CopyAction>(s.actions[0]).files[2].folder = "WINDOWS"; },
+       [](PackageContents& s, auto&) { std::get<CopyAction>(s.actions[0]).files[2].folder = "WINDOWS"; },
        "actions[0].copy[2].folder \"WINDOWS\" is not a known folder"},
       {"missing copy source", [](auto&, MemoryFileSystem& fs) { fs.DeleteFile("files/cfg.txt"); },
        "actions[0].copy[1].source: cannot open \"files/cfg.txt\": file not found"},
@@ -254,10 +254,10 @@ TEST(PackageWriterTest, RefusesBadInputAndLeavesNoOutput) {
     MemoryFileSystem fs;
     PutSampleFiles(fs);
     Put(fs, "Quillon.exe", MakePeFixture().bytes);
-    PackageSpec spec = SampleSpec();
-    c.change(spec, fs);
+    PackageContents contents = SampleSpec();
+    c.change(contents, fs);
     const TreeSnapshot before = fs.Snapshot();
-    const Status s = WriteInstallerFile(fs, "Quillon.exe", spec, "Installer.exe");
+    const Status s = WriteInstallerFile(fs, "Quillon.exe", contents, "Installer.exe");
     EXPECT_FALSE(s) << c.name;
     EXPECT_NE(s.message().find(c.message), std::string::npos) << c.name << ": " << s.message();
     EXPECT_EQ(fs.Snapshot(), before) << c.name;
@@ -265,13 +265,13 @@ TEST(PackageWriterTest, RefusesBadInputAndLeavesNoOutput) {
 }
 
 TEST(PackageWriterTest, LongestFieldsFit) {
-  PackageSpec spec;
-  spec.mod.name = std::string(1023, 'n');
-  spec.actions.push_back(
+  PackageContents contents;
+  contents.mod.name = std::string(1023, 'n');
+  contents.actions.push_back(
       DeleteAction{{{std::string(1023, 'p'), "DOCUMENTS"}, {"a/b/c.txt", ""}}});
-  EXPECT_TRUE(ValidatePackage(spec));
+  EXPECT_TRUE(ValidatePackage(contents));
   Bytes payload;
-  ASSERT_TRUE(BuildDeleteEntries(std::get<DeleteAction>(spec.actions[0]), 0, &payload));
+  ASSERT_TRUE(BuildDeleteEntries(std::get<DeleteAction>(contents.actions[0]), 0, &payload));
   EXPECT_EQ(payload.size(), 4u + 2 * 1074);
   EXPECT_EQ(payload[4 + 1023], 0);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&payload[4 + 1074])), "a\\b\\c.txt");

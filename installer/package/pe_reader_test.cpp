@@ -234,10 +234,10 @@ TEST(PeReaderTest, InstallerSignedByOsslsigncode) {
   MemoryFileSystem fs;
   ASSERT_EQ(fs.WriteWholeFile("stub.exe", std::string(stub.begin(), stub.end())), err::kSuccess);
   ASSERT_EQ(fs.WriteWholeFile("payload.bin", std::string(1000, 'p')), err::kSuccess);
-  PackageSpec spec;
-  spec.mod.name = "Signed";
-  spec.actions.push_back(CopyAction{{{"payload.bin", "payload.bin", ""}}});
-  ASSERT_TRUE(WriteInstallerFile(fs, "stub.exe", spec, "installer.exe"));
+  PackageContents contents;
+  contents.mod.name = "Signed";
+  contents.actions.push_back(CopyAction{{{"payload.bin", "payload.bin", ""}}});
+  ASSERT_TRUE(WriteInstallerFile(fs, "stub.exe", contents, "installer.exe"));
   const std::string written = fs.ReadWholeFile("installer.exe").value_or("");
   const Bytes unsigned_file(written.begin(), written.end());
   ASSERT_EQ(unsigned_file.size() % 8, 0u);

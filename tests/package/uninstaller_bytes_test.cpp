@@ -57,13 +57,13 @@ class UninstallerBytes : public ::testing::Test {
   std::string MakeInstaller() {
     fake_.files.WriteWholeFile("C:\\src\\stub.exe", Stub());
     fake_.files.WriteWholeFile("C:\\src\\shot.png", kPicture);
-    PackageSpec spec;
-    spec.mod.name = "Camera";
-    spec.mod.description = "First person";
-    spec.screenshots.push_back({format::kPng, "C:\\src\\shot.png"});
-    spec.tags.push_back({3, 0, "Ann"});
-    spec.tags.push_back({10, 400, ""});
-    const Status s = WriteInstallerFile(fake_.files, "C:\\src\\stub.exe", spec, "C:\\src\\mod.exe");
+    PackageContents contents;
+    contents.mod.name = "Camera";
+    contents.mod.description = "First person";
+    contents.screenshots.push_back({format::kPng, "C:\\src\\shot.png"});
+    contents.tags.push_back({3, 0, "Ann"});
+    contents.tags.push_back({10, 400, ""});
+    const Status s = WriteInstallerFile(fake_.files, "C:\\src\\stub.exe", contents, "C:\\src\\mod.exe");
     EXPECT_TRUE(s) << s.message();
     return fake_.files.ReadWholeFile("C:\\src\\mod.exe").value_or("");
   }

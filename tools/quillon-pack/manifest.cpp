@@ -410,13 +410,13 @@ Status ParseModels(const json& models, const std::string& base, ModelCatalogue* 
 
 // The catalogue selects the model the mod was built for by tag 10; without it the installer
 // stops reading the catalogue after its first model.
-Status CheckBuiltForModel(const PackageSpec& spec) {
+Status CheckBuiltForModel(const PackageContents& contents) {
   const Tag* built_for = nullptr;
-  for (const Tag& tag : spec.tags) {
+  for (const Tag& tag : contents.tags) {
     if (tag.number == 10) built_for = &tag;
   }
   if (built_for) {
-    for (const ModelPage& page : spec.models->pages) {
+    for (const ModelPage& page : contents.models->pages) {
       for (const ReplaceableModel& model : page.models) {
         if (model.number == built_for->value && model.number != 0) return Status::Ok();
       }
@@ -427,7 +427,7 @@ Status CheckBuiltForModel(const PackageSpec& spec) {
       "the catalogue's model that the mod was built for");
 }
 
-Status ParseActions(const json& list, const std::string& base, std::vector<ActionSpec>* out) {
+Status ParseActions(const json& list, const std::string& base, std::vector<PackageAction>* out) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string at = Index("actions", i);
     const json& action = list[i];
@@ -485,37 +485,37 @@ std::string ParseErrorText(const std::string& what) {
 
 }  // namespace
 
-Status ParseManifest(std::string_view text, const std::string& base_folder, PackageSpec* spec) {
+Status ParseManifest(std::string_view text, const std::string& base_folder, PackageContents* contents) {
   json root;
   try {
     root = json::parse(text);
   } catch (const json::exception& e) {
     return Status::Error("manifest is not valid JSON: " + ParseErrorText(e.what()));
   }
-  *spec = PackageSpec{};
+  *contents = PackageContents{};
   if (Status s = OnlyKnownFields(root, "", {"mod", "screenshots", "tags", "actions", "models"});
       !s) {
     return root.is_object() ? s : Status::Error("manifest: must be a JSON object");
   }
   if (!root.contains("mod")) return Status::Error("manifest: mod is missing");
-  if (Status s = ParseMod(root["mod"], &spec->mod); !s) return s;
+  if (Status s = ParseMod(root["mod"], &contents->mod); !s) return s;
   const json* list = nullptr;
   if (Status s = GetArray(root, "screenshots", "screenshots", &list); !s) return s;
   if (list) {
-    if (Status s = ParseScreenshots(*list, base_folder, &spec->screenshots); !s) return s;
+    if (Status s = ParseScreenshots(*list, base_folder, &contents->screenshots); !s) return s;
   }
   if (Status s = GetArray(root, "tags", "tags", &list); !s) return s;
   if (list) {
-    if (Status s = ParseTags(*list, &spec->tags); !s) return s;
+    if (Status s = ParseTags(*list, &contents->tags); !s) return s;
   }
   if (Status s = GetArray(root, "actions", "actions", &list); !s) return s;
   if (list) {
-    if (Status s = ParseActions(*list, base_folder, &spec->actions); !s) return s;
+    if (Status s = ParseActions(*list, base_folder, &contents->actions); !s) return s;
   }
   if (root.contains("models")) {
-    spec->models.emplace();
-    if (Status s = ParseModels(root["models"], base_folder, &*spec->models); !s) return s;
-    if (Status s = CheckBuiltForModel(*spec); !s) return s;
+    contents->models.emplace();
+    if (Status s = ParseModels(root["models"], base_folder, &*contents->models); !s) return s;
+    if (Status s = CheckBuiltForModel(*contents); !s) return s;
   }
   return Status::Ok();
 }
@@ -546,9 +546,9 @@ Status PackInstaller(FileSystem& fs, const std::string& manifest_path, const std
   text.resize(done);
   file.reset();
 
-  PackageSpec spec;
-  if (Status s = ParseManifest(text, path::Directory(manifest_path), &spec); !s) return s;
-  return WriteInstallerFile(fs, stub_path, spec, out_path);
+  PackageContents contents;
+  if (Status s = ParseManifest(text, path::Directory(manifest_path), &contents); !s) return s;
+  return WriteInstallerFile(fs, stub_path, contents, out_path);
 }
 
 }  // namespace quillon::pack

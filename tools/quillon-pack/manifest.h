@@ -35,7 +35,7 @@ namespace quillon::pack {
 // Only mod.name is required. Relative file names are taken from `base_folder` (the manifest's
 // folder); a copy entry without "path" installs the file under its source name. Unknown fields
 // are errors, so that a misspelt one is not silently ignored. Messages name the field.
-Status ParseManifest(std::string_view json, const std::string& base_folder, PackageSpec* spec);
+Status ParseManifest(std::string_view json, const std::string& base_folder, PackageContents* contents);
 
 // Reads the manifest at `manifest_path` and writes the installer to `out_path`; on failure
 // nothing is left at `out_path`.

@@ -43,12 +43,12 @@ class ManifestArchiveTest : public PackageRun {
   }
 
   void Pack(const std::string& manifest) {
-    PackageSpec spec;
-    Status s = pack::ParseManifest(manifest, kMod, &spec);
+    PackageContents contents;
+    Status s = pack::ParseManifest(manifest, kMod, &contents);
     ASSERT_TRUE(s) << s.message();
     std::unique_ptr<quillon::File> out;
     ASSERT_EQ(fake_.files.Open("C:\\package.bin", OpenMode::kCreate, &out), err::kSuccess);
-    s = WritePackage(fake_.files, spec, *out);
+    s = WritePackage(fake_.files, contents, *out);
     ASSERT_TRUE(s) << s.message();
     out.reset();
     const std::string package = File("C:\\package.bin");
@@ -142,9 +142,9 @@ TEST_F(ManifestArchiveTest, BadFieldsAreNamed) {
   };
   for (const auto& [body, field] : cases) {
     SCOPED_TRACE(body);
-    PackageSpec spec;
-    Status s = pack::ParseManifest(R"({"mod": {"name": "M"}, )" + body + "}", kMod, &spec);
-    if (s) s = ValidatePackage(spec);
+    PackageContents contents;
+    Status s = pack::ParseManifest(R"({"mod": {"name": "M"}, )" + body + "}", kMod, &contents);
+    if (s) s = ValidatePackage(contents);
     ASSERT_FALSE(s);
     EXPECT_NE(s.message().find(field), std::string::npos) << s.message();
   }

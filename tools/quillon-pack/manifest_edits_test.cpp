@@ -25,24 +25,24 @@ constexpr const char* kManifest = R"({
 })";
 
 TEST(ManifestEditsTest, PackedEditsInstallAndUninstall) {
-  PackageSpec spec;
-  Status s = ParseManifest(kManifest, "", &spec);
+  PackageContents contents;
+  Status s = ParseManifest(kManifest, "", &contents);
   ASSERT_TRUE(s) << s.message();
-  ASSERT_EQ(spec.actions.size(), 3u);
-  const auto& edits = std::get<ReplaceStringAction>(spec.actions[0]).entries;
+  ASSERT_EQ(contents.actions.size(), 3u);
+  const auto& edits = std::get<ReplaceStringAction>(contents.actions[0]).entries;
   ASSERT_EQ(edits.size(), 3u);
   EXPECT_EQ(edits[0].search_type, 0u);
   EXPECT_EQ(edits[0].replace_type, 2u);
   EXPECT_FALSE(edits[0].inserting);
   EXPECT_EQ(edits[1].search_type, 1u);  // "equals" unless told
   EXPECT_TRUE(edits[1].inserting);
-  EXPECT_EQ(std::get<SettingsAction>(spec.actions[1]).entries[0].key_index, 2);
-  EXPECT_EQ(std::get<RegistryAction>(spec.actions[2]).entries[0].name, "Infernus");
+  EXPECT_EQ(std::get<SettingsAction>(contents.actions[1]).entries[0].key_index, 2);
+  EXPECT_EQ(std::get<RegistryAction>(contents.actions[2]).entries[0].name, "Infernus");
 
   EditRig rig;
   std::unique_ptr<File> out;
   ASSERT_EQ(rig.fake.files.Open("C:\\package.bin", OpenMode::kCreate, &out), err::kSuccess);
-  s = WritePackage(rig.fake.files, spec, *out);
+  s = WritePackage(rig.fake.files, contents, *out);
   ASSERT_TRUE(s) << s.message();
   out.reset();
   const std::string package = rig.fake.files.ReadWholeFile("C:\\package.bin").value();
@@ -86,9 +86,9 @@ TEST(ManifestEditsTest, BadEditsAreNamed) {
   for (const auto& [action, field] : cases) {
     const std::string manifest =
         std::string(R"({"mod": {"name": "x"}, "actions": [)") + action + "]}";
-    PackageSpec spec;
-    Status s = ParseManifest(manifest, "", &spec);
-    if (s) s = ValidatePackage(spec);
+    PackageContents contents;
+    Status s = ParseManifest(manifest, "", &contents);
+    if (s) s = ValidatePackage(contents);
     EXPECT_FALSE(s) << action;
     EXPECT_NE(s.message().find(field), std::string::npos) << s.message();
   }

@@ -41,51 +41,51 @@ constexpr const char* kManifest = R"({
 })";
 
 TEST(ManifestTest, ReadsEveryFieldAndResolvesFilesAgainstItsFolder) {
-  PackageSpec spec;
-  const Status s = ParseManifest(kManifest, "mods/vantor/", &spec);
+  PackageContents contents;
+  const Status s = ParseManifest(kManifest, "mods/vantor/", &contents);
   ASSERT_TRUE(s) << s.message();
-  EXPECT_EQ(spec.mod.role, 1);
-  EXPECT_EQ(spec.mod.name, "Vantor");
-  EXPECT_EQ(spec.mod.type, 5u);
-  EXPECT_EQ(spec.mod.number, 4242u);
-  EXPECT_EQ(spec.mod.game, 2u);
-  EXPECT_TRUE(spec.mod.published);
-  EXPECT_EQ(spec.mod.default_path, "\\Games\\GTA San Andreas");
-  EXPECT_EQ(spec.mod.description, "A camera.");
-  EXPECT_EQ(spec.mod.uninstall_path, "");
+  EXPECT_EQ(contents.mod.role, 1);
+  EXPECT_EQ(contents.mod.name, "Vantor");
+  EXPECT_EQ(contents.mod.type, 5u);
+  EXPECT_EQ(contents.mod.number, 4242u);
+  EXPECT_EQ(contents.mod.game, 2u);
+  EXPECT_TRUE(contents.mod.published);
+  EXPECT_EQ(contents.mod.default_path, "\\Games\\GTA San Andreas");
+  EXPECT_EQ(contents.mod.description, "A camera.");
+  EXPECT_EQ(contents.mod.uninstall_path, "");
 
-  ASSERT_EQ(spec.screenshots.size(), 4u);
-  EXPECT_EQ(spec.screenshots[0].kind, format::kPng);
-  EXPECT_EQ(spec.screenshots[0].source, "mods/vantor/shots/one.PNG");
-  EXPECT_EQ(spec.screenshots[1].kind, format::kJpeg);
-  EXPECT_EQ(spec.screenshots[2].kind, format::kBmp);
-  EXPECT_EQ(spec.screenshots[2].source, "/abs/three.bmp");
-  EXPECT_EQ(spec.screenshots[3].kind, format::kGif);
+  ASSERT_EQ(contents.screenshots.size(), 4u);
+  EXPECT_EQ(contents.screenshots[0].kind, format::kPng);
+  EXPECT_EQ(contents.screenshots[0].source, "mods/vantor/shots/one.PNG");
+  EXPECT_EQ(contents.screenshots[1].kind, format::kJpeg);
+  EXPECT_EQ(contents.screenshots[2].kind, format::kBmp);
+  EXPECT_EQ(contents.screenshots[2].source, "/abs/three.bmp");
+  EXPECT_EQ(contents.screenshots[3].kind, format::kGif);
 
-  ASSERT_EQ(spec.tags.size(), 2u);
-  EXPECT_EQ(spec.tags[0].number, 3u);
-  EXPECT_EQ(spec.tags[0].value, 0u);
-  EXPECT_EQ(spec.tags[1].value, 77u);
-  EXPECT_EQ(spec.tags[1].text, "uploader");
+  ASSERT_EQ(contents.tags.size(), 2u);
+  EXPECT_EQ(contents.tags[0].number, 3u);
+  EXPECT_EQ(contents.tags[0].value, 0u);
+  EXPECT_EQ(contents.tags[1].value, 77u);
+  EXPECT_EQ(contents.tags[1].text, "uploader");
 
-  ASSERT_EQ(spec.actions.size(), 3u);
-  const auto& copy = std::get<CopyAction>(spec.actions[0]);
+  ASSERT_EQ(contents.actions.size(), 3u);
+  const auto& copy = std::get<CopyAction>(contents.actions[0]);
   ASSERT_EQ(copy.files.size(), 2u);
   EXPECT_EQ(copy.files[0].source, "mods/vantor/files/Vantor.sp");
   EXPECT_EQ(copy.files[0].path, "files/Vantor.sp");
   EXPECT_EQ(copy.files[0].folder, "");
   EXPECT_EQ(copy.files[1].path, "Vantor.cfg");
   EXPECT_EQ(copy.files[1].folder, "DOCUMENTS");
-  EXPECT_EQ(std::get<DeleteAction>(spec.actions[1]).files[0].path, "old.asi");
-  EXPECT_TRUE(std::get<CopyAction>(spec.actions[2]).files.empty());
+  EXPECT_EQ(std::get<DeleteAction>(contents.actions[1]).files[0].path, "old.asi");
+  EXPECT_TRUE(std::get<CopyAction>(contents.actions[2]).files.empty());
 }
 
 TEST(ManifestTest, MinimalManifestTakesDefaults) {
-  PackageSpec spec;
-  ASSERT_TRUE(ParseManifest(R"({"mod": {"name": "M"}})", "", &spec));
-  EXPECT_EQ(spec.mod.game, 2u);
-  EXPECT_FALSE(spec.mod.published);
-  EXPECT_TRUE(spec.screenshots.empty() && spec.tags.empty() && spec.actions.empty());
+  PackageContents contents;
+  ASSERT_TRUE(ParseManifest(R"({"mod": {"name": "M"}})", "", &contents));
+  EXPECT_EQ(contents.mod.game, 2u);
+  EXPECT_FALSE(contents.mod.published);
+  EXPECT_TRUE(contents.screenshots.empty() && contents.tags.empty() && contents.actions.empty());
 }
 
 TEST(ManifestTest, ErrorsNameTheField) {
@@ -119,8 +119,8 @@ TEST(ManifestTest, ErrorsNameTheField) {
        "manifest: actions[0].delete[0].path is missing"},
   };
   for (const auto& [json, message] : cases) {
-    PackageSpec spec;
-    const Status s = ParseManifest(json, "", &spec);
+    PackageContents contents;
+    const Status s = ParseManifest(json, "", &contents);
     EXPECT_FALSE(s) << json;
     EXPECT_EQ(s.message().rfind(message, 0), 0u) << json << "\n -> " << s.message();
   }
