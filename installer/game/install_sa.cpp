@@ -165,10 +165,8 @@ img::DataSource TWMActionGTAInstallSA::PackageSource() {
   };
 }
 
-bool TWMActionGTAInstallSA::ImportRecord(ImgFileRecord& record, const std::string& full_path) {
+bool TWMActionGTAInstallSA::UseArchive(const std::string& full_path) {
   TWMActionManager& m = *rActionManager();
-  m.env().files->SetAttributes(full_path, attr::kNormal);
-  if (archive_ && UpperCase(open_path_) != UpperCase(full_path)) CloseIMG();
   if (!archive_ && !OpenIMG(full_path)) {
     if (!m.Failed()) {
       m.Action(this, Phrase(20), file_name_);
@@ -178,6 +176,14 @@ bool TWMActionGTAInstallSA::ImportRecord(ImgFileRecord& record, const std::strin
     return false;
   }
   m.Action(this, caption_, file_name_);
+  return true;
+}
+
+bool TWMActionGTAInstallSA::ImportRecord(ImgFileRecord& record, const std::string& full_path) {
+  TWMActionManager& m = *rActionManager();
+  m.env().files->SetAttributes(full_path, attr::kNormal);
+  if (archive_ && UpperCase(open_path_) != UpperCase(full_path)) CloseIMG();
+  if (!UseArchive(full_path)) return false;
 
   if (file_name_.size() > img::kMaxNameLength) {
     Fail(Status::Error("the name \"" + file_name_ + "\" is longer than the " +

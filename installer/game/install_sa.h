@@ -46,6 +46,8 @@ class TWMActionGTAInstallSA : public TWMAction {
   std::uint64_t ArchiveBytesWritten() const { return archive_bytes_written_; }
 
  private:
+  // Opens the archive at `full_path` unless it is open; on failure logs it and shows the box.
+  bool UseArchive(const std::string& full_path);
   bool ImportRecord(ImgFileRecord& record, const std::string& full_path);
   // The uninstaller's side of an archive deletion: the saved entry goes back into its slot.
   bool RestoreRecord(const ImgFileRecord& record, const std::string& full_path,

@@ -17,15 +17,7 @@ bool TWMActionGTAInstallSA::RestoreRecord(const ImgFileRecord& record,
     CloseIMG();
     return RestoreViceCityEntry(record, full_path, place.index);
   }
-  if (!archive_ && !OpenIMG(full_path)) {
-    if (!m.Failed()) {
-      m.Action(this, Phrase(20), file_name_);
-      if (!last_open_status_.message().empty()) m.Action(this, last_open_status_.message(), "");
-      ShowErrorMessageInstall();
-    }
-    return false;
-  }
-  m.Action(this, caption_, file_name_);
+  if (!UseArchive(full_path)) return false;
   const Status s =
       img::RestoreEntry(*archive_, place.index, file_name_, record.DataSize(), PackageSource());
   if (!s) {
