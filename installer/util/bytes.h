@@ -26,9 +26,7 @@ class ByteWriter {
  public:
   void U8(std::uint8_t v) { bytes_.push_back(v); }
   void U32(std::uint32_t v) {
-    std::uint8_t b[4];
-    StoreU32(b, v);
-    bytes_.insert(bytes_.end(), b, b + 4);
+    for (int shift = 0; shift < 32; shift += 8) bytes_.push_back(static_cast<std::uint8_t>(v >> shift));
   }
   void Bytes(const void* data, std::size_t size) {
     const auto* p = static_cast<const std::uint8_t*>(data);
