@@ -53,14 +53,10 @@ class TWMActionGTADelete : public TWMAction {
   int remove_index_ = -1;
 };
 
-// San Andreas: the directory follows the archive's header.
-class TWMActionGTADeleteSA : public TWMActionGTADelete {
- public:
-  bool OpenIMG(const std::string& path);
-
+// The lookups and changes both archive kinds answer the same way.
+template <typename Archive, ImgFileRecord::ArchiveKind kKind>
+class TWMActionGTADeleteOn : public TWMActionGTADelete {
  protected:
-  OpenResult OpenArchive(const std::string& full_path, Status* why) override;
-  void CloseArchive() override;
   int FindFirst(const std::string& name) const override { return archive_->FindExact(name); }
   int FindLast(const std::string& name) const override { return archive_->FindLastExact(name); }
   const img::Entry& EntryAt(std::size_t index) const override {
@@ -71,17 +67,28 @@ class TWMActionGTADeleteSA : public TWMActionGTADelete {
   }
   Status Remove(std::size_t index) override { return archive_->RemoveEntry(index); }
   bool IsOpen() const override { return archive_ != nullptr; }
-  ImgFileRecord::ArchiveKind Kind() const override {
-    return ImgFileRecord::ArchiveKind::kSanAndreas;
-  }
+  ImgFileRecord::ArchiveKind Kind() const override { return kKind; }
+
+  std::unique_ptr<Archive> archive_;
+};
+
+// San Andreas: the directory follows the archive's header.
+class TWMActionGTADeleteSA
+    : public TWMActionGTADeleteOn<img::SaArchive, ImgFileRecord::ArchiveKind::kSanAndreas> {
+ public:
+  bool OpenIMG(const std::string& path);
+
+ protected:
+  OpenResult OpenArchive(const std::string& full_path, Status* why) override;
+  void CloseArchive() override;
 
  private:
   std::unique_ptr<File> file_;
-  std::unique_ptr<img::SaArchive> archive_;
 };
 
 // Vice City: the directory lives in the ".dir" file beside the data file.
-class TWMActionGTADeleteVC : public TWMActionGTADelete {
+class TWMActionGTADeleteVC
+    : public TWMActionGTADeleteOn<img::VcArchive, ImgFileRecord::ArchiveKind::kViceCity> {
  public:
   bool OpenIMG(const std::string& path);
 
@@ -89,24 +96,10 @@ class TWMActionGTADeleteVC : public TWMActionGTADelete {
   OpenResult OpenArchive(const std::string& full_path, Status* why) override;
   void ReportUnavailable() override;
   void CloseArchive() override;
-  int FindFirst(const std::string& name) const override { return archive_->FindExact(name); }
-  int FindLast(const std::string& name) const override { return archive_->FindLastExact(name); }
-  const img::Entry& EntryAt(std::size_t index) const override {
-    return archive_->entries()[index];
-  }
-  Status ReadEntryData(const img::Entry& entry, const img::DataSink& sink) override {
-    return archive_->ReadData(entry, sink);
-  }
-  Status Remove(std::size_t index) override { return archive_->RemoveEntry(index); }
-  bool IsOpen() const override { return archive_ != nullptr; }
-  ImgFileRecord::ArchiveKind Kind() const override {
-    return ImgFileRecord::ArchiveKind::kViceCity;
-  }
 
  private:
   std::unique_ptr<File> data_;
   std::unique_ptr<File> directory_;
-  std::unique_ptr<img::VcArchive> archive_;
 };
 
 }  // namespace quillon
