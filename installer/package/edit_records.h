@@ -2,8 +2,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "installer/package/format.h"
+#include "installer/util/bytes.h"
 
 // Entries of the three editing actions: replace string (N5), game settings (N6) and registry
 // (N7). The actions, the package writer and the record measurer share these layouts.
@@ -55,5 +57,18 @@ constexpr std::uint32_t kReplaceStringRecord = 5;  // N5
 constexpr std::uint32_t kSettingsRecord = 6;       // N6
 constexpr std::uint32_t kRegistryRecord = 7;       // N7
 }  // namespace edit_format
+
+// The payload of an N5, N6 or N7 record: a count and fixed-size entries.
+template <typename Entry>
+std::vector<std::uint8_t> EntryPayload(const std::vector<Entry>& entries) {
+  ByteWriter w;
+  w.U32(static_cast<std::uint32_t>(entries.size()));
+  for (const Entry& e : entries) {
+    const std::size_t at = w.bytes().size();
+    w.bytes().resize(at + Entry::kSize);
+    e.Write(w.bytes().data() + at);
+  }
+  return std::move(w.bytes());
+}
 
 }  // namespace quillon

@@ -193,18 +193,6 @@ Status CheckEditAction(const PackageAction& action, const std::string& at) {
   return Status::Ok();
 }
 
-// The payload of an N5, N6 or N7 record: a count and fixed-size entries.
-template <typename Entry>
-std::vector<std::uint8_t> EditPayload(const std::vector<Entry>& entries) {
-  ByteWriter w;
-  w.U32(static_cast<std::uint32_t>(entries.size()));
-  for (const Entry& e : entries) {
-    const std::size_t at = w.bytes().size();
-    w.bytes().resize(at + Entry::kSize);
-    e.Write(w.bytes().data() + at);
-  }
-  return std::move(w.bytes());
-}
 
 // Game archives: the IMG file record of the N3 and N4 actions.
 constexpr std::uint32_t kArchiveImportRecord = 3;  // N3
@@ -465,12 +453,12 @@ Status WritePackage(FileSystem& fs, const PackageContents& contents, File& file)
       std::uint32_t number = edit_format::kRegistryRecord;
       if (const auto* edits = std::get_if<ReplaceStringAction>(&contents.actions[i])) {
         number = edit_format::kReplaceStringRecord;
-        payload = EditPayload(edits->entries);
+        payload = EntryPayload(edits->entries);
       } else if (const auto* settings = std::get_if<SettingsAction>(&contents.actions[i])) {
         number = edit_format::kSettingsRecord;
-        payload = EditPayload(settings->entries);
+        payload = EntryPayload(settings->entries);
       } else {
-        payload = EditPayload(std::get<RegistryAction>(contents.actions[i]).entries);
+        payload = EntryPayload(std::get<RegistryAction>(contents.actions[i]).entries);
       }
       if (Status s = out.Record(format::kActionLetter, number); !s) return s;
       if (Status s = out.Put(payload); !s) return s;

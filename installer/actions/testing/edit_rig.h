@@ -71,17 +71,7 @@ struct EditRig {
   std::vector<std::string> log;
 };
 
-template <typename Entry>
-std::vector<std::uint8_t> EntryPayload(const std::vector<Entry>& entries) {
-  ByteWriter w;
-  w.U32(static_cast<std::uint32_t>(entries.size()));
-  for (const Entry& e : entries) {
-    const std::size_t at = w.bytes().size();
-    w.bytes().resize(at + Entry::kSize);
-    e.Write(w.bytes().data() + at);
-  }
-  return w.bytes();
-}
+using quillon::EntryPayload;
 
 // An N1 payload copying `bytes` to `path` in the game folder.
 inline std::vector<std::uint8_t> CopyPayload(const std::string& path, const std::string& bytes) {
