@@ -8,23 +8,15 @@
 
 #include "installer/package/pe_reader.h"
 #include "installer/package/testing/memory_file.h"
+#include "installer/package/testing/file_bytes.h"
 #include "installer/package/testing/pe_fixture.h"
 #include "installer/platform/fake/memory_file_system.h"
 
 namespace quillon::pack {
 namespace {
 
-void Put(MemoryFileSystem& fs, const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  ASSERT_EQ(fs.WriteWholeFile(path, std::string(bytes.begin(), bytes.end())), err::kSuccess);
-}
-void Put(MemoryFileSystem& fs, const std::string& path, const std::string& text) {
-  ASSERT_EQ(fs.WriteWholeFile(path, text), err::kSuccess);
-}
-std::optional<std::vector<std::uint8_t>> Get(MemoryFileSystem& fs, const std::string& path) {
-  const std::optional<std::string> text = fs.ReadWholeFile(path);
-  if (!text) return std::nullopt;
-  return std::vector<std::uint8_t>(text->begin(), text->end());
-}
+using testing::Get;
+using testing::Put;
 
 
 constexpr const char* kManifest = R"({
