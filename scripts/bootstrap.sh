@@ -10,6 +10,7 @@ packages=(
   xvfb x11-utils xdotool imagemagick
   libstb-dev nlohmann-json3-dev
   osslsigncode openssl liblnk-utils nsis
+  ccache
 )
 
 missing=()
