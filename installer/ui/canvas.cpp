@@ -1,0 +1,222 @@
+#include "installer/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillon::ui {
+namespace {
+
+inline std::uint32_t Scale(std::uint32_t p, unsigned a) {
+  if (a == 255) return p;
+  unsigned c0 = ((p & 255) * a + 127) / 255;
+  unsigned c1 = (((p >> 8) & 255) * a + 127) / 255;
+  unsigned c2 = (((p >> 16) & 255) * a + 127) / 255;
+  unsigned c3 = ((p >> 24) * a + 127) / 255;
+  return (c3 << 24) | (c2 << 16) | (c1 << 8) | c0;
+}
+
+// Premultiplied source over destination.
+inline std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
+  unsigned sa = src >> 24;
+  if (sa == 255) return src;
+  if (sa == 0) return dst;
+  unsigned inv = 255 - sa;
+  unsigned c0 = (src & 255) + ((dst & 255) * inv + 127) / 255;
+  unsigned c1 = ((src >> 8) & 255) + (((dst >> 8) & 255) * inv + 127) / 255;
+  unsigned c2 = ((src >> 16) & 255) + (((dst >> 16) & 255) * inv + 127) / 255;
+  unsigned c3 = sa + ((dst >> 24) * inv + 127) / 255;
+  return (std::min(c3, 255u) << 24) | (std::min(c2, 255u) << 16) | (std::min(c1, 255u) << 8) |
+         std::min(c0, 255u);
+}
+
+struct Tap {
+  int first = 0;
+  std::vector<float> weights;
+};
+
+// Triangle filter whose support widens with the shrink factor, so shrinking averages every
+// source pixel and enlarging interpolates linearly.
+std::vector<Tap> Taps(int source, int dest) {
+  std::vector<Tap> taps(std::size_t(std::max(dest, 0)));
+  double scale = double(source) / dest;
+  double radius = std::max(1.0, scale);
+  for (int d = 0; d < dest; ++d) {
+    double center = (d + 0.5) * scale - 0.5;
+    int lo = std::max(0, int(std::floor(center - radius)) + 1);
+    int hi = std::min(source - 1, int(std::ceil(center + radius)) - 1);
+    if (hi < lo) lo = hi = std::clamp(int(std::lround(center)), 0, source - 1);
+    Tap& t = taps[std::size_t(d)];
+    t.first = lo;
+    double sum = 0;
+    for (int s = lo; s <= hi; ++s) {
+      double w = std::max(0.0, 1.0 - std::abs(s - center) / radius);
+      t.weights.push_back(float(w));
+      sum += w;
+    }
+    if (sum <= 0) {
+      t.weights.assign(t.weights.size(), 0.0f);
+      t.weights[0] = 1.0f;
+      sum = 1;
+    }
+    for (float& w : t.weights) w = float(w / sum);
+  }
+  return taps;
+}
+
+}  // namespace
+
+Bitmap Resample(const Bitmap& src, int width, int height) {
+  if (width <= 0 || height <= 0 || src.empty()) return Bitmap(std::max(width, 0), std::max(height, 0));
+  if (width == src.width() && height == src.height()) return src;
+  std::vector<Tap> hx = Taps(src.width(), width);
+  std::vector<Tap> vy = Taps(src.height(), height);
+  // Horizontal pass into floats, then vertical; premultiplied channels filter correctly.
+  std::vector<float> mid(std::size_t(width) * std::size_t(src.height()) * 4);
+  for (int y = 0; y < src.height(); ++y) {
+    const std::uint32_t* row = src.row(y);
+    float* out = &mid[std::size_t(y) * std::size_t(width) * 4];
+    for (int x = 0; x < width; ++x) {
+      const Tap& t = hx[std::size_t(x)];
+      float acc[4] = {0, 0, 0, 0};
+      for (std::size_t i = 0; i < t.weights.size(); ++i) {
+        std::uint32_t p = row[t.first + int(i)];
+        float w = t.weights[i];
+        acc[0] += w * float(p & 255);
+        acc[1] += w * float((p >> 8) & 255);
+        acc[2] += w * float((p >> 16) & 255);
+        acc[3] += w * float(p >> 24);
+      }
+      std::copy(acc, acc + 4, out + std::size_t(x) * 4);
+    }
+  }
+  Bitmap dst(width, height);
+  for (int y = 0; y < height; ++y) {
+    const Tap& t = vy[std::size_t(y)];
+    std::uint32_t* out = dst.row(y);
+    for (int x = 0; x < width; ++x) {
+      float acc[4] = {0, 0, 0, 0};
+      for (std::size_t i = 0; i < t.weights.size(); ++i) {
+        const float* p = &mid[(std::size_t(t.first + int(i)) * std::size_t(width) + std::size_t(x)) * 4];
+        float w = t.weights[i];
+        for (int c = 0; c < 4; ++c) acc[c] += w * p[c];
+      }
+      unsigned ch[4];
+      for (int c = 0; c < 4; ++c) ch[c] = unsigned(std::clamp(std::lround(acc[c]), 0l, 255l));
+      ch[0] = std::min(ch[0], ch[3]);
+      ch[1] = std::min(ch[1], ch[3]);
+      ch[2] = std::min(ch[2], ch[3]);
+      out[x] = (ch[3] << 24) | (ch[2] << 16) | (ch[1] << 8) | ch[0];
+    }
+  }
+  return dst;
+}
+
+Canvas::Canvas(Bitmap& target) : target_(target), clip_(target.rect()) {}
+
+void Canvas::Translate(int dx, int dy) {
+  origin_.x += dx;
+  origin_.y += dy;
+}
+
+void Canvas::IntersectClip(const Rect& local) { clip_ = clip_.Intersect(local.Offset(origin_.x, origin_.y)); }
+
+Rect Canvas::ToTarget(const Rect& local) const {
+  return local.Offset(origin_.x, origin_.y).Intersect(clip_);
+}
+
+void Canvas::Fill(const Rect& r, Color c) {
+  Rect t = ToTarget(r);
+  std::uint32_t p = Premultiply(c);
+  for (int y = t.top; y < t.bottom; ++y) {
+    std::uint32_t* row = target_.row(y);
+    for (int x = t.left; x < t.right; ++x) row[x] = Over(p, row[x]);
+  }
+}
+
+void Canvas::Replace(const Rect& r, Color c) {
+  Rect t = ToTarget(r);
+  std::uint32_t p = Premultiply(c);
+  for (int y = t.top; y < t.bottom; ++y) std::fill(target_.row(y) + t.left, target_.row(y) + t.right, p);
+}
+
+void Canvas::Frame(const Rect& r, Color c, int w) {
+  if (r.Empty() || w <= 0) return;
+  w = std::min({w, (r.Width() + 1) / 2, (r.Height() + 1) / 2});
+  Fill({r.left, r.top, r.right, r.top + w}, c);
+  Fill({r.left, r.bottom - w, r.right, r.bottom}, c);
+  Fill({r.left, r.top + w, r.left + w, r.bottom - w}, c);
+  Fill({r.right - w, r.top + w, r.right, r.bottom - w}, c);
+}
+
+void Canvas::DashedFrame(const Rect& r, Color c) {
+  for (int x = r.left; x < r.right; ++x) {
+    if (((x - r.left) / 3) % 2) continue;
+    Fill({x, r.top, x + 1, r.top + 1}, c);
+    Fill({x, r.bottom - 1, x + 1, r.bottom}, c);
+  }
+  for (int y = r.top; y < r.bottom; ++y) {
+    if (((y - r.top) / 3) % 2) continue;
+    Fill({r.left, y, r.left + 1, y + 1}, c);
+    Fill({r.right - 1, y, r.right, y + 1}, c);
+  }
+}
+
+void Canvas::Draw(const Bitmap& b, int x, int y, int alpha) { DrawPart(b, b.rect(), x, y, alpha); }
+
+void Canvas::DrawPart(const Bitmap& b, const Rect& part, int x, int y, int alpha) {
+  Rect src = part.Intersect(b.rect());
+  x += src.left - part.left;
+  y += src.top - part.top;
+  Rect t = ToTarget(Rect::FromSize(x, y, src.Width(), src.Height()));
+  unsigned a = unsigned(std::clamp(alpha, 0, 255));
+  if (a == 0) return;
+  int sx0 = src.left + (t.left - (x + origin_.x));
+  int sy0 = src.top + (t.top - (y + origin_.y));
+  for (int ty = t.top; ty < t.bottom; ++ty) {
+    const std::uint32_t* in = b.row(sy0 + ty - t.top) + sx0;
+    std::uint32_t* out = target_.row(ty) + t.left;
+    for (int i = 0; i < t.Width(); ++i) out[i] = Over(Scale(in[i], a), out[i]);
+  }
+}
+
+void Canvas::Copy(const Bitmap& b, int x, int y) {
+  Rect t = ToTarget(Rect::FromSize(x, y, b.width(), b.height()));
+  int sx0 = t.left - (x + origin_.x);
+  int sy0 = t.top - (y + origin_.y);
+  for (int ty = t.top; ty < t.bottom; ++ty) {
+    const std::uint32_t* in = b.row(sy0 + ty - t.top) + sx0;
+    std::copy(in, in + t.Width(), target_.row(ty) + t.left);
+  }
+}
+
+void Canvas::StretchDraw(const Bitmap& b, const Rect& dest, int alpha) {
+  StretchDrawPart(b, b.rect(), dest, alpha);
+}
+
+void Canvas::StretchDrawPart(const Bitmap& b, const Rect& part, const Rect& dest, int alpha) {
+  if (dest.Empty() || ToTarget(dest).Empty()) return;
+  Rect src = part.Intersect(b.rect());
+  if (src.Empty()) return;
+  if (src.Width() == dest.Width() && src.Height() == dest.Height()) {
+    DrawPart(b, src, dest.left, dest.top, alpha);
+    return;
+  }
+  Bitmap scaled = Resample(src == b.rect() ? b : b.Crop(src), dest.Width(), dest.Height());
+  Draw(scaled, dest.left, dest.top, alpha);
+}
+
+void Canvas::DrawMask(const CoverageMask& m, int x, int y, Color c) {
+  Rect t = ToTarget(Rect::FromSize(x, y, m.width, m.height));
+  if (mask_areas_ != nullptr && !t.Empty()) mask_areas_->push_back(t);
+  std::uint32_t p = Premultiply(c);
+  int mx0 = t.left - (x + origin_.x);
+  int my0 = t.top - (y + origin_.y);
+  for (int ty = t.top; ty < t.bottom; ++ty) {
+    const std::uint8_t* cov = &m.coverage[std::size_t(my0 + ty - t.top) * std::size_t(m.width) + std::size_t(mx0)];
+    std::uint32_t* out = target_.row(ty) + t.left;
+    for (int i = 0; i < t.Width(); ++i)
+      if (cov[i]) out[i] = Over(Scale(p, cov[i]), out[i]);
+  }
+}
+
+}  // namespace quillon::ui

@@ -1,0 +1,118 @@
+#include "installer/ui/picture.h"
+
+#include <climits>
+#include <cstring>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_GIF
+#define STBI_ONLY_BMP
+#define STBI_MAX_DIMENSIONS 16384
+#include <stb/stb_image.h>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+
+namespace quillon::ui {
+namespace {
+
+constexpr long long kMaxPixels = 64ll * 1024 * 1024;
+
+Bitmap FromRgba(const unsigned char* rgba, int w, int h) {
+  Bitmap b(w, h);
+  for (int y = 0; y < h; ++y) {
+    std::uint32_t* row = b.row(y);
+    const unsigned char* in = rgba + std::size_t(y) * std::size_t(w) * 4;
+    for (int x = 0; x < w; ++x, in += 4) row[x] = Premultiply(Argb(in[3], in[0], in[1], in[2]));
+  }
+  return b;
+}
+
+}  // namespace
+
+PictureFormat SniffPictureFormat(const std::uint8_t* d, std::size_t n) {
+  if (n >= 8 && std::memcmp(d, "\x89PNG\r\n\x1a\n", 8) == 0) return PictureFormat::kPng;
+  if (n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) return PictureFormat::kJpeg;
+  if (n >= 6 && (std::memcmp(d, "GIF87a", 6) == 0 || std::memcmp(d, "GIF89a", 6) == 0))
+    return PictureFormat::kGif;
+  if (n >= 2 && d[0] == 'B' && d[1] == 'M') return PictureFormat::kBmp;
+  return PictureFormat::kUnknown;
+}
+
+Picture::Picture(Bitmap image) {
+  frames_.push_back({std::move(image), 0});
+}
+
+const Bitmap& Picture::bitmap() const {
+  static const Bitmap kEmpty;
+  return frames_.empty() ? kEmpty : frames_[0].image;
+}
+
+Bitmap& Picture::bitmap() {
+  if (frames_.empty()) frames_.push_back({});
+  return frames_[0].image;
+}
+
+Status Picture::Decode(const std::uint8_t* data, std::size_t size, Picture* out) {
+  PictureFormat format = SniffPictureFormat(data, size);
+  if (format == PictureFormat::kUnknown) return Status::Error("not a PNG, JPEG, GIF or BMP picture");
+  if (size > std::size_t(INT_MAX)) return Status::Error("picture too large");
+  int len = int(size);
+  int w = 0, h = 0, comp = 0;
+  if (!stbi_info_from_memory(data, len, &w, &h, &comp))
+    return Status::Error(std::string("damaged picture: ") + stbi_failure_reason());
+  if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || (long long)w * h > kMaxPixels)
+    return Status::Error("picture too large");
+
+  Picture result;
+  result.format_ = format;
+  if (format == PictureFormat::kGif) {
+    int* delays = nullptr;
+    int frames = 0;
+    stbi_uc* pixels = stbi_load_gif_from_memory(data, len, &delays, &w, &h, &frames, &comp, 4);
+    if (pixels == nullptr) return Status::Error(std::string("damaged picture: ") + stbi_failure_reason());
+    std::size_t frame_bytes = std::size_t(w) * std::size_t(h) * 4;
+    for (int i = 0; i < frames; ++i)
+      result.frames_.push_back({FromRgba(pixels + frame_bytes * std::size_t(i), w, h),
+                                delays != nullptr ? delays[i] : 0});
+    stbi_image_free(pixels);
+    if (delays != nullptr) stbi_image_free(delays);
+    if (result.frames_.empty()) return Status::Error("damaged picture: no frames");
+  } else {
+    stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &comp, 4);
+    if (pixels == nullptr) return Status::Error(std::string("damaged picture: ") + stbi_failure_reason());
+    result.frames_.push_back({FromRgba(pixels, w, h), 0});
+    stbi_image_free(pixels);
+  }
+  *out = std::move(result);
+  return Status::Ok();
+}
+
+std::vector<std::uint8_t> EncodePng(const Bitmap& b) {
+  std::vector<std::uint8_t> out;
+  if (b.empty()) return out;
+  std::vector<unsigned char> rgba(std::size_t(b.width()) * std::size_t(b.height()) * 4);
+  for (int y = 0; y < b.height(); ++y)
+    for (int x = 0; x < b.width(); ++x) {
+      Color c = b.At(x, y);
+      unsigned char* p = &rgba[(std::size_t(y) * std::size_t(b.width()) + std::size_t(x)) * 4];
+      p[0] = (unsigned char)RedOf(c);
+      p[1] = (unsigned char)GreenOf(c);
+      p[2] = (unsigned char)BlueOf(c);
+      p[3] = (unsigned char)AlphaOf(c);
+    }
+  auto sink = [](void* ctx, void* data, int n) {
+    auto* v = static_cast<std::vector<std::uint8_t>*>(ctx);
+    v->insert(v->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + n);
+  };
+  if (!stbi_write_png_to_func(sink, &out, b.width(), b.height(), 4, rgba.data(), b.width() * 4))
+    out.clear();
+  return out;
+}
+
+}  // namespace quillon::ui

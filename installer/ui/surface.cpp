@@ -1,0 +1,213 @@
+#include "installer/ui/surface.h"
+
+#include <algorithm>
+
+namespace quillon::ui {
+
+Surface::Surface(TextRenderer* text, TimerService* timers) : text_(text), timers_(timers) {}
+
+Surface::~Surface() {
+  // Controls may stop timers or ask for repaints while they go.
+  for (auto& c : controls_) c->host_ = nullptr;
+  controls_.clear();
+}
+
+void Surface::SetClientSize(Size size) {
+  size_ = size;
+  InvalidateRect({0, 0, size.width, size.height});
+}
+
+void Surface::SetColor(Color color) {
+  color_ = color;
+  InvalidateRect({0, 0, size_.width, size_.height});
+}
+
+void Surface::SetBackground(Bitmap picture) {
+  background_ = std::move(picture);
+  InvalidateRect({0, 0, size_.width, size_.height});
+}
+
+Control* Surface::Add(std::unique_ptr<Control> control) {
+  Control* raw = control.get();
+  raw->host_ = this;
+  controls_.push_back(std::move(control));
+  raw->Placed();
+  raw->Invalidate();
+  return raw;
+}
+
+void Surface::Remove(Control* control) {
+  auto it = std::find_if(controls_.begin(), controls_.end(),
+                         [&](const auto& c) { return c.get() == control; });
+  if (it == controls_.end()) return;
+  InvalidateRect(control->BoundsRect());
+  ControlGone(control);
+  (*it)->host_ = nullptr;
+  controls_.erase(it);
+}
+
+void Surface::BringToFront(Control* control) {
+  auto it = std::find_if(controls_.begin(), controls_.end(),
+                         [&](const auto& c) { return c.get() == control; });
+  if (it == controls_.end() || it + 1 == controls_.end()) return;
+  std::unique_ptr<Control> c = std::move(*it);
+  controls_.erase(it);
+  controls_.push_back(std::move(c));
+  control->Invalidate();
+}
+
+Control* Surface::Find(std::string_view name) const {
+  for (const auto& c : controls_)
+    if (c->name == name) return c.get();
+  return nullptr;
+}
+
+Control* Surface::ControlAt(Point p, bool allow_disabled) const {
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    Control* c = it->get();
+    if (!c->Visible() || (!allow_disabled && !c->Enabled())) continue;
+    if (c->BoundsRect().Contains(p) && c->HitTest(Local(c, p))) return c;
+  }
+  return nullptr;
+}
+
+void Surface::UpdateHover(Point p) {
+  Control* now = ControlAt(p, true);
+  if (now == hovered_) return;
+  Control* old = hovered_;
+  hovered_ = now;
+  if (old != nullptr) old->MouseLeave();
+  if (now != nullptr && hovered_ == now) now->MouseEnter();
+}
+
+void Surface::UpdateHintAndCursor(Point p) {
+  Control* c = captured_ != nullptr ? captured_ : hovered_;
+  Cursor cursor = c != nullptr ? c->CursorAt(Local(c, p)) : Cursor::kDefault;
+  if (!cursor_ || *cursor_ != cursor) {
+    cursor_ = cursor;
+    if (OnCursor) OnCursor(cursor);
+  }
+  std::string hint = (hovered_ != nullptr && hovered_->show_hint) ? hovered_->HintAt(Local(hovered_, p)) : "";
+  if (hint != hint_) {
+    hint_ = hint;
+    if (OnHint) OnHint(hint);
+  }
+}
+
+void Surface::MouseMove(Point p, int shift) {
+  UpdateHover(p);
+  if (captured_ != nullptr) {
+    captured_->MouseMove(shift, Local(captured_, p));
+  } else if (background_captured_ || hovered_ == nullptr || !hovered_->Enabled() ||
+             hovered_->drags_window) {
+    if (hovered_ != nullptr && hovered_->Enabled() && hovered_->drags_window)
+      hovered_->MouseMove(shift, Local(hovered_, p));
+    if (OnBackgroundMouseMove) OnBackgroundMouseMove(p, shift);
+  } else {
+    hovered_->MouseMove(shift, Local(hovered_, p));
+  }
+  UpdateHintAndCursor(p);
+}
+
+void Surface::MouseDown(MouseButton button, Point p, int shift) {
+  UpdateHover(p);
+  Control* target = ControlAt(p, false);
+  if (captured_ != nullptr) target = captured_;  // a second button while one is held
+  if (target != nullptr && !target->drags_window) {
+    bool first = captured_ == nullptr;
+    captured_ = target;
+    if (first) click_pending_ = button == MouseButton::kLeft && !(shift & kDouble);
+    if (button == MouseButton::kLeft && (shift & kDouble)) target->DblClick();
+    // The handlers may hide or remove the control.
+    if (captured_ == target) target->MouseDown(button, shift, Local(target, p));
+  } else {
+    if (target != nullptr) target->MouseDown(button, shift, Local(target, p));
+    background_captured_ = true;
+    if (OnBackgroundMouseDown) OnBackgroundMouseDown(button, p, shift);
+  }
+  UpdateHintAndCursor(p);
+}
+
+void Surface::MouseUp(MouseButton button, Point p, int shift) {
+  if (captured_ != nullptr) {
+    Control* c = captured_;
+    bool click = click_pending_ && button == MouseButton::kLeft;
+    captured_ = nullptr;
+    click_pending_ = false;
+    c->MouseUp(button, shift, Local(c, p));
+    // Still there (a handler may have removed it) and released over itself: a click.
+    bool alive = std::any_of(controls_.begin(), controls_.end(), [&](const auto& o) { return o.get() == c; });
+    if (click && alive && c->Visible() && c->Enabled() && c->BoundsRect().Contains(p) &&
+        c->HitTest(Local(c, p)))
+      c->Click();
+  } else {
+    Control* target = ControlAt(p, false);
+    if (target != nullptr && target->drags_window) target->MouseUp(button, shift, Local(target, p));
+    background_captured_ = false;
+    if (OnBackgroundMouseUp) OnBackgroundMouseUp(button, p, shift);
+  }
+  UpdateHover(p);
+  UpdateHintAndCursor(p);
+}
+
+void Surface::MouseLeft() {
+  if (captured_ != nullptr) return;  // still ours until the button comes up
+  Control* old = hovered_;
+  hovered_ = nullptr;
+  if (old != nullptr) old->MouseLeave();
+  if (!hint_.empty()) {
+    hint_.clear();
+    if (OnHint) OnHint(hint_);
+  }
+}
+
+bool Surface::MouseWheel(int delta, Point p, int shift) {
+  Control* c = ControlAt(p, false);
+  return c != nullptr && c->MouseWheel(delta, shift, Local(c, p));
+}
+
+void Surface::InvalidateRect(const Rect& area) {
+  Rect r = area.Intersect({0, 0, size_.width, size_.height});
+  if (r.Empty()) return;
+  dirty_ = dirty_.Union(r);
+  if (OnInvalidate) OnInvalidate(r);
+}
+
+void Surface::PaintBackground(Canvas& canvas, const Rect& area) {
+  canvas.Replace(area, color_);
+  if (!background_.empty()) canvas.Draw(background_, 0, 0);
+}
+
+void Surface::ControlGone(Control* control) {
+  if (hovered_ == control) hovered_ = nullptr;
+  if (captured_ == control) {
+    captured_ = nullptr;
+    click_pending_ = false;
+  }
+}
+
+void Surface::Render(Bitmap& target, const Rect& area, std::vector<Rect>* text_areas) {
+  Rect clip = area.Intersect({0, 0, size_.width, size_.height}).Intersect(target.rect());
+  if (clip.Empty()) return;
+  Canvas canvas(target);
+  canvas.IntersectClip(clip);
+  PaintBackground(canvas, clip);
+  canvas.RecordMasksInto(text_areas);
+  for (const auto& c : controls_) {
+    if (!c->Visible()) continue;
+    Rect r = c->BoundsRect().Intersect(clip);
+    if (r.Empty()) continue;
+    Canvas::Saved saved(canvas);
+    canvas.IntersectClip(c->BoundsRect());
+    canvas.Translate(c->Left(), c->Top());
+    c->Paint(canvas);
+  }
+}
+
+Bitmap Surface::RenderAll(std::vector<Rect>* text_areas) {
+  Bitmap b(size_.width, size_.height);
+  Render(b, b.rect(), text_areas);
+  return b;
+}
+
+}  // namespace quillon::ui

@@ -1,0 +1,96 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "installer/ui/control.h"
+
+namespace quillon::ui {
+
+// The client area of a form: a background and windowless controls in z-order (last on top).
+// It routes mouse input to them (capture while a button is held, enter and leave, hit tests),
+// gathers the area to repaint and paints it. It knows nothing of the window system: a Win32
+// form feeds it messages and shows its pixels; tests and previews drive it directly.
+class Surface : public ControlHost {
+ public:
+  Surface(TextRenderer* text, TimerService* timers);
+  ~Surface() override;
+
+  Size ClientSize() const { return size_; }
+  void SetClientSize(Size size);
+  void SetColor(Color color);
+  Color GetColor() const { return color_; }
+  // A picture drawn at 0,0 over the colour.
+  void SetBackground(Bitmap picture);
+
+  // Adds a control on top of the others; the surface owns it.
+  template <class T, class... Args>
+  T* Add(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    Add(std::move(c));
+    return raw;
+  }
+  Control* Add(std::unique_ptr<Control> control);
+  void Remove(Control* control);
+  void BringToFront(Control* control) override;
+  const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+  Control* Find(std::string_view name) const;
+  // The topmost visible control that takes the point (enabled ones only unless allowed).
+  Control* ControlAt(Point p, bool allow_disabled) const;
+
+  // Input in client coordinates.
+  void MouseMove(Point p, int shift);
+  void MouseDown(MouseButton button, Point p, int shift);
+  void MouseUp(MouseButton button, Point p, int shift);
+  // The pointer left the window.
+  void MouseLeft();
+  bool MouseWheel(int delta, Point p, int shift);
+  Control* Hovered() const { return hovered_; }
+  Control* Captured() const { return captured_; }
+
+  // Painting.
+  Rect Dirty() const { return dirty_; }
+  void ClearDirty() { dirty_ = {}; }
+  // Paints `area` (client coordinates) of the background and the controls into `target`.
+  void Render(Bitmap& target, const Rect& area, std::vector<Rect>* text_areas = nullptr);
+  Bitmap RenderAll(std::vector<Rect>* text_areas = nullptr);
+
+  // What the window does with the surface's requests.
+  std::function<void(const Rect&)> OnInvalidate;
+  std::function<void(Cursor)> OnCursor;
+  std::function<void(const std::string&)> OnHint;
+  // Presses and moves that reach no control (the background, or a control that drags).
+  std::function<void(MouseButton, Point, int shift)> OnBackgroundMouseDown;
+  std::function<void(Point, int shift)> OnBackgroundMouseMove;
+  std::function<void(MouseButton, Point, int shift)> OnBackgroundMouseUp;
+
+  // ControlHost
+  void InvalidateRect(const Rect& area) override;
+  TextRenderer& Text() override { return *text_; }
+  TimerService& Timers() override { return *timers_; }
+  void PaintBackground(Canvas& canvas, const Rect& area) override;
+  void ControlGone(Control* control) override;
+
+ private:
+  void UpdateHover(Point p);
+  void UpdateHintAndCursor(Point p);
+  Point Local(const Control* c, Point p) const { return {p.x - c->Left(), p.y - c->Top()}; }
+
+  TextRenderer* text_;
+  TimerService* timers_;
+  Size size_;
+  Color color_ = Rgb(240, 240, 240);
+  Bitmap background_;
+  std::vector<std::unique_ptr<Control>> controls_;
+  Control* hovered_ = nullptr;
+  Control* captured_ = nullptr;
+  bool background_captured_ = false;
+  bool click_pending_ = false;
+  Rect dirty_;
+  std::optional<Cursor> cursor_;
+  std::string hint_;
+};
+
+}  // namespace quillon::ui

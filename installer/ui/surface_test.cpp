@@ -1,0 +1,160 @@
+#include "installer/ui/surface.h"
+
+#include <gtest/gtest.h>
+
+#include "installer/ui/fake/manual_timers.h"
+#include "installer/ui/testing/fixed_text.h"
+#include "installer/ui/testing/probe_control.h"
+
+namespace quillon::ui {
+namespace {
+
+using testing::ProbeControl;
+using Log = std::vector<std::string>;
+
+struct SurfaceRig {
+  testing::FixedText text;
+  fake::ManualTimers timers;
+  Surface surface{&text, &timers};
+  SurfaceRig() { surface.SetClientSize({100, 100}); }
+  ProbeControl* Probe(int l, int t, int w, int h, Color c = kBlack) {
+    ProbeControl* p = surface.Add<ProbeControl>(c);
+    p->SetBounds(l, t, w, h);
+    return p;
+  }
+};
+
+TEST(Surface, ClickNeedsPressAndReleaseOverTheSameControl) {
+  SurfaceRig rig;
+  ProbeControl* a = rig.Probe(10, 10, 20, 20);
+  ProbeControl* b = rig.Probe(40, 10, 20, 20);
+  Surface& s = rig.surface;
+
+  s.MouseMove({15, 15}, 0);
+  s.MouseDown(MouseButton::kLeft, {15, 15}, kLeftHeld);
+  s.MouseMove({45, 15}, kLeftHeld);  // captured: a still gets the move, in its coordinates
+  s.MouseUp(MouseButton::kLeft, {45, 15}, 0);
+  EXPECT_EQ(a->log, (Log{"enter", "move 5,5", "down 5,5", "leave", "move 35,5", "up 35,5"}));
+  EXPECT_EQ(b->log, (Log{"enter"}));
+
+  a->log.clear();
+  s.MouseMove({12, 12}, 0);
+  s.MouseDown(MouseButton::kLeft, {12, 12}, kLeftHeld);
+  s.MouseUp(MouseButton::kLeft, {13, 12}, 0);
+  EXPECT_EQ(a->log, (Log{"enter", "move 2,2", "down 2,2", "up 3,2", "click"}));
+
+  // Right button: no click. Double click: DblClick, then a press marked double, no click.
+  a->log.clear();
+  s.MouseDown(MouseButton::kRight, {12, 12}, 0);
+  s.MouseUp(MouseButton::kRight, {12, 12}, 0);
+  s.MouseDown(MouseButton::kLeft, {12, 12}, kDouble);
+  s.MouseUp(MouseButton::kLeft, {12, 12}, 0);
+  EXPECT_EQ(a->log, (Log{"down 2,2", "up 2,2", "dblclick", "down 2,2", "up 2,2"}));
+}
+
+TEST(Surface, TopmostControlWinsAndDisabledOnesLetPressesThrough) {
+  SurfaceRig rig;
+  ProbeControl* under = rig.Probe(0, 0, 50, 50);
+  ProbeControl* over = rig.Probe(10, 10, 10, 10);
+  std::vector<Point> background;
+  rig.surface.OnBackgroundMouseDown = [&](MouseButton, Point p, int) { background.push_back(p); };
+
+  rig.surface.MouseDown(MouseButton::kLeft, {15, 15}, 0);
+  rig.surface.MouseUp(MouseButton::kLeft, {15, 15}, 0);
+  EXPECT_EQ(over->log.back(), "click");
+  EXPECT_TRUE(std::find(under->log.begin(), under->log.end(), "click") == under->log.end());
+
+  over->SetEnabled(false);
+  over->log.clear();
+  under->log.clear();
+  rig.surface.MouseMove({16, 16}, 0);
+  rig.surface.MouseDown(MouseButton::kLeft, {16, 16}, 0);
+  rig.surface.MouseUp(MouseButton::kLeft, {16, 16}, 0);
+  EXPECT_EQ(over->log, Log{});
+  EXPECT_EQ(under->log.back(), "click");
+
+  rig.surface.MouseDown(MouseButton::kLeft, {70, 70}, 0);
+  rig.surface.MouseUp(MouseButton::kLeft, {70, 70}, 0);
+  EXPECT_EQ(background, (std::vector<Point>{{70, 70}}));
+}
+
+TEST(Surface, ControlsThatDragTheWindowPassPressesToTheBackground) {
+  SurfaceRig rig;
+  ProbeControl* label = rig.Probe(0, 0, 50, 50);
+  label->drags_window = true;
+  int downs = 0, moves = 0;
+  rig.surface.OnBackgroundMouseDown = [&](MouseButton, Point, int) { ++downs; };
+  rig.surface.OnBackgroundMouseMove = [&](Point, int) { ++moves; };
+  rig.surface.MouseDown(MouseButton::kLeft, {5, 5}, 0);
+  rig.surface.MouseMove({70, 70}, kLeftHeld);
+  rig.surface.MouseUp(MouseButton::kLeft, {70, 70}, 0);
+  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(moves, 1);
+  EXPECT_TRUE(std::find(label->log.begin(), label->log.end(), "click") == label->log.end());
+}
+
+TEST(Surface, HiddenOrRemovedControlsLoseTheMouse) {
+  SurfaceRig rig;
+  ProbeControl* a = rig.Probe(0, 0, 50, 50);
+  a->OnMouseDown = [&](Control& c, MouseButton, int, int, int) { c.SetVisible(false); };
+  rig.surface.MouseMove({5, 5}, 0);
+  rig.surface.MouseDown(MouseButton::kLeft, {5, 5}, 0);
+  EXPECT_EQ(rig.surface.Captured(), nullptr);
+  EXPECT_EQ(rig.surface.Hovered(), nullptr);
+  rig.surface.MouseUp(MouseButton::kLeft, {5, 5}, 0);
+  EXPECT_TRUE(std::find(a->log.begin(), a->log.end(), "click") == a->log.end());
+
+  ProbeControl* b = rig.Probe(0, 0, 50, 50);
+  b->OnClick = [&](Control& c) { rig.surface.Remove(&c); };
+  rig.surface.MouseMove({6, 6}, 0);
+  rig.surface.MouseDown(MouseButton::kLeft, {6, 6}, 0);
+  rig.surface.MouseUp(MouseButton::kLeft, {6, 6}, 0);  // removed inside its own click
+  EXPECT_EQ(rig.surface.Controls().size(), 1u);
+  rig.surface.MouseMove({7, 7}, 0);
+}
+
+TEST(Surface, PaintsInZOrderClippedToEachControlAndTracksTheDirtyArea) {
+  SurfaceRig rig;
+  rig.surface.SetColor(kWhite);
+  rig.Probe(10, 10, 20, 20, Rgb(255, 0, 0));
+  ProbeControl* top = rig.Probe(20, 20, 20, 20, Rgb(0, 0, 255));
+  Bitmap b = rig.surface.RenderAll();
+  EXPECT_EQ(b.At(9, 9), kWhite);  // the probe paints past its bounds: clipped
+  EXPECT_EQ(b.At(10, 10), Rgb(255, 0, 0));
+  EXPECT_EQ(b.At(25, 25), Rgb(0, 0, 255));
+  EXPECT_EQ(b.At(45, 45), kWhite);
+
+  rig.surface.ClearDirty();
+  top->SetLeft(60);
+  EXPECT_EQ(rig.surface.Dirty(), (Rect{20, 20, 80, 40}));
+  rig.surface.BringToFront(rig.surface.Controls()[0].get());
+  rig.surface.ClearDirty();
+  top->SetVisible(false);
+  EXPECT_EQ(rig.surface.Dirty(), (Rect{60, 20, 80, 40}));
+  b = rig.surface.RenderAll();
+  EXPECT_EQ(b.At(65, 25), kWhite);
+}
+
+TEST(Surface, HintAndCursorFollowTheControlUnderThePointer) {
+  SurfaceRig rig;
+  ProbeControl* a = rig.Probe(0, 0, 20, 20);
+  a->hint = "first";
+  a->show_hint = true;
+  a->cursor = Cursor::kHand;
+  ProbeControl* b = rig.Probe(30, 0, 20, 20);
+  b->hint = "second";  // show_hint off
+  std::vector<std::string> hints;
+  std::vector<Cursor> cursors;
+  rig.surface.OnHint = [&](const std::string& h) { hints.push_back(h); };
+  rig.surface.OnCursor = [&](Cursor c) { cursors.push_back(c); };
+  rig.surface.MouseMove({5, 5}, 0);
+  rig.surface.MouseMove({6, 5}, 0);
+  rig.surface.MouseMove({35, 5}, 0);
+  rig.surface.MouseMove({5, 5}, 0);
+  rig.surface.MouseLeft();
+  EXPECT_EQ(hints, (std::vector<std::string>{"first", "", "first", ""}));
+  EXPECT_EQ(cursors, (std::vector<Cursor>{Cursor::kHand, Cursor::kDefault, Cursor::kHand}));
+}
+
+}  // namespace
+}  // namespace quillon::ui

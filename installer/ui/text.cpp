@@ -1,0 +1,26 @@
+#include "installer/ui/text.h"
+
+namespace quillon::ui {
+
+void DrawTextLine(Canvas& canvas, TextRenderer& text, const Font& font, Color color,
+                  std::string_view line, int x, int y) {
+  if (line.empty()) return;
+  CoverageMask mask = text.Render(font, line);
+  canvas.DrawMask(mask, x, y, color);
+}
+
+void DrawTextAligned(Canvas& canvas, TextRenderer& text, const Font& font, Color color,
+                     std::string_view line, const Rect& box, HAlign h, VAlign v) {
+  if (line.empty()) return;
+  int w = text.Width(font, line);
+  int lh = text.Metrics(font).line_height;
+  int x = box.left;
+  if (h == HAlign::kCenter) x = box.left + (box.Width() - w) / 2;
+  if (h == HAlign::kRight) x = box.right - w;
+  int y = box.top;
+  if (v == VAlign::kCenter) y = box.top + (box.Height() - lh) / 2;
+  if (v == VAlign::kBottom) y = box.bottom - lh;
+  DrawTextLine(canvas, text, font, color, line, x, y);
+}
+
+}  // namespace quillon::ui
