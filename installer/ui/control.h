@@ -111,6 +111,7 @@ class Control {
  protected:
   // After the bounds changed (old bounds given).
   virtual void BoundsChanged(const Rect& old) {}
+  virtual void FontChanged() {}
   // Timers and text of the host; a control used before it is placed has neither.
   TimerService* HostTimers() const { return host_ != nullptr ? &host_->Timers() : nullptr; }
   TextRenderer* HostText() const { return host_ != nullptr ? &host_->Text() : nullptr; }

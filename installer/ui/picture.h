@@ -40,6 +40,7 @@ class Picture {
   const Bitmap& bitmap() const;
   Bitmap& bitmap();
   const std::vector<Frame>& frames() const { return frames_; }
+  void AddFrame(Bitmap image, int delay_ms) { frames_.push_back({std::move(image), delay_ms}); }
 
  private:
   std::vector<Frame> frames_;
