@@ -10,10 +10,10 @@
 #include "installer/app/tag_panels.h"
 #include "installer/game/delete_img.h"
 #include "installer/game/install_sa.h"
-#include "installer/game/replase_model.h"
+#include "installer/game/model_replacement.h"
 #include "installer/package/action_manager.h"
 #include "installer/package/mod_description_data.h"
-#include "installer/package/scrins_reader.h"
+#include "installer/package/screenshots_reader.h"
 #include "installer/platform/env.h"
 
 namespace quillon {

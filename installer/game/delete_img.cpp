@@ -51,7 +51,7 @@ void TWMActionGTADelete::InstallMod() {
     m.Action(this, Phrase(1), file_name_);
     const std::string archive_path = record.Path();
     if (!path::IsSafeRelative(archive_path)) {
-      Fail(Status::Error("the archive path \"" + archive_path +
+      Fail(Status::InvalidArgument("the archive path \"" + archive_path +
                          "\" does not stay inside the game folder"));
       break;
     }
@@ -87,7 +87,7 @@ bool TWMActionGTADelete::WriteReverseRecord(const ImgFileRecord& record) {
   TWMActionManager& m = *rActionManager();
   auto put = [&m](const void* data, std::size_t size) {
     if (ErrorCode e = m.WriteUninstaller(data, size)) {
-      return Status::Error("cannot write the uninstaller: " + DescribeError(e), e);
+      return Status::IOError("cannot write the uninstaller: " + DescribeError(e), e);
     }
     return Status::Ok();
   };
@@ -98,7 +98,7 @@ bool TWMActionGTADelete::WriteReverseRecord(const ImgFileRecord& record) {
   if (entry) {
     const std::uint64_t bytes = static_cast<std::uint64_t>(entry->size) * img::kSectorSize;
     if (bytes > UINT32_MAX) {
-      s = Status::Error("the entry \"" + entry->name + "\" is too large to be saved",
+      s = Status::InvalidArgument("the entry \"" + entry->name + "\" is too large to be saved",
                         err::kInvalidData);
     }
     reverse.SetDataSize(static_cast<std::uint32_t>(bytes));
@@ -106,7 +106,7 @@ bool TWMActionGTADelete::WriteReverseRecord(const ImgFileRecord& record) {
   }
   if (s) {
     if (ErrorCode e = m.BeginReverseRecord(entry ? links_[0] : links_[1])) {
-      s = Status::Error("cannot write the uninstaller: " + DescribeError(e), e);
+      s = Status::IOError("cannot write the uninstaller: " + DescribeError(e), e);
     }
   }
   std::uint8_t one[4];

@@ -34,14 +34,14 @@ bool TWMActionGTAInstallSA::OpenIMG(const std::string& path) {
   last_open_status_ = Status::Ok();
   if (!fs.FileExists(path)) {
     last_error_ = err::kFileNotFound;
-    last_open_status_ = Status::Error("the archive " + path + " does not exist", last_error_);
+    last_open_status_ = Status::NotFound("the archive " + path + " does not exist", last_error_);
     return false;
   }
   fs.SetAttributes(path, attr::kNormal);
   std::unique_ptr<File> file;
   if (ErrorCode e = fs.Open(path, OpenMode::kReadWrite, &file)) {
     last_error_ = e;
-    last_open_status_ = Status::Error("cannot open " + path + ": " + DescribeError(e), e);
+    last_open_status_ = Status::IOError("cannot open " + path + ": " + DescribeError(e), e);
     return false;
   }
   auto archive = std::make_unique<img::SaArchive>(*file, "the archive " + path);
@@ -137,7 +137,7 @@ void TWMActionGTAInstallSA::InstallMod() {
       break;
     }
     if (!path::IsSafeRelative(target.archive_path)) {
-      Fail(Status::Error("the archive path \"" + target.archive_path +
+      Fail(Status::InvalidArgument("the archive path \"" + target.archive_path +
                              "\" does not stay inside the game folder",
                          err::kInvalidName));
       break;
@@ -159,7 +159,7 @@ img::DataSource TWMActionGTAInstallSA::PackageSource() {
   TWMActionManager& m = *rActionManager();
   return [&m](std::uint8_t* data, std::size_t size) {
     if (m.ReadPackage(data, size)) return Status::Ok();
-    return Status::Error(m.PackageError().empty() ? "the package cannot be read"
+    return Status::Corruption(m.PackageError().empty() ? "the package cannot be read"
                                                   : m.PackageError(),
                          err::kReadFault);
   };
@@ -186,7 +186,7 @@ bool TWMActionGTAInstallSA::ImportRecord(ImgFileRecord& record, const std::strin
   if (!UseArchive(full_path)) return false;
 
   if (file_name_.size() > img::kMaxNameLength) {
-    Fail(Status::Error("the name \"" + file_name_ + "\" is longer than the " +
+    Fail(Status::InvalidArgument("the name \"" + file_name_ + "\" is longer than the " +
                            std::to_string(img::kMaxNameLength) +
                            " characters an archive entry can hold",
                        err::kInvalidName));
@@ -213,14 +213,14 @@ bool TWMActionGTAInstallSA::WriteReverseRecord(const ImgFileRecord& record,
   TWMActionManager& m = *rActionManager();
   auto put = [&m](const void* data, std::size_t size) {
     if (ErrorCode e = m.WriteUninstaller(data, size)) {
-      return Status::Error("cannot write the uninstaller: " + DescribeError(e), e);
+      return Status::IOError("cannot write the uninstaller: " + DescribeError(e), e);
     }
     return Status::Ok();
   };
   // "N", the link, the count 1 and the record; the caller adds the data.
   auto begin = [&](std::uint32_t link, const ImgFileRecord& reverse) {
     if (ErrorCode e = m.BeginReverseRecord(link)) {
-      return Status::Error("cannot write the uninstaller: " + DescribeError(e), e);
+      return Status::IOError("cannot write the uninstaller: " + DescribeError(e), e);
     }
     std::uint8_t one[4];
     StoreU32(one, 1);
@@ -246,7 +246,7 @@ bool TWMActionGTAInstallSA::WriteReverseRecord(const ImgFileRecord& record,
     const img::Entry entry = archive_->entries()[static_cast<std::size_t>(found_index_)];
     const std::uint64_t bytes = static_cast<std::uint64_t>(entry.size) * img::kSectorSize;
     if (bytes > UINT32_MAX) {
-      s = Status::Error("the entry \"" + entry.name + "\" is too large to be saved",
+      s = Status::InvalidArgument("the entry \"" + entry.name + "\" is too large to be saved",
                         err::kInvalidData);
     }
     // The entry comes back under its own spelling, not the one the package used to find it.

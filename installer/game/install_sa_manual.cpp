@@ -66,25 +66,25 @@ bool TWMActionGTAInstallSA::ExtractRecord(const ImgFileRecord& record) {
   m.Action(this, caption_, file_name_);
 
   if (!IsPlainFileName(file_name_)) {
-    Fail(Status::Error("the name \"" + file_name_ + "\" is not a plain file name",
+    Fail(Status::InvalidArgument("the name \"" + file_name_ + "\" is not a plain file name",
                        err::kInvalidName));
     return false;
   }
   const std::string target = folder + "\\" + file_name_;
   std::unique_ptr<File> out;
   if (ErrorCode e = fs.Open(target, OpenMode::kCreate, &out)) {
-    Fail(Status::Error("cannot create " + target + ": " + DescribeError(e), e));
+    Fail(Status::IOError("cannot create " + target + ": " + DescribeError(e), e));
     return false;
   }
   std::vector<std::uint8_t> chunk(std::min<std::size_t>(record.DataSize(), kChunk));
   for (std::uint64_t left = record.DataSize(); left > 0;) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kChunk));
     if (!m.ReadPackage(chunk.data(), want)) {
-      Fail(Status::Error(m.PackageError(), err::kReadFault));
+      Fail(Status::Corruption(m.PackageError(), err::kReadFault));
       return false;
     }
     if (ErrorCode e = out->Write(chunk.data(), want)) {
-      Fail(Status::Error("cannot write " + target + ": " + DescribeError(e), e));
+      Fail(Status::IOError("cannot write " + target + ": " + DescribeError(e), e));
       return false;
     }
     left -= want;

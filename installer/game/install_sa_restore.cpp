@@ -39,7 +39,7 @@ bool TWMActionGTAInstallSA::RestoreViceCityEntry(const ImgFileRecord& record,
   if (e == err::kSuccess) e = fs.Open(full_path, OpenMode::kReadWrite, &data);
   if (e == err::kSuccess) e = fs.Open(directory_path, OpenMode::kReadWrite, &directory);
   if (e != err::kSuccess) {
-    Fail(Status::Error("cannot open the archive " + full_path + " and its directory " +
+    Fail(Status::IOError("cannot open the archive " + full_path + " and its directory " +
                            directory_path + ": " + DescribeError(e),
                        e));
     return false;

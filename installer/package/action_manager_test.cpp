@@ -5,7 +5,7 @@
 #include "installer/package/format.h"
 #include "installer/package/mod_description_data.h"
 #include "installer/package/package_inspector.h"
-#include "installer/package/scrins_reader.h"
+#include "installer/package/screenshots_reader.h"
 #include "installer/package/testing/test_package.h"
 #include "installer/platform/fake/fake_env.h"
 #include "installer/util/bytes.h"

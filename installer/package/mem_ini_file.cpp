@@ -74,17 +74,17 @@ void TSPMemIniFile::Load(FileSystem* fs) {
   if (fs == nullptr || file_name_.empty() || !fs->FileExists(file_name_)) return;
   std::unique_ptr<File> file;
   if (ErrorCode e = fs->Open(file_name_, OpenMode::kRead, &file); e != err::kSuccess) {
-    load_status_ = Status::Error("cannot open " + file_name_, e);
+    load_status_ = Status::IOError("cannot open " + file_name_, e);
     return;
   }
   std::uint64_t size = 0;
   if (ErrorCode e = file->Size(&size); e != err::kSuccess) {
-    load_status_ = Status::Error("cannot read the size of " + file_name_, e);
+    load_status_ = Status::IOError("cannot read the size of " + file_name_, e);
     return;
   }
   if (size > kMaxFileSize) {
     load_status_ =
-        Status::Error(file_name_ + " is larger than 64 MiB and was not loaded", err::kInvalidData);
+        Status::InvalidArgument(file_name_ + " is larger than 64 MiB and was not loaded", err::kInvalidData);
     return;
   }
   std::string text(static_cast<std::size_t>(size), '\0');
@@ -93,7 +93,7 @@ void TSPMemIniFile::Load(FileSystem* fs) {
     std::size_t got = 0;
     if (ErrorCode e = file->Read(text.data() + filled, text.size() - filled, &got);
         e != err::kSuccess) {
-      load_status_ = Status::Error("cannot read " + file_name_, e);
+      load_status_ = Status::IOError("cannot read " + file_name_, e);
       return;
     }
     if (got == 0) break;

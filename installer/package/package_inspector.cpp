@@ -25,7 +25,7 @@ Status ReadSection(RecordCursor& cursor, char letter, const char* what,
 Status InspectPackage(File& file, PackageSummary* summary) {
   *summary = PackageSummary();
   if (ErrorCode e = file.Size(&summary->file_size); e != err::kSuccess) {
-    return Status::Error("cannot read the file: " + DescribeError(e), e);
+    return Status::IOError("cannot read the file: " + DescribeError(e), e);
   }
   PeLayout layout;
   if (Status s = ReadPeLayout(file, summary->file_size, &layout); !s) return s;
@@ -33,7 +33,7 @@ Status InspectPackage(File& file, PackageSummary* summary) {
   summary->signature_size = layout.certificate_size;
   if (layout.data_offset > summary->file_size ||
       layout.certificate_size > summary->file_size - layout.data_offset) {
-    return Status::Error("the package's position lies outside the file");
+    return Status::Corruption("the package's position lies outside the file");
   }
   RecordCursor cursor(file, layout.data_offset, summary->file_size - layout.certificate_size);
   if (Status s = ReadSection(cursor, format::kDataBlockLetter, "data block count",

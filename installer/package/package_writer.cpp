@@ -21,28 +21,28 @@ std::string Index(const std::string& name, std::size_t i) {
 
 Status CheckFixed(const std::string& field, const std::string& text, std::size_t size) {
   if (text.find('\0') != std::string::npos) {
-    return Status::Error(field + " contains a NUL character");
+    return Status::InvalidArgument(field + " contains a NUL character");
   }
   if (text.size() > size - 1) {
-    return Status::Error(field + " is " + std::to_string(text.size()) +
+    return Status::InvalidArgument(field + " is " + std::to_string(text.size()) +
                          " bytes long; the field holds at most " + std::to_string(size - 1));
   }
   return Status::Ok();
 }
 
 Status CheckCounted(const std::string& field, const std::string& text) {
-  if (text.size() > kMaxU32) return Status::Error(field + " is longer than 4 GiB");
+  if (text.size() > kMaxU32) return Status::InvalidArgument(field + " is longer than 4 GiB");
   return Status::Ok();
 }
 
 Status CheckEntry(const std::string& at, const std::string& path, const std::string& folder) {
   if (!path::IsSafeRelative(path)) {
-    return Status::Error(at + ".path " + Quote(path) +
+    return Status::InvalidArgument(at + ".path " + Quote(path) +
                          " must be a relative path that stays inside its target folder");
   }
   if (Status s = CheckFixed(at + ".path", path, format::kPathSize); !s) return s;
   if (!folder.empty() && folder != format::kDocumentsFolder) {
-    return Status::Error(at + ".folder " + Quote(folder) + " is not a known folder (use \"\" for " +
+    return Status::InvalidArgument(at + ".folder " + Quote(folder) + " is not a known folder (use \"\" for " +
                          "the game folder or \"" + format::kDocumentsFolder + "\")");
   }
   return CheckFixed(at + ".folder", folder, format::kFolderNameSize);
@@ -67,7 +67,7 @@ class Output {
   explicit Output(File& file) : file_(file) {}
   Status Put(const void* data, std::size_t size) {
     if (ErrorCode code = file_.Write(data, size)) {
-      return Status::Error("cannot write the installer: " + DescribeError(code), code);
+      return Status::IOError("cannot write the installer: " + DescribeError(code), code);
     }
     return Status::Ok();
   }
@@ -92,15 +92,15 @@ class Output {
 Status OpenSource(FileSystem& fs, const std::string& field, const std::string& source,
                   std::unique_ptr<File>* file, std::uint64_t* size) {
   if (ErrorCode code = fs.Open(source, OpenMode::kRead, file)) {
-    return Status::Error(field + ": cannot open " + Quote(source) + ": " + DescribeError(code),
+    return Status::IOError(field + ": cannot open " + Quote(source) + ": " + DescribeError(code),
                          code);
   }
   if (ErrorCode code = (*file)->Size(size)) {
-    return Status::Error(field + ": cannot read " + Quote(source) + ": " + DescribeError(code),
+    return Status::IOError(field + ": cannot read " + Quote(source) + ": " + DescribeError(code),
                          code);
   }
   if (*size > kMaxU32) {
-    return Status::Error(field + ": " + Quote(source) + " is larger than 4 GiB - 1 bytes");
+    return Status::InvalidArgument(field + ": " + Quote(source) + " is larger than 4 GiB - 1 bytes");
   }
   return Status::Ok();
 }
@@ -112,11 +112,11 @@ Status Stream(File& in, std::uint64_t size, const std::string& field, const std:
     const std::size_t want = size < buffer.size() ? static_cast<std::size_t>(size) : buffer.size();
     std::size_t got = 0;
     if (ErrorCode code = in.Read(buffer.data(), want, &got)) {
-      return Status::Error(field + ": cannot read " + Quote(source) + ": " + DescribeError(code),
+      return Status::IOError(field + ": cannot read " + Quote(source) + ": " + DescribeError(code),
                            code);
     }
     if (got == 0) {
-      return Status::Error(field + ": " + Quote(source) + " became shorter while it was packed");
+      return Status::InvalidArgument(field + ": " + Quote(source) + " became shorter while it was packed");
     }
     if (Status s = out.Put(buffer.data(), got); !s) return s;
     size -= got;
@@ -171,8 +171,8 @@ Status CheckEditAction(const PackageAction& action, const std::string& at) {
       if (Status s = CheckEntry(field, e.path, e.folder); !s) return s;
       if (Status s = CheckFixed(field + ".search", e.search, kTextSize); !s) return s;
       if (Status s = CheckFixed(field + ".replacement", e.replacement, kTextSize); !s) return s;
-      if (e.search_type > 2) return Status::Error(field + ".search_type must be 0, 1 or 2");
-      if (e.replace_type > 3) return Status::Error(field + ".replace_type must be 0 to 3");
+      if (e.search_type > 2) return Status::InvalidArgument(field + ".search_type must be 0, 1 or 2");
+      if (e.replace_type > 3) return Status::InvalidArgument(field + ".replace_type must be 0 to 3");
     }
   } else if (const auto* settings = std::get_if<SettingsAction>(&action)) {
     for (std::size_t j = 0; j < settings->entries.size(); ++j) {
@@ -206,14 +206,14 @@ constexpr std::uint32_t kChangeableModels = 216584;
 Status CheckArchiveEntry(const std::string& at, const std::string& archive,
                          const std::string& name) {
   if (!path::IsSafeRelative(archive)) {
-    return Status::Error(at + ".archive " + Quote(archive) +
+    return Status::InvalidArgument(at + ".archive " + Quote(archive) +
                          " must be a relative path that stays inside the game folder");
   }
   if (Status s = CheckFixed(at + ".archive", archive, format::kPathSize); !s) return s;
-  if (name.empty()) return Status::Error(at + ".name must not be empty");
+  if (name.empty()) return Status::InvalidArgument(at + ".name must not be empty");
   if (Status s = CheckFixed(at + ".name", name, kArchiveNameSize); !s) return s;
   if (name.size() > kEntryNameLength) {
-    return Status::Error(at + ".name " + Quote(name) + " is longer than the " +
+    return Status::InvalidArgument(at + ".name " + Quote(name) + " is longer than the " +
                          std::to_string(kEntryNameLength) +
                          " characters an archive entry holds");
   }
@@ -240,13 +240,13 @@ Status CheckArchiveAction(const PackageAction& action, const std::string& at) {
 
 Status CheckModels(const ModelCatalogue& models) {
   if (models.pages.size() > 0xFFFF) {
-    return Status::Error("models.pages holds more than 65535 pages");
+    return Status::InvalidArgument("models.pages holds more than 65535 pages");
   }
   for (std::size_t i = 0; i < models.pages.size(); ++i) {
     const ModelPage& page = models.pages[i];
     const std::string at = Index("models.pages", i);
     if (Status s = CheckCounted(at + ".text", page.text); !s) return s;
-    if (page.models.size() > kMaxU32) return Status::Error(at + ".models holds too many models");
+    if (page.models.size() > kMaxU32) return Status::InvalidArgument(at + ".models holds too many models");
     for (std::size_t j = 0; j < page.models.size(); ++j) {
       if (Status s = CheckCounted(Index(at + ".models", j) + ".sheet", page.models[j].sheet); !s) {
         return s;
@@ -333,7 +333,7 @@ Status WriteModels(FileSystem& fs, const ModelCatalogue& models,
 Status ValidatePackage(const PackageContents& contents) {
   const ModDescription& mod = contents.mod;
   if (mod.role != format::kRoleInstaller && mod.role != format::kRoleUninstaller) {
-    return Status::Error("mod role must be 1 (installer) or 2 (uninstaller)");
+    return Status::InvalidArgument("mod role must be 1 (installer) or 2 (uninstaller)");
   }
   if (Status s = CheckFixed("mod.default_path", mod.default_path, format::kTextFieldSize); !s) {
     return s;
@@ -483,43 +483,43 @@ Status WriteInstaller(FileSystem& fs, const std::string& stub_path, const Packag
   std::unique_ptr<File> stub;
   std::uint64_t stub_size = 0;
   if (ErrorCode code = fs.Open(stub_path, OpenMode::kRead, &stub)) {
-    return Status::Error("cannot open the stub " + Quote(stub_path) + ": " + DescribeError(code),
+    return Status::IOError("cannot open the stub " + Quote(stub_path) + ": " + DescribeError(code),
                          code);
   }
   if (ErrorCode code = stub->Size(&stub_size)) {
-    return Status::Error("cannot read the stub " + Quote(stub_path) + ": " + DescribeError(code),
+    return Status::IOError("cannot read the stub " + Quote(stub_path) + ": " + DescribeError(code),
                          code);
   }
   PeLayout layout;
   if (Status s = ReadPeLayout(*stub, stub_size, &layout); !s) {
-    return Status::Error("the stub " + Quote(stub_path) + " is unusable: " + s.message(), s.code());
+    return Status::InvalidArgument("the stub " + Quote(stub_path) + " is unusable: " + s.message(), s.code());
   }
   if (layout.certificate_offset != 0) {
-    return Status::Error("the stub " + Quote(stub_path) +
+    return Status::InvalidArgument("the stub " + Quote(stub_path) +
                          " is signed; pack an unsigned stub and sign the installer afterwards");
   }
   if (layout.data_offset != 0) {
-    return Status::Error("the stub " + Quote(stub_path) +
+    return Status::InvalidArgument("the stub " + Quote(stub_path) +
                          " already carries a package; use the plain Quillon.exe");
   }
   if (stub_size > kMaxU32) {
-    return Status::Error("the stub " + Quote(stub_path) + " is larger than 4 GiB - 1 bytes");
+    return Status::InvalidArgument("the stub " + Quote(stub_path) + " is larger than 4 GiB - 1 bytes");
   }
 
   Output out(file);
   if (ErrorCode code = stub->Seek(0)) {
-    return Status::Error("cannot read the stub: " + DescribeError(code), code);
+    return Status::IOError("cannot read the stub: " + DescribeError(code), code);
   }
   std::vector<std::uint8_t> buffer(kChunkSize);
   if (Status s = Stream(*stub, stub_size, "stub", stub_path, buffer, out); !s) return s;
   const std::uint64_t package_start = file.Position();
   const std::uint32_t data_offset = static_cast<std::uint32_t>(stub_size);
   if (ErrorCode code = file.Seek(package_start - stub_size + layout.file_resource_offset)) {
-    return Status::Error("cannot write the installer: " + DescribeError(code), code);
+    return Status::IOError("cannot write the installer: " + DescribeError(code), code);
   }
   if (Status s = out.U32(data_offset); !s) return s;
   if (ErrorCode code = file.Seek(package_start)) {
-    return Status::Error("cannot write the installer: " + DescribeError(code), code);
+    return Status::IOError("cannot write the installer: " + DescribeError(code), code);
   }
   if (Status s = WritePackage(fs, contents, file); !s) return s;
   return WriteTrailer(file, data_offset);
@@ -531,12 +531,12 @@ Status WriteInstallerFile(FileSystem& fs, const std::string& stub_path, const Pa
   const std::string temp = out_path + ".part";
   std::unique_ptr<File> out;
   if (ErrorCode code = fs.Open(temp, OpenMode::kCreate, &out)) {
-    return Status::Error("cannot create " + Quote(temp) + ": " + DescribeError(code), code);
+    return Status::IOError("cannot create " + Quote(temp) + ": " + DescribeError(code), code);
   }
   Status status = WriteInstaller(fs, stub_path, contents, *out);
   if (status) {
     if (ErrorCode code = out->Flush()) {
-      status = Status::Error("cannot write the installer: " + DescribeError(code), code);
+      status = Status::IOError("cannot write the installer: " + DescribeError(code), code);
     }
   }
   out.reset();  // closed before it is renamed or deleted (Windows refuses either while open)
@@ -546,7 +546,7 @@ Status WriteInstallerFile(FileSystem& fs, const std::string& stub_path, const Pa
       code = fs.Rename(temp, out_path);
     }
     if (code != err::kSuccess) {
-      status = Status::Error("cannot rename " + Quote(temp) + " to " + Quote(out_path) + ": " +
+      status = Status::IOError("cannot rename " + Quote(temp) + " to " + Quote(out_path) + ": " +
                                  DescribeError(code),
                              code);
     }

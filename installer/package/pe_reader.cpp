@@ -25,9 +25,9 @@ std::string Hex(std::uint64_t v) {
   return "0x" + s;
 }
 
-Status NotPe32(const std::string& why) { return Status::Error("not a PE32 executable: " + why); }
+Status NotPe32(const std::string& why) { return Status::Corruption("not a PE32 executable: " + why); }
 Status BadResources(const std::string& why) {
-  return Status::Error("damaged resource directory: " + why);
+  return Status::Corruption("damaged resource directory: " + why);
 }
 
 class Reader {
@@ -37,21 +37,21 @@ class Reader {
   // Reads exactly `n` bytes at `offset`, refusing anything that reaches past the file's end.
   Status At(std::uint64_t offset, void* buffer, std::size_t n, const char* what) {
     if (offset > size_ || n > size_ - offset) {
-      return Status::Error(std::string("truncated executable: ") + what + " at " + Hex(offset) +
+      return Status::Corruption(std::string("truncated executable: ") + what + " at " + Hex(offset) +
                            " (" + std::to_string(n) + " bytes) lies beyond the file's end (" +
                            std::to_string(size_) + " bytes)");
     }
     if (ErrorCode code = file_.Seek(offset)) {
-      return Status::Error(std::string("cannot seek to ") + what + ": " + DescribeError(code), code);
+      return Status::IOError(std::string("cannot seek to ") + what + ": " + DescribeError(code), code);
     }
     auto* p = static_cast<std::uint8_t*>(buffer);
     std::size_t done = 0;
     while (done < n) {
       std::size_t got = 0;
       if (ErrorCode code = file_.Read(p + done, n - done, &got)) {
-        return Status::Error(std::string("cannot read ") + what + ": " + DescribeError(code), code);
+        return Status::IOError(std::string("cannot read ") + what + ": " + DescribeError(code), code);
       }
-      if (got == 0) return Status::Error(std::string("truncated executable: ") + what + " cut short");
+      if (got == 0) return Status::Corruption(std::string("truncated executable: ") + what + " cut short");
       done += got;
     }
     return Status::Ok();
@@ -141,7 +141,7 @@ class ResourceTree {
 // The resource tree is type -> name -> language, so the walk is exactly three levels deep; a
 // subdirectory that points back up cannot make it run on.
 Status FindFileResource(ResourceTree& tree, std::uint32_t* data_rva, std::uint32_t* data_size) {
-  const Status missing = Status::Error("no resource \"FILE\"");
+  const Status missing = Status::Corruption("no resource \"FILE\"");
   std::vector<std::uint8_t> entries;
   if (Status s = tree.Entries(0, &entries); !s) return s;
 
@@ -238,7 +238,7 @@ Status ReadPeLayout(File& file, std::uint64_t file_size, PeLayout* layout) {
     if (s.raw_size == 0) continue;
     const std::uint64_t end = std::uint64_t{s.raw_offset} + s.raw_size;
     if (end > file_size) {
-      return Status::Error("truncated executable: section " + std::to_string(i + 1) +
+      return Status::Corruption("truncated executable: section " + std::to_string(i + 1) +
                            " ends at " + Hex(end) + ", beyond the file's end (" +
                            std::to_string(file_size) + " bytes)");
     }
@@ -260,13 +260,13 @@ Status ReadPeLayout(File& file, std::uint64_t file_size, PeLayout* layout) {
   std::uint32_t rsrc_rva = 0, rsrc_size = 0;
   directory(pe::kResourceDirectory, &rsrc_rva, &rsrc_size);
   if (rsrc_rva == 0 || rsrc_size == 0) {
-    return Status::Error("no resource \"FILE\" (the executable has no resources)");
+    return Status::Corruption("no resource \"FILE\" (the executable has no resources)");
   }
   ResourceTree tree(reader, image, rsrc_rva, rsrc_size);
   std::uint32_t data_rva = 0, data_size = 0;
   if (Status s = FindFileResource(tree, &data_rva, &data_size); !s) return s;
   if (data_size < 4) {
-    return Status::Error("resource \"FILE\" holds " + std::to_string(data_size) +
+    return Status::Corruption("resource \"FILE\" holds " + std::to_string(data_size) +
                          " bytes; it needs at least 4");
   }
   std::uint64_t data_file_offset = 0;

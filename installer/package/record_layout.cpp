@@ -20,7 +20,7 @@ constexpr std::size_t kImgDataSizeOffset = 1174;
 Status CheckFixedEntries(RecordCursor& cursor, std::uint32_t count, std::size_t entry_size,
                          const std::string& id) {
   if (static_cast<std::uint64_t>(count) * entry_size > cursor.remaining()) {
-    return Status::Error("record " + id + " claims " + std::to_string(count) +
+    return Status::Corruption("record " + id + " claims " + std::to_string(count) +
                          " entries, more than the package holds");
   }
   return Status::Ok();
@@ -176,7 +176,7 @@ Status MeasureN6(RecordCursor& c, RecordInfo* info) {
     if (Status s = c.Read(raw.data(), raw.size(), "settings entry"); !s) return s;
     const SettingsEntry e = SettingsEntry::Parse(raw.data());
     if (!path::IsSafeRelative(e.path)) {
-      return Status::Error("settings entry " + std::to_string(i) + " has an unsafe path \"" +
+      return Status::Corruption("settings entry " + std::to_string(i) + " has an unsafe path \"" +
                            e.path + "\"");
     }
     info->items.push_back({e.path, e.key, 0});
@@ -197,18 +197,18 @@ Status MeasureFixed(RecordCursor& c, RecordInfo* info, std::size_t entry_size) {
 
 Status RecordCursor::Read(void* buffer, std::size_t size, const char* what) {
   if (size > remaining()) {
-    return Status::Error(std::string("the package ends inside a ") + what + " at offset " +
+    return Status::Corruption(std::string("the package ends inside a ") + what + " at offset " +
                          std::to_string(position_));
   }
   if (size == 0) return Status::Ok();
   if (ErrorCode e = file_.Seek(position_); e != err::kSuccess) {
-    return Status::Error("cannot read the package: " + DescribeError(e), e);
+    return Status::IOError("cannot read the package: " + DescribeError(e), e);
   }
   std::size_t got = 0;
   ErrorCode e = file_.Read(buffer, size, &got);
-  if (e != err::kSuccess) return Status::Error("cannot read the package: " + DescribeError(e), e);
+  if (e != err::kSuccess) return Status::IOError("cannot read the package: " + DescribeError(e), e);
   if (got != size) {
-    return Status::Error(std::string("the package ends inside a ") + what + " at offset " +
+    return Status::Corruption(std::string("the package ends inside a ") + what + " at offset " +
                          std::to_string(position_));
   }
   position_ += size;
@@ -224,7 +224,7 @@ Status RecordCursor::ReadU32(std::uint32_t* value, const char* what) {
 
 Status RecordCursor::Skip(std::uint64_t size, const char* what) {
   if (size > remaining()) {
-    return Status::Error(std::string("a ") + what + " at offset " + std::to_string(position_) +
+    return Status::Corruption(std::string("a ") + what + " at offset " + std::to_string(position_) +
                          " runs past the end of the package");
   }
   position_ += size;
@@ -242,7 +242,7 @@ Status MeasureRecord(RecordCursor& cursor, char letter, RecordInfo* info) {
   if (Status s = cursor.Read(header, sizeof header, "record header"); !s) return s;
   info->id = RecordId(static_cast<char>(header[0]), LoadU32(header + 1));
   if (header[0] != static_cast<std::uint8_t>(letter)) {
-    return Status::Error(std::string("expected a record starting with \"") + letter +
+    return Status::Corruption(std::string("expected a record starting with \"") + letter +
                          "\" at offset " + std::to_string(info->offset) + ", found byte " +
                          std::to_string(header[0]));
   }
@@ -260,9 +260,9 @@ Status MeasureRecord(RecordCursor& cursor, char letter, RecordInfo* info) {
   else if (id == "N6") s = MeasureN6(cursor, info);
   else if (id == "N7") s = MeasureFixed(cursor, info, format::kRegistryEntrySize);
   else
-    return Status::Error("record " + id + " at offset " + std::to_string(info->offset) +
+    return Status::Corruption("record " + id + " at offset " + std::to_string(info->offset) +
                          " is of a kind this installer cannot read");
-  if (!s) return Status::Error("record " + id + ": " + s.message(), s.code());
+  if (!s) return s.Within("record " + id);
   info->size = cursor.position() - info->offset;
   return Status::Ok();
 }

@@ -17,7 +17,7 @@ using nlohmann::json;
 constexpr std::uint64_t kMaxManifestSize = 16 << 20;
 
 Status FieldError(const std::string& field, const std::string& problem) {
-  return Status::Error("manifest: " + field + " " + problem);
+  return Status::InvalidArgument("manifest: " + field + " " + problem);
 }
 
 std::string Index(const std::string& name, std::size_t i) {
@@ -31,7 +31,7 @@ Status OnlyKnownFields(const json& object, const std::string& field,
     bool ok = false;
     for (const char* k : known) ok = ok || key == k;
     if (!ok) {
-      return Status::Error("manifest: unknown field " + (field.empty() ? key : field + "." + key));
+      return Status::InvalidArgument("manifest: unknown field " + (field.empty() ? key : field + "." + key));
     }
   }
   return Status::Ok();
@@ -88,7 +88,7 @@ Status ParseMod(const json& mod, ModDescription* out) {
       !s) {
     return s;
   }
-  if (!mod.contains("name")) return Status::Error("manifest: mod.name is missing");
+  if (!mod.contains("name")) return Status::InvalidArgument("manifest: mod.name is missing");
   if (Status s = GetText(mod, "name", "mod.name", &out->name); !s) return s;
   if (out->name.empty()) return FieldError("mod.name", "must not be empty");
   if (Status s = GetU32(mod, "type", "mod.type", &out->type); !s) return s;
@@ -131,7 +131,7 @@ Status ParseTags(const json& list, std::vector<Tag>* out) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string field = Index("tags", i);
     if (Status s = OnlyKnownFields(list[i], field, {"number", "value", "text"}); !s) return s;
-    if (!list[i].contains("number")) return Status::Error("manifest: " + field + ".number is missing");
+    if (!list[i].contains("number")) return Status::InvalidArgument("manifest: " + field + ".number is missing");
     Tag tag;
     if (Status s = GetU32(list[i], "number", field + ".number", &tag.number); !s) return s;
     if (Status s = GetU32(list[i], "value", field + ".value", &tag.value); !s) return s;
@@ -161,7 +161,7 @@ Status ParseDelete(const json& list, const std::string& field, DeleteAction* out
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string at = Index(field, i);
     if (Status s = OnlyKnownFields(list[i], at, {"path", "folder"}); !s) return s;
-    if (!list[i].contains("path")) return Status::Error("manifest: " + at + ".path is missing");
+    if (!list[i].contains("path")) return Status::InvalidArgument("manifest: " + at + ".path is missing");
     DeleteEntry entry;
     if (Status s = GetText(list[i], "path", at + ".path", &entry.path); !s) return s;
     if (Status s = GetText(list[i], "folder", at + ".folder", &entry.folder); !s) return s;
@@ -203,7 +203,7 @@ Status GetBool(const json& object, const char* key, const std::string& field, bo
 
 Status Require(const json& object, const char* key, const std::string& at) {
   if (object.contains(key)) return Status::Ok();
-  return Status::Error("manifest: " + at + "." + key + " is missing");
+  return Status::InvalidArgument("manifest: " + at + "." + key + " is missing");
 }
 
 Status ParseReplaceString(const json& list, const std::string& field, ReplaceStringAction* out) {
@@ -422,7 +422,7 @@ Status CheckBuiltForModel(const PackageContents& contents) {
       }
     }
   }
-  return Status::Error(
+  return Status::InvalidArgument(
       "manifest: models needs a tag {\"number\": 10, \"value\": N} where N is the number of "
       "the catalogue's model that the mod was built for");
 }
@@ -439,7 +439,7 @@ Status ParseActions(const json& list, const std::string& base, std::vector<Packa
     const std::string field = at + "." + kind;
     if (kind != "copy" && kind != "delete" && kind != "replace_string" && kind != "settings" &&
         kind != "registry" && kind != "import" && kind != "delete_from_archive") {
-      return Status::Error("manifest: unknown action " + field +
+      return Status::InvalidArgument("manifest: unknown action " + field +
                            " (use \"copy\", \"delete\", \"replace_string\", \"settings\", "
                            "\"registry\", \"import\" or \"delete_from_archive\")");
     }
@@ -490,14 +490,14 @@ Status ParseManifest(std::string_view text, const std::string& base_folder, Pack
   try {
     root = json::parse(text);
   } catch (const json::exception& e) {
-    return Status::Error("manifest is not valid JSON: " + ParseErrorText(e.what()));
+    return Status::InvalidArgument("manifest is not valid JSON: " + ParseErrorText(e.what()));
   }
   *contents = PackageContents{};
   if (Status s = OnlyKnownFields(root, "", {"mod", "screenshots", "tags", "actions", "models"});
       !s) {
-    return root.is_object() ? s : Status::Error("manifest: must be a JSON object");
+    return root.is_object() ? s : Status::InvalidArgument("manifest: must be a JSON object");
   }
-  if (!root.contains("mod")) return Status::Error("manifest: mod is missing");
+  if (!root.contains("mod")) return Status::InvalidArgument("manifest: mod is missing");
   if (Status s = ParseMod(root["mod"], &contents->mod); !s) return s;
   const json* list = nullptr;
   if (Status s = GetArray(root, "screenshots", "screenshots", &list); !s) return s;
@@ -524,21 +524,21 @@ Status PackInstaller(FileSystem& fs, const std::string& manifest_path, const std
                      const std::string& out_path) {
   std::unique_ptr<File> file;
   if (ErrorCode code = fs.Open(manifest_path, OpenMode::kRead, &file)) {
-    return Status::Error("cannot open the manifest \"" + manifest_path + "\": " +
+    return Status::IOError("cannot open the manifest \"" + manifest_path + "\": " +
                              DescribeError(code),
                          code);
   }
   std::uint64_t size = 0;
   if (ErrorCode code = file->Size(&size)) {
-    return Status::Error("cannot read the manifest: " + DescribeError(code), code);
+    return Status::IOError("cannot read the manifest: " + DescribeError(code), code);
   }
-  if (size > kMaxManifestSize) return Status::Error("manifest is larger than 16 MiB");
+  if (size > kMaxManifestSize) return Status::InvalidArgument("manifest is larger than 16 MiB");
   std::string text(static_cast<std::size_t>(size), '\0');
   std::size_t done = 0;
   while (done < text.size()) {
     std::size_t got = 0;
     if (ErrorCode code = file->Read(text.data() + done, text.size() - done, &got)) {
-      return Status::Error("cannot read the manifest: " + DescribeError(code), code);
+      return Status::IOError("cannot read the manifest: " + DescribeError(code), code);
     }
     if (got == 0) break;
     done += got;

@@ -43,7 +43,7 @@ Status ParseEntries(const std::uint8_t* bytes, std::size_t count, const std::str
   for (std::size_t i = 0; i < count; ++i) {
     Entry entry;
     if (!ParseEntry(bytes + i * kEntrySize, &entry)) {
-      return Status::Error(what + " is damaged: the name of directory entry " + std::to_string(i) +
+      return Status::Corruption(what + " is damaged: the name of directory entry " + std::to_string(i) +
                                " has no terminator",
                            err::kInvalidData);
     }
@@ -61,7 +61,7 @@ Status CheckEntries(const std::vector<Entry>& entries, std::uint64_t data_length
     const std::uint64_t start = static_cast<std::uint64_t>(e.offset) * kSectorSize;
     if (start < directory_end ||
         static_cast<std::uint64_t>(e.offset) + e.size > end_sector) {
-      return Status::Error(what + " is damaged: the data of entry \"" + e.name +
+      return Status::Corruption(what + " is damaged: the data of entry \"" + e.name +
                                "\" lies outside the archive's data",
                            err::kInvalidData);
     }
@@ -70,7 +70,7 @@ Status CheckEntries(const std::vector<Entry>& entries, std::uint64_t data_length
 }
 
 Status IoError(const std::string& doing, ErrorCode code) {
-  return Status::Error(doing + ": " + DescribeError(code), code);
+  return Status::IOError(doing + ": " + DescribeError(code), code);
 }
 
 Status ReadAt(File& file, std::uint64_t position, void* buffer, std::size_t size) {

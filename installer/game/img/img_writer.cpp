@@ -45,7 +45,7 @@ TCompressor FinderOf(const SaArchive& archive) {
 
 Status CheckName(const SaArchive& archive, const std::string& name) {
   if (name.size() > kMaxNameLength) {
-    return Status::Error("the name \"" + name + "\" is longer than the " +
+    return Status::InvalidArgument("the name \"" + name + "\" is longer than the " +
                              std::to_string(kMaxNameLength) + " characters an entry of " +
                              archive.what() + " can hold",
                          err::kInvalidName);
@@ -55,7 +55,7 @@ Status CheckName(const SaArchive& archive, const std::string& name) {
 
 Status CheckSize(const SaArchive& archive, std::uint32_t place, std::uint64_t sectors) {
   if (static_cast<std::uint64_t>(place) + sectors > UINT32_MAX) {
-    return Status::Error(archive.what() + " cannot grow beyond 8 TiB", err::kDiskFull);
+    return Status::InvalidArgument(archive.what() + " cannot grow beyond 8 TiB", err::kDiskFull);
   }
   return Status::Ok();
 }
@@ -69,7 +69,7 @@ Status AddEntry(SaArchive& archive, std::size_t index, const std::string& name,
                 std::uint64_t size, const DataSource& source) {
   if (Status s = CheckName(archive, name); !s) return s;
   if (archive.entries().size() >= UINT32_MAX) {
-    return Status::Error(archive.what() + " holds as many entries as it can", err::kInvalidData);
+    return Status::InvalidArgument(archive.what() + " holds as many entries as it can", err::kInvalidData);
   }
   // "At most 32 bytes" of room counts as none.
   if (Status s = MakeDirectoryRoom(archive, kEntrySize + 1); !s) return s;

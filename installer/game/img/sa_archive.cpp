@@ -12,14 +12,14 @@ Status SaArchive::Load() {
   keys_.clear();
   if (ErrorCode e = file_.Size(&length_)) return IoError("cannot read " + what_, e);
   if (length_ < kHeaderSize) {
-    return Status::Error(what_ + " is damaged: it is shorter than its 8-byte header",
+    return Status::Corruption(what_ + " is damaged: it is shorter than its 8-byte header",
                          err::kInvalidData);
   }
   std::uint8_t header[kHeaderSize];
   if (Status s = ReadAt(file_, 0, header, sizeof header); !s) return s;
   const std::uint32_t count = LoadU32(header + 4);
   if (kHeaderSize + static_cast<std::uint64_t>(count) * kEntrySize > length_) {
-    return Status::Error(what_ + " is damaged: its directory of " + std::to_string(count) +
+    return Status::Corruption(what_ + " is damaged: its directory of " + std::to_string(count) +
                              " entries runs past the end of the file",
                          err::kInvalidData);
   }

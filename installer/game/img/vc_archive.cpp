@@ -70,7 +70,7 @@ Status VcArchive::RemoveEntry(std::size_t index) {
 Status VcArchive::InsertEntry(std::size_t index, const std::string& name, std::uint64_t size,
                               const DataSource& source) {
   if (name.size() > kMaxNameLength) {
-    return Status::Error("the name \"" + name + "\" is longer than the " +
+    return Status::InvalidArgument("the name \"" + name + "\" is longer than the " +
                              std::to_string(kMaxNameLength) + " characters an entry of " + what_ +
                              " can hold",
                          err::kInvalidName);
@@ -78,7 +78,7 @@ Status VcArchive::InsertEntry(std::size_t index, const std::string& name, std::u
   const std::uint64_t place = SectorsFor(data_length_);
   const std::uint64_t sectors = SectorsFor(size);
   if (place + sectors > UINT32_MAX) {
-    return Status::Error(what_ + " cannot grow beyond 8 TiB", err::kDiskFull);
+    return Status::InvalidArgument(what_ + " cannot grow beyond 8 TiB", err::kDiskFull);
   }
   std::uint64_t written = 0;
   const Status wrote = WriteBlock(data_, place * kSectorSize, size, source, &written);

@@ -4,7 +4,7 @@
 #include "installer/platform/fake/fake_shell.h"
 #include "installer/platform/fake/fake_system.h"
 #include "installer/platform/fake/memory_file_system.h"
-#include "installer/platform/fake/memory_registry.h"
+#include "installer/platform/memory_registry.h"
 #include "installer/platform/fake/recording_prompts.h"
 
 namespace quillon {

@@ -2,7 +2,7 @@
 #include <mutex>
 #include <string>
 
-#include "installer/platform/fake/memory_registry.h"
+#include "installer/platform/memory_registry.h"
 #include "installer/platform/registry.h"
 
 namespace quillon {

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "installer/platform/fake/memory_registry.h"
+#include "installer/platform/memory_registry.h"
 
 namespace quillon::posix {
 

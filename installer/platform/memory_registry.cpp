@@ -1,4 +1,4 @@
-#include "installer/platform/fake/memory_registry.h"
+#include "installer/platform/memory_registry.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "installer/game/replase_model.h"
+#include "installer/game/model_replacement.h"
 
 #include "installer/game/testing/game_fixture.h"
 #include "installer/game/testing/package_run.h"

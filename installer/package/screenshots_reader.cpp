@@ -1,4 +1,4 @@
-#include "installer/package/scrins_reader.h"
+#include "installer/package/screenshots_reader.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "installer/game/replase_model.h"
+#include "installer/game/model_replacement.h"
 
 #include <cmath>
 #include <cstring>
