@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "installer/actions/testing/action_run.h"
+#include "installer/app/testing/package_rig.h"
 #include "installer/app/package_components.h"
 #include "installer/package/text_file.h"
 #include "installer/util/text.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "installer/actions/testing/edit_rig.h"
+#include "installer/app/testing/edit_rig.h"
 
 namespace quillon {
 namespace {

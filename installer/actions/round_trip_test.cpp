@@ -4,7 +4,7 @@
 #include <map>
 #include <random>
 
-#include "installer/actions/testing/action_run.h"
+#include "installer/app/testing/package_rig.h"
 #include "installer/util/text.h"
 
 namespace quillon {

@@ -18,7 +18,6 @@ void TWMAction::wActionManager(TWMActionManager* manager) {
   const bool first_attach = action_manager_ == nullptr;
   action_manager_ = manager;
   if (manager == nullptr) return;
-  OnError = manager->OnError;
   if (first_attach) {
     // A fresh component starts a fresh install log, when the user keeps one.
     FileSystem& fs = *manager->env().files;
@@ -65,6 +64,14 @@ void TWMAction::SetLog(const std::string& text) {
   if (!ReadTextLines(fs, kLogFileName, &lines, &bom)) return;
   lines.push_back(text);
   WriteTextLines(fs, kLogFileName, lines, bom);
+}
+
+void TWMAction::RaiseError() {
+  if (OnError) {
+    OnError(this);
+  } else if (action_manager_ != nullptr && action_manager_->OnError) {
+    action_manager_->OnError(this);
+  }
 }
 
 std::string TWMAction::Phrase(int n) const {

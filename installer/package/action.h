@@ -60,6 +60,8 @@ class TWMAction : public TWMLangSource {
   void RefreshBufferSize() { buffer_size_ = kDefaultBufferSize; }
 
   bool Visible = true;
+  // A handler set on the component itself; when none is, errors reach the manager's OnError as
+  // it is at the moment of the error (the window sets it long after the components attach).
   TNotifyEvent OnError;
 
  protected:
@@ -67,9 +69,7 @@ class TWMAction : public TWMLangSource {
   void SetComponentID(std::string id) { component_id_ = std::move(id); }
   // The phrase in the manager's current language.
   std::string Phrase(int n) const;
-  void RaiseError() {
-    if (OnError) OnError(this);
-  }
+  void RaiseError();
 
   std::uint32_t buffer_size_ = kDefaultBufferSize;
   // The payload a data block read, handed back through GetData.

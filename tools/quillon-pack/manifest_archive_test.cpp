@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "installer/game/testing/game_fixture.h"
-#include "installer/game/testing/package_run.h"
+#include "installer/app/testing/package_run.h"
 #include "tools/quillon-pack/manifest.h"
 
 namespace quillon::gametest {

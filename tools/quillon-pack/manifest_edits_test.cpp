@@ -1,7 +1,7 @@
 // Text, settings and registry edits from a manifest, run by the installer's own components.
 #include <gtest/gtest.h>
 
-#include "installer/actions/testing/edit_rig.h"
+#include "installer/app/testing/edit_rig.h"
 #include "tools/quillon-pack/manifest.h"
 
 namespace quillon::pack {

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "installer/actions/testing/action_run.h"
+#include "installer/app/testing/package_rig.h"
 
 namespace quillon::cli {
 namespace {

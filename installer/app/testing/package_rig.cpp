@@ -1,6 +1,5 @@
-#include "installer/actions/testing/action_run.h"
+#include "installer/app/testing/package_rig.h"
 
-#include "installer/app/package_components.h"
 #include "installer/package/format.h"
 #include "installer/util/bytes.h"
 #include "installer/util/text.h"
@@ -55,46 +54,48 @@ void PrepareMachine(FakeEnv& fake, const ActionPackage& package) {
   fake.files.WriteWholeFile(kInstallerPath, package.InstallerBytes());
 }
 
-namespace {
-
-RunResult Run(FakeEnv& fake, const std::string& file, const RunOptions& options,
-              bool uninstall) {
-  RunResult result;
-  PackageComponents components(fake.env());
-  TWMActionManager& m = components.manager();
-  m.OnAction = [&](TObject*, const std::string& w_path, const std::string& w_data) {
+bool PackageRig::Load(const std::string& file, const RunOptions& options) {
+  result = RunResult();
+  components_ = std::make_unique<PackageComponents>(fake_.env());
+  if (prepare) prepare(*components_);
+  TWMActionManager& m = components_->manager();
+  m.OnAction = [this](TObject*, const std::string& w_path, const std::string& w_data) {
     result.log.push_back(w_data + w_path);
   };
-  m.OnError = [&](TObject*) { ++result.errors; };
-  m.OnFinish = [&](TObject*) { result.finished = true; };
-  // Components copied OnError when they were attached; give them the recording one too.
-  components.WMCopyAction.OnError = m.OnError;
-  components.WMActionDelete.OnError = m.OnError;
+  m.OnError = [this](TObject*) { ++result.errors; };
+  m.OnFinish = [this](TObject*) { result.finished = true; };
   m.wCurrentLanguage(options.language);
   m.SetSilent(options.silent);
   m.wFileName(file);
+  m.SetUninstallerPath(kUninstallerPath);
+  m.SetCreatingUninstaller(file != kUninstallerPath && !fake_.files.FileExists(kUninstallerPath));
   result.loaded = m.LoadData();
   result.package_error = m.PackageError();
-  if (!result.loaded) return result;
+  return result.loaded;
+}
+
+void PackageRig::Start(const RunOptions& options) {
+  TWMActionManager& m = components_->manager();
   m.AutoInstall = !options.manual;
   m.wGamePath(options.game_path);
-  m.SetUninstallerPath(kUninstallerPath);
-  m.SetCreatingUninstaller(!uninstall && !fake.files.FileExists(kUninstallerPath));
   m.Start();
   result.failed = m.Failed();
-  if (!result.package_error.empty() || result.failed) result.package_error = m.PackageError();
-  if (uninstall && !result.failed) fake.files.DeleteFile(file);
+  result.package_error = m.PackageError();
+}
+
+RunResult PackageRig::Run(const std::string& file, const RunOptions& options) {
+  if (!Load(file, options)) return result;
+  Start(options);
+  if (file == kUninstallerPath && !result.failed) fake_.files.DeleteFile(file);
   return result;
 }
 
-}  // namespace
-
 RunResult RunInstaller(FakeEnv& fake, const RunOptions& options) {
-  return Run(fake, kInstallerPath, options, false);
+  return PackageRig(fake).Run(kInstallerPath, options);
 }
 
 RunResult RunUninstaller(FakeEnv& fake, const RunOptions& options) {
-  return Run(fake, kUninstallerPath, options, true);
+  return PackageRig(fake).Run(kUninstallerPath, options);
 }
 
 TreeSnapshot MachineTree(FakeEnv& fake) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "installer/app/package_components.h"
+#include "installer/app/testing/package_rig.h"
 #include "installer/package/package_writer.h"
 #include "installer/package/testing/test_package.h"
 #include "installer/platform/fake/fake_env.h"
@@ -13,9 +14,9 @@
 // Runs packages through the installer's component set against fake platform services.
 namespace quillon::gametest {
 
-constexpr const char* kInstaller = "C:\\Downloads\\mod.exe";
+constexpr const char* kInstaller = testing::kInstallerPath;
 constexpr const char* kGame = "C:\\Games\\GTA\\";
-constexpr const char* kUninstaller = "C:\\Games\\GTA\\Halvorn\\Uninstall mod.exe";
+constexpr const char* kUninstaller = testing::kUninstallerPath;
 
 inline std::vector<std::uint8_t> V1(std::uint32_t type, std::uint32_t number = 144909) {
   ModDescription mod;
@@ -51,26 +52,17 @@ class PackageRun : public ::testing::Test {
 
   // Loads `file` into a fresh component set, as the window does at start.
   PackageComponents& Load(const std::string& file = kInstaller) {
-    components_ = std::make_unique<PackageComponents>(fake_.env());
-    TWMActionManager& m = components_->manager();
-    m.OnAction = [this](TObject*, const std::string& a, const std::string& b) {
-      log_.push_back(a + "|" + b);
-    };
-    m.OnError = [this](TObject*) { log_.push_back("error"); };
-    for (TWMAction* action : m.Actions()) action->OnError = m.OnError;
-    m.wCurrentLanguage("EN");
-    m.wFileName(file);
-    m.SetUninstallerPath(kUninstaller);
-    m.SetCreatingUninstaller(!fake_.files.FileExists(kUninstaller));
-    EXPECT_TRUE(m.LoadData()) << m.PackageError();
+    EXPECT_TRUE(rig_.Load(file)) << rig_.result.package_error;
+    components_ = &rig_.components();
     return *components_;
   }
 
   void Start(bool automatic = true) {
-    TWMActionManager& m = components_->manager();
-    m.AutoInstall = automatic;
-    m.wGamePath(kGame);
-    m.Start();
+    testing::RunOptions options;
+    options.manual = !automatic;
+    options.game_path = kGame;
+    rig_.Start(options);
+    log_ = rig_.result.log;
   }
 
   void Uninstall() {
@@ -81,7 +73,8 @@ class PackageRun : public ::testing::Test {
   std::string File(const std::string& path) { return fake_.files.ReadWholeFile(path).value_or(""); }
 
   FakeEnv fake_;
-  std::unique_ptr<PackageComponents> components_;
+  testing::PackageRig rig_{fake_};
+  PackageComponents* components_ = nullptr;
   std::vector<std::string> log_;
 };
 

@@ -3,12 +3,20 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+#include <memory>
+
+#include "installer/app/package_components.h"
 #include "installer/package/testing/test_package.h"
 #include "installer/platform/fake/fake_env.h"
 
 namespace quillon::testing {
 
-// Where the engine tests of the copy and delete actions put things on the fake drive.
+// Runs packages through the window's component set on fake services. Every engine test goes
+// through PackageRig, which sets only the manager's handlers, as the window and the command line
+// do: a component that reports to anything else would fail these tests.
+
+// Where the engine tests put things on the fake drive.
 inline constexpr const char* kInstallerPath = "C:\\Downloads\\mod.exe";
 inline constexpr const char* kGamePath = "C:\\Games\\GTA";
 inline constexpr const char* kUninstallerPath = "C:\\Games\\GTA\\Halvorn\\Uninstall mod.exe";
@@ -60,6 +68,30 @@ struct RunResult {
   int errors = 0;         // OnError was raised
   std::vector<std::string> log;  // OnAction lines as the window shows them: wData + wPath
   std::string package_error;
+};
+
+// One component set at a time on `fake`, wired as the window wires it.
+class PackageRig {
+ public:
+  explicit PackageRig(FakeEnv& fake) : fake_(fake) {}
+
+  // Loads `file` into a fresh component set (after `prepare`, when set); the uninstaller is
+  // written only when none exists yet and `file` is not itself the uninstaller.
+  bool Load(const std::string& file, const RunOptions& options = {});
+  // Runs what Load loaded on options.game_path.
+  void Start(const RunOptions& options = {});
+  // Load and Start; an uninstall that succeeded deletes its uninstaller, as the command line does.
+  RunResult Run(const std::string& file, const RunOptions& options = {});
+
+  PackageComponents& components() { return *components_; }
+  TWMActionManager& manager() { return components_->manager(); }
+
+  std::function<void(PackageComponents&)> prepare;
+  RunResult result;  // of the last Load / Start / Run
+
+ private:
+  FakeEnv& fake_;
+  std::unique_ptr<PackageComponents> components_;
 };
 
 // Loads and runs the installer as the window does on "install" (the uninstaller is written

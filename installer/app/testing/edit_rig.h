@@ -1,10 +1,12 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "installer/app/package_components.h"
+#include "installer/app/testing/package_rig.h"
 #include "installer/package/edit_records.h"
 #include "installer/package/format.h"
 #include "installer/package/testing/test_package.h"
@@ -13,12 +15,12 @@
 
 namespace quillon::testing {
 
-// Runs packages through the window's component set on fake services: an installer at
-// kInstaller, its uninstaller written to kUninstaller, the game folder kGame.
+// PackageRig for the edit actions' tests: an installer at kInstaller, its uninstaller written
+// to kUninstaller, the game folder kGame.
 struct EditRig {
-  static constexpr const char* kInstaller = "C:\\Downloads\\mod.exe";
+  static constexpr const char* kInstaller = kInstallerPath;
   static constexpr const char* kGame = "C:\\Games\\GTA\\";
-  static constexpr const char* kUninstaller = "C:\\Games\\GTA\\Halvorn\\Uninstall mod.exe";
+  static constexpr const char* kUninstaller = kUninstallerPath;
 
   EditRig() {
     fake.files.MakeDirectories(std::string(kGame) + "Halvorn");
@@ -38,21 +40,16 @@ struct EditRig {
 
   // Loads `file` into a fresh component set and runs it on kGame.
   TWMActionManager& Run(const std::string& file, bool auto_install = true) {
-    components = std::make_unique<PackageComponents>(fake.env());
-    if (prepare) prepare(*components);
-    TWMActionManager& m = components->manager();
-    m.OnAction = [this](TObject*, const std::string& headline, const std::string& detail) {
-      log.push_back(detail + headline);
-    };
-    m.wCurrentLanguage("EN");
-    m.wFileName(file);
-    m.AutoInstall = auto_install;
-    m.SetUninstallerPath(kUninstaller);
-    m.SetCreatingUninstaller(!fake.files.FileExists(kUninstaller));
-    if (!m.LoadData()) ADD_FAILURE() << m.PackageError();
-    m.wGamePath(kGame);
-    m.Start();
-    return m;
+    PackageRig& r = rig.emplace(fake);
+    r.prepare = prepare;
+    RunOptions options;
+    options.manual = !auto_install;
+    options.game_path = kGame;
+    if (!r.Load(file, options)) ADD_FAILURE() << r.result.package_error;
+    r.Start(options);
+    log = r.result.log;
+    components = &r.components();
+    return r.manager();
   }
   TWMActionManager& Install() { return Run(kInstaller); }
   TWMActionManager& Uninstall() { return Run(kUninstaller); }
@@ -67,7 +64,8 @@ struct EditRig {
   FakeEnv fake;
   // Runs on each fresh component set before it loads.
   std::function<void(PackageComponents&)> prepare;
-  std::unique_ptr<PackageComponents> components;
+  std::optional<PackageRig> rig;
+  PackageComponents* components = nullptr;
   std::vector<std::string> log;
 };
 
