@@ -60,14 +60,14 @@ Bitmap& Picture::bitmap() {
 
 Status Picture::Decode(const std::uint8_t* data, std::size_t size, Picture* out) {
   PictureFormat format = SniffPictureFormat(data, size);
-  if (format == PictureFormat::kUnknown) return Status::Error("not a PNG, JPEG, GIF or BMP picture");
-  if (size > std::size_t(INT_MAX)) return Status::Error("picture too large");
+  if (format == PictureFormat::kUnknown) return Status::Corruption("not a PNG, JPEG, GIF or BMP picture");
+  if (size > std::size_t(INT_MAX)) return Status::InvalidArgument("picture too large");
   int len = int(size);
   int w = 0, h = 0, comp = 0;
   if (!stbi_info_from_memory(data, len, &w, &h, &comp))
-    return Status::Error(std::string("damaged picture: ") + stbi_failure_reason());
+    return Status::Corruption(std::string("damaged picture: ") + stbi_failure_reason());
   if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || (long long)w * h > kMaxPixels)
-    return Status::Error("picture too large");
+    return Status::InvalidArgument("picture too large");
 
   Picture result;
   result.format_ = format;
@@ -75,17 +75,17 @@ Status Picture::Decode(const std::uint8_t* data, std::size_t size, Picture* out)
     int* delays = nullptr;
     int frames = 0;
     stbi_uc* pixels = stbi_load_gif_from_memory(data, len, &delays, &w, &h, &frames, &comp, 4);
-    if (pixels == nullptr) return Status::Error(std::string("damaged picture: ") + stbi_failure_reason());
+    if (pixels == nullptr) return Status::Corruption(std::string("damaged picture: ") + stbi_failure_reason());
     std::size_t frame_bytes = std::size_t(w) * std::size_t(h) * 4;
     for (int i = 0; i < frames; ++i)
       result.frames_.push_back({FromRgba(pixels + frame_bytes * std::size_t(i), w, h),
                                 delays != nullptr ? delays[i] : 0});
     stbi_image_free(pixels);
     if (delays != nullptr) stbi_image_free(delays);
-    if (result.frames_.empty()) return Status::Error("damaged picture: no frames");
+    if (result.frames_.empty()) return Status::Corruption("damaged picture: no frames");
   } else {
     stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &comp, 4);
-    if (pixels == nullptr) return Status::Error(std::string("damaged picture: ") + stbi_failure_reason());
+    if (pixels == nullptr) return Status::Corruption(std::string("damaged picture: ") + stbi_failure_reason());
     result.frames_.push_back({FromRgba(pixels, w, h), 0});
     stbi_image_free(pixels);
   }

@@ -50,12 +50,12 @@ Status TrueTypeText::Open(const std::string& folder, std::unique_ptr<TrueTypeTex
   std::unique_ptr<TrueTypeText> t(new TrueTypeText());
   auto load = [&](const std::string& name, std::unique_ptr<Face>* face) -> Status {
     std::ifstream in(folder + "/" + name, std::ios::binary);
-    if (!in) return Status::Error("cannot open font " + folder + "/" + name);
+    if (!in) return Status::IOError("cannot open font " + folder + "/" + name);
     auto f = std::make_unique<Face>();
     f->bytes.assign(std::istreambuf_iterator<char>(in), {});
     int offset = stbtt_GetFontOffsetForIndex(f->bytes.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&f->info, f->bytes.data(), offset))
-      return Status::Error("damaged font " + name);
+      return Status::Corruption("damaged font " + name);
     stbtt_GetFontVMetrics(&f->info, &f->ascent, &f->descent, &f->gap);
     *face = std::move(f);
     return Status::Ok();
