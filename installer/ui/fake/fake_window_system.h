@@ -1,0 +1,237 @@
+#pragma once
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "installer/ui/fake/manual_timers.h"
+#include "installer/ui/window_system.h"
+
+namespace quillon::ui::fake {
+
+class FakeWindowSystem;
+
+class FakeEdit : public Edit {
+ public:
+  void SetText(const std::string& text) override {
+    text_ = text;
+    if (OnChange) OnChange();
+  }
+  std::string Text() const override { return text_; }
+  void SetBounds(const Rect& r) override { bounds_ = r; }
+  Rect Bounds() const override { return bounds_; }
+  void SetVisible(bool v) override { visible_ = v; }
+  bool Visible() const override { return visible_; }
+  void SetEnabled(bool e) override { enabled_ = e; }
+  bool Enabled() const { return enabled_; }
+  void SetFont(const Font& f) override { font_ = f; }
+  const Font& GetFont() const { return font_; }
+  void SetBackground(const Bitmap& pattern) override { background_ = pattern; }
+  const Bitmap& Background() const { return background_; }
+  void HideCaret() override { caret_hidden_ = true; }
+  bool CaretHidden() const { return caret_hidden_; }
+  // The user types: the text changes as from the keyboard.
+  void Type(const std::string& text) { SetText(text); }
+
+ private:
+  std::string text_;
+  Rect bounds_;
+  bool visible_ = true;
+  bool enabled_ = true;
+  Font font_;
+  Bitmap background_;
+  bool caret_hidden_ = false;
+};
+
+struct BalloonRecord {
+  std::string title, text;
+  Rect anchor;
+  int hide_after_ms;
+};
+
+// A form that lives only in memory: its surface can be rendered, its calls are recorded.
+class FakeForm : public Form {
+ public:
+  FakeForm(FakeWindowSystem* system, const FormOptions& options);
+  Surface& GetSurface() override { return surface_; }
+  void SetCaption(const std::string& c) override { caption_ = c; }
+  std::string Caption() const override { return caption_; }
+  void Show() override {
+    bool was = visible_;
+    visible_ = true;
+    if (!was && OnShow) OnShow();
+  }
+  void Hide() override { visible_ = false; }
+  bool Visible() const override { return visible_; }
+  void Close() override {
+    if (OnCloseQuery && !OnCloseQuery()) return;
+    visible_ = false;
+    closed_ = true;
+    modal_running_ = false;
+    if (OnClose) OnClose();
+  }
+  // The fake cannot block: ShowModal shows the form and returns the result set beforehand
+  // with NextModalResult (tests drive the form from its OnShow).
+  int ShowModal() override {
+    modal_running_ = true;
+    modal_result_ = next_modal_result_;
+    Show();
+    modal_running_ = false;
+    visible_ = false;
+    return modal_result_;
+  }
+  void EndModal(int result) override {
+    modal_result_ = result;
+    modal_running_ = false;
+  }
+  void SetAlpha(int a) override { alpha_ = a; }
+  int Alpha() const override { return alpha_; }
+  void SetClientSize(Size s) override {
+    surface_.SetClientSize(s);
+    bounds_.right = bounds_.left + s.width;
+    bounds_.bottom = bounds_.top + s.height;
+  }
+  Rect ScreenBounds() const override { return bounds_; }
+  void MoveTo(Point p) override { bounds_ = bounds_.Offset(p.x - bounds_.left, p.y - bounds_.top); }
+  void CenterOn(const Rect& area) override {
+    MoveTo({area.left + (area.Width() - bounds_.Width()) / 2, area.top + (area.Height() - bounds_.Height()) / 2});
+  }
+  void BringToFront() override { ++brought_to_front_; }
+  Edit* CreateEdit() override {
+    edits_.push_back(std::make_unique<FakeEdit>());
+    return edits_.back().get();
+  }
+  int PopupMenu(const std::vector<MenuItem>& items, Point) override {
+    menus_.push_back(items);
+    return next_menu_choice_;
+  }
+  void ShowBalloonHint(const std::string& title, const std::string& text, const Rect& anchor,
+                       int hide_after_ms) override {
+    balloons_.push_back({title, text, anchor, hide_after_ms});
+  }
+  void SetTaskbarProgress(std::uint64_t done, std::uint64_t total) override {
+    taskbar_.push_back({done, total});
+  }
+  void* NativeHandle() const override { return nullptr; }
+
+  const FormOptions& Options() const { return options_; }
+  bool Closed() const { return closed_; }
+  int BroughtToFront() const { return brought_to_front_; }
+  const std::vector<std::unique_ptr<FakeEdit>>& Edits() const { return edits_; }
+  const std::vector<std::vector<MenuItem>>& Menus() const { return menus_; }
+  const std::vector<BalloonRecord>& Balloons() const { return balloons_; }
+  const std::vector<std::pair<std::uint64_t, std::uint64_t>>& Taskbar() const { return taskbar_; }
+  int next_menu_choice_ = -1;
+  int next_modal_result_ = 0;
+
+ private:
+  FormOptions options_;
+  Surface surface_;
+  std::string caption_;
+  bool visible_ = false;
+  bool closed_ = false;
+  bool modal_running_ = false;
+  int modal_result_ = 0;
+  int alpha_ = 255;
+  Rect bounds_;
+  int brought_to_front_ = 0;
+  std::vector<std::unique_ptr<FakeEdit>> edits_;
+  std::vector<std::vector<MenuItem>> menus_;
+  std::vector<BalloonRecord> balloons_;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> taskbar_;
+};
+
+struct MessageBoxRecord {
+  std::string text, title;
+  PromptIcon icon;
+  PromptButtons buttons;
+};
+
+// Records every box and dialog and answers from a script.
+class FakeWindowSystem : public WindowSystem {
+ public:
+  explicit FakeWindowSystem(TextRenderer* text, Rect work_area = {0, 0, 1920, 1040})
+      : text_(text), work_area_(work_area) {}
+
+  std::unique_ptr<Form> CreateForm(const FormOptions& options) override {
+    auto form = std::make_unique<FakeForm>(this, options);
+    forms_.push_back(form.get());
+    return form;
+  }
+  PromptAnswer ShowMessage(const std::string& text, const std::string& title, PromptIcon icon,
+                          PromptButtons buttons) override {
+    boxes_.push_back({text, title, icon, buttons});
+    if (answers_.empty()) return buttons == PromptButtons::kYesNo ? PromptAnswer::kYes : PromptAnswer::kOk;
+    PromptAnswer a = answers_.front();
+    answers_.pop_front();
+    return a;
+  }
+  // The scripted folder is "selected" first (callbacks run as the real dialog would run them);
+  // an empty script cancels.
+  bool BrowseForFolder(const FolderDialogOptions& options, std::string* folder) override {
+    dialogs_.push_back(options);
+    last_status_.clear();
+    last_ok_enabled_ = true;
+    for (const std::string& f : {options.start_folder, next_folder_}) {
+      if (f.empty()) continue;
+      if (options.on_selection) options.on_selection(f);
+      if (options.status_text) last_status_ = options.status_text(f);
+      if (options.ok_enabled) last_ok_enabled_ = options.ok_enabled(f);
+    }
+    if (next_folder_.empty() || !last_ok_enabled_) return false;
+    *folder = next_folder_;
+    return true;
+  }
+  bool SetClipboardText(const std::string& text) override {
+    clipboard_ = text;
+    return true;
+  }
+  std::string ClipboardText() override { return clipboard_; }
+  TimerService& Timers() override { return timers_; }
+  TextRenderer& Text() override { return *text_; }
+  void ProcessMessages() override { ++processed_; }
+  int Run() override { return quit_code_; }
+  void Quit(int code) override { quit_code_ = code; quit_ = true; }
+  Point CursorPos() override { return cursor_; }
+
+  const Rect& WorkArea() const { return work_area_; }
+  ManualTimers& timers() { return timers_; }
+  const std::vector<FakeForm*>& Forms() const { return forms_; }
+  const std::vector<MessageBoxRecord>& Boxes() const { return boxes_; }
+  const std::vector<FolderDialogOptions>& Dialogs() const { return dialogs_; }
+  const std::string& LastStatusText() const { return last_status_; }
+  bool LastOkEnabled() const { return last_ok_enabled_; }
+  int Processed() const { return processed_; }
+  bool QuitCalled() const { return quit_; }
+
+  std::deque<PromptAnswer> answers_;
+  std::string next_folder_;
+  Point cursor_;
+
+ private:
+  TextRenderer* text_;
+  Rect work_area_;
+  ManualTimers timers_;
+  std::vector<FakeForm*> forms_;
+  std::vector<MessageBoxRecord> boxes_;
+  std::vector<FolderDialogOptions> dialogs_;
+  std::string last_status_;
+  bool last_ok_enabled_ = true;
+  std::string clipboard_;
+  int processed_ = 0;
+  int quit_code_ = 0;
+  bool quit_ = false;
+};
+
+inline FakeForm::FakeForm(FakeWindowSystem* system, const FormOptions& options)
+    : options_(options), surface_(&system->Text(), &system->Timers()), caption_(options.caption) {
+  surface_.SetClientSize(options.client_size);
+  bounds_ = Rect::FromSize(0, 0, options.client_size.width, options.client_size.height);
+  if (options.center) {
+    Rect area = options.owner != nullptr ? options.owner->ScreenBounds() : system->WorkArea();
+    CenterOn(area);
+  }
+  if (options.layered) alpha_ = 255;
+}
+
+}  // namespace quillon::ui::fake
