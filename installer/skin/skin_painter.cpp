@@ -249,8 +249,8 @@ std::map<std::string, Bitmap> PaintDefaultSkin() {
     Bitmap track(6, 40);
     Fill(track, [](float x, float y) { return Box(x, y, 0, 0, 6, 40, 3); }, kRaised);
     out["slider_track"] = std::move(track);
-    Bitmap thumb(6, 48);
-    Fill(thumb, [](float x, float y) { return Box(x, y, 0, 0, 6, 48, 3); }, kAccent);
+    Bitmap thumb(6, 28);
+    Fill(thumb, [](float x, float y) { return Box(x, y, 0, 0, 6, 28, 3); }, kAccent);
     out["slider_thumb"] = std::move(thumb);
   }
 
