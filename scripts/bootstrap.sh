@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 wine64
   xvfb x11-utils xdotool imagemagick
-  libstb-dev nlohmann-json3-dev
+  libstb-dev nlohmann-json3-dev fonts-dejavu-core
   osslsigncode openssl liblnk-utils nsis
   ccache
 )

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Shows the gallery under Wine on a private X display, moves and clicks with xdotool, captures
+# the window after each step and compares every capture with the native drawing of the same
+# window after the same steps (areas with text left out); each step must also change the part
+# of the window it acts on.
+#   gallery_wine_test.sh <quillon-gallery.exe> <wine-run> <render tool> <compare tool> <scratch>
+set -euo pipefail
+gallery="$1"; wine_run="$2"; render="$3"; compare="$4"; scratch="$5"
+for tool in "$render" "$compare"; do
+  if [ ! -x "$tool" ]; then echo "FAIL: missing native tool $tool (build the native tree)"; exit 1; fi
+done
+rm -rf "$scratch"
+mkdir -p "$scratch"
+
+exec 3>"$scratch/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+gallery_pid=""
+cleanup() {
+  if [ -n "$gallery_pid" ]; then kill "$gallery_pid" 2>/dev/null || true; fi
+  WINEPREFIX="${QUILLON_WINEPREFIX:-}" wineserver -k 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+for _ in $(seq 1 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$scratch/display")"
+
+status_unix="$scratch/status.txt"
+status_win="Z:$(echo "$status_unix" | tr '/' '\\')"
+"$wine_run" "$gallery" --still --status "$status_win" >"$scratch/gallery.log" 2>&1 &
+gallery_pid=$!
+for _ in $(seq 1 600); do [ -s "$status_unix" ] && break; sleep 0.2; done
+if [ ! -s "$status_unix" ]; then echo "FAIL: the gallery did not come up"; cat "$scratch/gallery.log"; exit 1; fi
+read -r _ wx wy ww wh < "$status_unix"
+echo "gallery window at $wx,$wy size ${ww}x$wh"
+
+fail=0
+events=()
+step=0
+# step <name> <area x,y,w,h that must change> <native events...> -- <xdotool commands...>
+step() {
+  local name="$1" area="$2"; shift 2
+  local native=()
+  while [ "$1" != "--" ]; do native+=("$1"); shift; done
+  shift
+  "$@"
+  sleep 0.8
+  events+=("${native[@]}")
+  step=$((step + 1))
+  local cap="$scratch/$step-capture.png" nat="$scratch/$step-native.png" ign="$scratch/$step-ignore.png"
+  import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$cap"
+  "$render" "$nat" "$ign" "${events[@]}"
+  echo "== $name"
+  if ! "$compare" same "$cap" "$nat" "$ign"; then echo "FAIL: $name: the capture differs from the native drawing"; fail=1; fi
+  if [ "$area" != "-" ] && ! "$compare" differ "$scratch/$((step - 1))-capture.png" "$cap" "$area"; then
+    echo "FAIL: $name: nothing changed at $area"; fail=1
+  fi
+}
+at() { echo "$((wx + $1)) $((wy + $2))"; }
+move() { xdotool mousemove $(at "$1" "$2"); }
+
+# The pointer starts outside the window.
+xdotool mousemove 1 1
+sleep 0.5
+step "at rest" - -- true
+step "mouse over the install button" 24,106,140,36 move:90,124 -- move 90 124
+step "check box clicked (checked, mouse over)" 24,230,20,20 \
+  move:33,239 down:33,239 up:33,239 -- sh -c "xdotool mousemove $(at 33 239) && xdotool click 1"
+step "slider thumb dragged" 898,416,16,72 \
+  move:906,425 down:906,425 drag:906,450 drag:906,470 up:906,470 -- \
+  sh -c "xdotool mousemove $(at 906 425) mousedown 1 && sleep 0.2 && xdotool mousemove $(at 906 450) && sleep 0.2 && xdotool mousemove $(at 906 470) && sleep 0.2 && xdotool mouseup 1"
+step "mouse over the close button" 1049,16,34,32 move:1066,32 -- move 1066 32
+step "pressed on the close button" 1049,16,34,32 move:1066,32 down:1066,32 -- \
+  sh -c "xdotool mousedown 1"
+# Release outside: no click, the window stays.
+xdotool mousemove 1 1 mouseup 1
+sleep 0.5
+if ! kill -0 "$gallery_pid" 2>/dev/null; then echo "FAIL: a press released outside closed the window"; fail=1; fi
+
+# Escape closes the window (after its fade).
+xdotool mousemove $(at 600 580) click 1
+xdotool key Escape
+for _ in $(seq 1 50); do kill -0 "$gallery_pid" 2>/dev/null || break; sleep 0.2; done
+if kill -0 "$gallery_pid" 2>/dev/null; then echo "FAIL: Escape did not close the gallery"; fail=1; fi
+gallery_pid=""
+[ $fail -eq 0 ] && echo "gallery: all steps agree"
+exit $fail
