@@ -28,10 +28,27 @@ void FakeGame::AddDictionaryFile(const std::string& path, const std::vector<std:
 
 void* FakeGame::LoadDictionary(const std::string& path, const char* name) {
   load_calls.push_back(path + "|" + name);
-  const auto file = dictionary_files_.find(path);
-  if (file == dictionary_files_.end()) return nullptr;
   auto dictionary = std::make_unique<FakeDictionary>();
   dictionary->name = name;
+  const auto file = dictionary_files_.find(path);
+  if (file == dictionary_files_.end()) {
+    const auto real = files.find(path);
+    std::vector<txd::Texture> textures;
+    std::string error;
+    if (real == files.end() ||
+        !txd::ReadDictionary(reinterpret_cast<const std::uint8_t*>(real->second.data()),
+                             real->second.size(), &textures, &error)) {
+      return nullptr;
+    }
+    for (txd::Texture& texture : textures) {
+      rasters_.push_back(std::make_unique<txd::Texture>(std::move(texture)));
+      const std::string texture_name = rasters_.back()->name;
+      dictionary->textures[texture_name] =
+          std::make_unique<FakeTexture>(FakeTexture{rasters_.back().get(), texture_name});
+    }
+    loaded.push_back(std::move(dictionary));
+    return loaded.back().get();
+  }
   std::uintptr_t raster = 0x1000 * (loaded.size() + 1);
   for (const std::string& texture : file->second) {
     dictionary->textures[texture] = std::make_unique<FakeTexture>(
@@ -45,6 +62,13 @@ void* FakeGame::FindTexture(void* dictionary, const char* name) {
   auto* d = static_cast<FakeDictionary*>(dictionary);
   const auto found = d->textures.find(name);
   return found == d->textures.end() ? nullptr : found->second.get();
+}
+
+const txd::Texture* FakeGame::RasterPixels(std::uintptr_t raster) const {
+  for (const auto& pixels : rasters_) {
+    if (reinterpret_cast<std::uintptr_t>(pixels.get()) == raster) return pixels.get();
+  }
+  return nullptr;
 }
 
 FakeTexture* FakeGame::Texture(const std::string& dictionary, const std::string& name) {

@@ -8,6 +8,7 @@
 
 #include "gui/draw_queue.h"
 #include "gui/game.h"
+#include "gui/txd/txd.h"
 
 namespace gui::testing {
 
@@ -47,8 +48,11 @@ class FakeGame : public Game {
   void SetGameMouseCallDisabled(bool disabled) override;
 
   // A dictionary file that LoadDictionary finds at `path`, holding textures of these names.
+  // (A real dictionary file put into `files` is read with its pixels.)
   void AddDictionaryFile(const std::string& path, const std::vector<std::string>& textures);
   FakeTexture* Texture(const std::string& dictionary, const std::string& name);
+  // The pixels behind a raster of a dictionary read from `files`, or null.
+  const txd::Texture* RasterPixels(std::uintptr_t raster) const;
   // The frame moves on: the current mouse button becomes the previous one.
   void NextFrame(bool left, float dx = 0, float dy = 0);
   void PressKeys(std::set<int> keys) { keys_down = std::move(keys); }
@@ -74,6 +78,7 @@ class FakeGame : public Game {
 
  private:
   std::map<std::string, std::vector<std::string>> dictionary_files_;
+  std::vector<std::unique_ptr<txd::Texture>> rasters_;
 };
 
 // Every draw call of a flush, in order.
