@@ -20,6 +20,55 @@ bool ParsePair(const std::string& text, std::pair<std::string, std::string>* pai
   return true;
 }
 
+bool ParseScreen(const std::string& text, Options* options) {
+  const std::size_t x = text.find('x');
+  return x != std::string::npos && ParseInt(text.substr(0, x), 1, 16384, &options->screen_width) &&
+         ParseInt(text.substr(x + 1), 1, 16384, &options->screen_height);
+}
+
+// F:L,DX,DY[,K+K...]
+bool ParseInput(const std::string& text, Options* options) {
+  const std::size_t colon = text.find(':');
+  int frame = 0;
+  if (colon == std::string::npos || !ParseInt(text.substr(0, colon), 0, 1000000, &frame)) {
+    return false;
+  }
+  std::vector<std::string> parts;
+  std::size_t start = colon + 1;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (parts.size() < 3 || parts.size() > 4) return false;
+  FrameInput input;
+  int left = 0;
+  if (!ParseInt(parts[0], 0, 1, &left)) return false;
+  input.left = left != 0;
+  char* end = nullptr;
+  input.delta_x = std::strtof(parts[1].c_str(), &end);
+  if (parts[1].empty() || *end != '\0') return false;
+  input.delta_y = std::strtof(parts[2].c_str(), &end);
+  if (parts[2].empty() || *end != '\0') return false;
+  if (parts.size() == 4 && !parts[3].empty()) {
+    std::size_t from = 0;
+    for (;;) {
+      const std::size_t plus = parts[3].find('+', from);
+      int key = 0;
+      if (!ParseInt(parts[3].substr(from, plus == std::string::npos ? std::string::npos : plus - from),
+                    1, 255, &key)) {
+        return false;
+      }
+      input.keys.push_back(key);
+      if (plus == std::string::npos) break;
+      from = plus + 1;
+    }
+  }
+  options->inputs[frame] = input;
+  return true;
+}
+
 }  // namespace
 
 bool ParseOptions(const std::vector<std::string>& args, Options* options, std::string* error) {
@@ -31,6 +80,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options, std::s
     }
     if (name == "--probe-unreadable") {
       options->probe_unreadable = true;
+      continue;
+    }
+    if (name == "--gui") {
+      options->gui = true;
       continue;
     }
     if (name == "--run") {
@@ -53,6 +106,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options, std::s
     } else if (name == "--file" || name == "--plan") {
       ok = ParsePair(value, &pair);
       (name == "--file" ? options->files : options->plans).push_back(pair);
+    } else if (name == "--screen") {
+      ok = ParseScreen(value, options);
+    } else if (name == "--input") {
+      ok = ParseInput(value, options);
+    } else if (name == "--png") {
+      ok = ParsePair(value, &pair);
+      int frame = 0;
+      ok = ok && ParseInt(pair.first, 0, 1000000, &frame);
+      if (ok) options->pngs[frame] = pair.second;
     } else if (name == "--folder") {
       options->folders.push_back(value);
     } else if (name == "--junk") {

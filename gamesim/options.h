@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,7 +18,20 @@ namespace gamesim {
 //   --probe-unreadable the page of the version probe cannot be read while the ASI files load
 //                      (an executable that does not map it)
 //   --keep             leave the game folder in place (its path is in the report)
+//   --gui              the game as GUI.vt needs it: screen, mouse, clock, textures, 2D drawing,
+//                      and the flush call run after each frame's sites
+//   --screen WxH       screen size for --gui (default 1024x768)
+//   --input F:L,DX,DY[,K+K...]  frame F's mouse (left button 0/1, deltas) and held keys
+//   --png F=PATH       write frame F's flushed drawing to PATH as a picture
 // Paths inside the game folder use backslashes.
+// One frame's input, as the game has it when the frame runs.
+struct FrameInput {
+  bool left = false;
+  float delta_x = 0;
+  float delta_y = 0;
+  std::vector<int> keys;  // virtual keys held
+};
+
 struct Options {
   int version = 1;
   std::vector<std::pair<std::string, std::string>> files;
@@ -29,6 +43,11 @@ struct Options {
   int bench_frames = 0;
   bool probe_unreadable = false;
   bool keep = false;
+  bool gui = false;
+  int screen_width = 1024;
+  int screen_height = 768;
+  std::map<int, FrameInput> inputs;
+  std::map<int, std::string> pngs;
   bool run_in_folder = false;  // set for the game process itself, started in the laid-out folder
 };
 

@@ -78,6 +78,21 @@ bool PlantSites(const GameBuildLayout& layout, std::string* error) {
 
 void WriteProbe(std::uint32_t value) { Poke(kProbeAddress, &value, sizeof value); }
 
+void PlantRecordedCall(std::uint32_t call_at, std::uint32_t routine, int id) {
+  std::vector<std::uint8_t> call = {kCall, 0, 0, 0, 0, kRet};
+  quillon::StoreU32(&call[1], routine - (call_at + 5));
+  Poke(call_at, call.data(), call.size());
+  const std::vector<std::uint8_t> stand_in = RoutineStandIn(id);
+  Poke(routine, stand_in.data(), stand_in.size());
+}
+
+void PlantJump(std::uint32_t at, const void* target) {
+  std::uint8_t jump[5] = {0xE9};
+  const auto to = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(target));
+  quillon::StoreU32(&jump[1], to - (at + 5));
+  Poke(at, jump, sizeof jump);
+}
+
 std::uint32_t SiteEntry(const GameSite& site) { return InstructionAddress(site); }
 
 SiteBytes ReadSite(const GameSite& site) {

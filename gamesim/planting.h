@@ -21,6 +21,12 @@ bool PlantSites(const GameBuildLayout& layout, std::string* error);
 
 void WriteProbe(std::uint32_t value);
 
+// A call at `call_at` (then a return) to a stand-in at `routine` that records its call under
+// `id` and its ECX, as the sites' routines do.
+void PlantRecordedCall(std::uint32_t call_at, std::uint32_t routine, int id);
+// A jump at `at` to `target`: a game routine whose work the simulator does in C++.
+void PlantJump(std::uint32_t at, const void* target);
+
 // Where the simulator calls to run the site (the call instruction, or the member routine that
 // holds the jump).
 std::uint32_t SiteEntry(const GameSite& site);

@@ -12,6 +12,8 @@
 #include "gamesim/game_folder.h"
 #include "gamesim/game_layout.h"
 #include "gamesim/game_space.h"
+#include "gamesim/gui_layout.h"
+#include "gamesim/gui_world.h"
 #include "gamesim/planting.h"
 #include "gamesim/recorder.h"
 #include "gamesim/site_call.h"
@@ -115,13 +117,25 @@ bool WaitForJumpPatch(const GameBuildLayout& layout) {
   return false;
 }
 
-json Build3Wait(const GameBuildLayout& layout, const std::vector<SiteBytes>& planted) {
+// GUI.vt polls ten times a second; its flush call is patched on its own thread.
+bool WaitForFlushPatch() {
+  for (DWORD waited = 0; waited <= kBuild3PatchWaitMs; waited += kPollMs) {
+    if (GuiWorld::Get().FlushPatched()) return true;
+    Sleep(kPollMs);
+  }
+  return false;
+}
+
+json Build3Wait(const GameBuildLayout& layout, const std::vector<SiteBytes>& planted, bool gui) {
   json result;
   result["frame_before_final"] = RunFrame(layout);
+  if (gui) result["gui_frame_before_final"] = GuiWorld::Get().RunFlush();
   Sleep(kBuild3ObserveMs);
   result["unchanged_before_final"] = SameBytes(planted, ReadSites(layout));
+  if (gui) result["gui_flush_unchanged_before_final"] = !GuiWorld::Get().FlushPatched();
   WriteProbe(kBuild3FinalProbe);
   result["patched_after_final"] = WaitForJumpPatch(layout);
+  if (gui) result["gui_flush_patched_after_final"] = WaitForFlushPatch();
   return result;
 }
 
@@ -148,7 +162,7 @@ HeapUse MeasureHeaps() {
   return use;
 }
 
-double SecondsFor(const GameBuildLayout& layout, int frames, bool through_sites) {
+double SecondsFor(const GameBuildLayout& layout, int frames, bool through_sites, bool gui) {
   LARGE_INTEGER frequency, start, end;
   QueryPerformanceFrequency(&frequency);
   SiteCall calls[kGameSiteCount];
@@ -159,6 +173,7 @@ double SecondsFor(const GameBuildLayout& layout, int frames, bool through_sites)
   QueryPerformanceCounter(&start);
   for (int f = 0; f < frames; ++f) {
     for (SiteCall& call : calls) CallSite(call);
+    if (gui) GuiWorld::Get().RunFlushQuietly();
   }
   QueryPerformanceCounter(&end);
   return static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
@@ -166,17 +181,21 @@ double SecondsFor(const GameBuildLayout& layout, int frames, bool through_sites)
 
 // Times frames through the sites against frames calling the game's routines directly; the
 // difference is what the dispatchers and their callbacks cost.
-json Bench(const GameBuildLayout& layout, int frames) {
+json Bench(const GameBuildLayout& layout, int frames, bool gui) {
   Recorder& recorder = Recorder::Get();
   recorder.SetQuiet(true);
-  SecondsFor(layout, 100, true);
+  if (gui) GuiWorld::Get().SetQuiet(true);
+  SecondsFor(layout, 100, true, gui);
   const std::uint64_t events_before = recorder.quiet_events();
+  const std::uint64_t primitives_before = GuiWorld::Get().recorder().primitives();
   const HeapUse before = MeasureHeaps();
-  const double patched = SecondsFor(layout, frames, true);
+  const double patched = SecondsFor(layout, frames, true, gui);
   const HeapUse after = MeasureHeaps();
   const std::uint64_t events = recorder.quiet_events() - events_before;
-  const double direct = SecondsFor(layout, frames, false);
+  const std::uint64_t primitives = GuiWorld::Get().recorder().primitives() - primitives_before;
+  const double direct = SecondsFor(layout, frames, false, false);
   recorder.SetQuiet(false);
+  if (gui) GuiWorld::Get().SetQuiet(false);
   const double calls = static_cast<double>(frames) * kGameSiteCount;
   return {{"frames", frames},
           {"site_calls_per_frame", kGameSiteCount},
@@ -184,6 +203,8 @@ json Bench(const GameBuildLayout& layout, int frames) {
           {"ns_per_direct_routine_call", direct * 1e9 / calls},
           {"ns_dispatch_overhead_per_site_call", (patched - direct) * 1e9 / calls},
           {"routine_calls_seen", events},
+          {"primitives_drawn", primitives},
+          {"us_per_frame_with_flush", patched * 1e6 / frames},
           {"heap_blocks_before", before.blocks},
           {"heap_blocks_after", after.blocks},
           {"heap_bytes_before", before.bytes},
@@ -207,10 +228,20 @@ json Simulate(const Options& options, void* space_begin, void* space_end) {
     report["error"] = error.empty() ? "cannot make the game range writable" : error;
     return report;
   }
+  GuiWorld& gui = GuiWorld::Get();
+  if (options.gui) {
+    gui.Plant(FindGuiLayout(layout.version), options.screen_width, options.screen_height, &error);
+  }
   WriteProbe(options.version == 0 ? kUnknownBuildProbe : layout.probe);
   // The game's code is read-only: a DLL that writes it without changing that faults.
   Protect(kGameSpaceBegin, kGameSpaceEnd - kGameSpaceBegin, PAGE_EXECUTE_READ);
+  if (options.gui) gui.OpenData();
   const std::vector<SiteBytes> planted = ReadSites(layout);
+  json gui_report;
+  if (options.gui) {
+    gui_report["flush_call_before"] = gui.FlushCallBytes();
+    gui_report["mouse_call_before"] = gui.MouseCallBytes();
+  }
 
   Recorder& recorder = Recorder::Get();
   recorder.SetGameFolder(folder);
@@ -238,7 +269,11 @@ json Simulate(const Options& options, void* space_begin, void* space_end) {
   }
   report["plugins"] = plugins;
 
-  if (options.version == 3) report["build3"] = Build3Wait(layout, planted);
+  if (options.version == 3) report["build3"] = Build3Wait(layout, planted, options.gui);
+  if (options.gui) {
+    gui_report["flush_call_after"] = gui.FlushCallBytes();
+    gui_report["flush_patched"] = gui.FlushPatched();
+  }
 
   const std::vector<SiteBytes> patched = ReadSites(layout);
   json sites = json::array();
@@ -260,9 +295,24 @@ json Simulate(const Options& options, void* space_begin, void* space_end) {
   report["sites"] = sites;
 
   json frames = json::array();
-  for (int f = 0; f < options.frames; ++f) frames.push_back(RunFrame(layout));
+  json gui_frames = json::array();
+  for (int f = 0; f < options.frames; ++f) {
+    if (options.gui) {
+      const auto input = options.inputs.find(f);
+      gui.ApplyInput(input != options.inputs.end() ? input->second : FrameInput{});
+    }
+    frames.push_back(RunFrame(layout));
+    if (!options.gui) continue;
+    gui_frames.push_back(gui.RunFlush());
+    const auto png = options.pngs.find(f);
+    if (png != options.pngs.end()) gui_frames.back()["png_written"] = gui.WriteLastFramePng(png->second);
+  }
   report["frames"] = frames;
-  if (options.bench_frames > 0) report["bench"] = Bench(layout, options.bench_frames);
+  if (options.gui) {
+    gui_report["frames"] = gui_frames;
+    report["gui"] = gui_report;
+  }
+  if (options.bench_frames > 0) report["bench"] = Bench(layout, options.bench_frames, options.gui);
   report["stray_events"] = recorder.stray();
   return report;
 }

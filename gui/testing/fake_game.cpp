@@ -1,6 +1,7 @@
 #include "gui/testing/fake_game.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "gui/cursor.h"
 #include "gui/gui.h"
@@ -60,7 +61,7 @@ void* FakeGame::LoadDictionary(const std::string& path, const char* name) {
 
 void* FakeGame::FindTexture(void* dictionary, const char* name) {
   auto* d = static_cast<FakeDictionary*>(dictionary);
-  const auto found = d->textures.find(name);
+  const auto found = d->textures.find(std::string_view(name));
   return found == d->textures.end() ? nullptr : found->second.get();
 }
 

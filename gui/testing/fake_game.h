@@ -20,7 +20,7 @@ struct FakeTexture {
 
 struct FakeDictionary {
   std::string name;
-  std::map<std::string, std::unique_ptr<FakeTexture>> textures;
+  std::map<std::string, std::unique_ptr<FakeTexture>, std::less<>> textures;
 };
 
 // A game in memory: screen, mouse, clock, keys, files and texture dictionaries, and a record of

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 namespace ingame {
 namespace {
 
@@ -67,6 +69,39 @@ GameRun& GameRun::ProbeUnreadable() {
 
 GameRun& GameRun::Bench(int frames) {
   args_.insert(args_.end(), {"--bench", std::to_string(frames)});
+  return *this;
+}
+
+GameRun& GameRun::FileFrom(const std::string& dest, const std::string& path) {
+  args_.insert(args_.end(), {"--file", dest + "=" + path});
+  return *this;
+}
+
+GameRun& GameRun::GuiPlugin(const std::string& dest, const std::string& plan) {
+  File(dest, "gui_sim_plugin.dll");
+  const std::string name = dest.substr(dest.rfind('\\') + 1);
+  if (!plan.empty()) args_.insert(args_.end(), {"--plan", name + "=" + plan});
+  return *this;
+}
+
+GameRun& GameRun::Gui() {
+  args_.push_back("--gui");
+  return *this;
+}
+
+GameRun& GameRun::Input(int frame, bool left, float dx, float dy, const std::vector<int>& keys) {
+  char text[128];
+  std::snprintf(text, sizeof text, "%d:%d,%g,%g", frame, left ? 1 : 0, dx, dy);
+  std::string input = text;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    input += (i == 0 ? "," : "+") + std::to_string(keys[i]);
+  }
+  args_.insert(args_.end(), {"--input", input});
+  return *this;
+}
+
+GameRun& GameRun::Png(int frame, const std::string& path) {
+  args_.insert(args_.end(), {"--png", std::to_string(frame) + "=" + path});
   return *this;
 }
 

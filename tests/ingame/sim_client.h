@@ -29,6 +29,14 @@ class GameRun {
   GameRun& Frames(int frames);
   GameRun& ProbeUnreadable();
   GameRun& Bench(int frames);
+  // A file from anywhere (a Windows path) copied into the game folder as `dest`.
+  GameRun& FileFrom(const std::string& dest, const std::string& path);
+  // The toolkit's test plug-in at `dest` with its plan (see gamesim/gui_test_plugin.cpp).
+  GameRun& GuiPlugin(const std::string& dest, const std::string& plan = "");
+  // The game as GUI.vt needs it, and each frame's input.
+  GameRun& Gui();
+  GameRun& Input(int frame, bool left, float dx, float dy, const std::vector<int>& keys = {});
+  GameRun& Png(int frame, const std::string& path);
 
   // Runs the launcher (never longer than a bound) and returns its report; a report with
   // "error" when the run failed.

@@ -1,0 +1,61 @@
+// GUI.vt's frame in the game simulator: hook point 1 (the toolkit's processing and rendering of
+// a fifteen-widget window) and the flush, against the same frames without the toolkit. The
+// process's heaps are walked before and after the timed frames: drawing must not allocate.
+#include <cstdio>
+#include <fstream>
+
+#include "gui/skin/default_skin.h"
+#include "gui/txd/txd.h"
+#include "tests/ingame/sim_client.h"
+
+namespace {
+
+std::string Fixture(const std::string& name, const std::vector<txd::Texture>& textures) {
+  std::vector<std::uint8_t> file;
+  std::string error;
+  txd::WriteDictionary(textures, &file, &error);
+  const std::string path = ingame::IngameFolder() + "gui_bench_" + name;
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                              static_cast<std::streamsize>(file.size()));
+  return path;
+}
+
+}  // namespace
+
+int main() {
+  using ingame::GameRun;
+  constexpr int kFrames = 20000;
+  const std::string metrics = ingame::IngameFolder() + "gui_bench_vt_font.DAT";
+  std::ofstream(metrics, std::ios::binary) << gui::skin::FontMetricsFile();
+  const nlohmann::json with_gui =
+      GameRun(1)
+          .Hooks()
+          .File("GUI.vt", "GUI.vt")
+          .GuiPlugin("menu.sp", "fifteen")
+          .FileFrom("menu.txd", Fixture("menu.txd", gui::skin::WidgetTextures()))
+          .FileFrom("DATA\\FONTS\\vt_font.DAT", metrics)
+          .FileFrom("DATA\\FONTS\\vt_font.TXD", Fixture("vt_font.TXD", {gui::skin::FontTexture()}))
+          .Gui()
+          .Frames(2)
+          .Bench(kFrames)
+          .Run();
+  const nlohmann::json without = GameRun(1).Hooks().Gui().Frames(2).Bench(kFrames).Run();
+  if (with_gui.contains("error") || without.contains("error")) {
+    std::printf("%s\n%s\n", with_gui.dump(1).c_str(), without.dump(1).c_str());
+    return 1;
+  }
+  const nlohmann::json& a = with_gui["bench"];
+  const nlohmann::json& b = without["bench"];
+  const double per_frame = a["us_per_frame_with_flush"].get<double>();
+  const double base = b["us_per_frame_with_flush"].get<double>();
+  std::printf("frames: %d\n", kFrames);
+  std::printf("us per frame with the toolkit (15 widgets, flush included): %.2f\n", per_frame);
+  std::printf("us per frame without it: %.2f\n", base);
+  std::printf("toolkit cost per frame: %.2f us\n", per_frame - base);
+  std::printf("primitives drawn per frame: %.1f\n",
+              a["primitives_drawn"].get<double>() / kFrames);
+  std::printf("heap blocks before/after the timed frames: %llu / %llu\n",
+              a["heap_blocks_before"].get<unsigned long long>(),
+              a["heap_blocks_after"].get<unsigned long long>());
+  return a["heap_blocks_after"] == a["heap_blocks_before"] ? 0 : 1;
+}
