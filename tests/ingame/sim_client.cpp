@@ -94,7 +94,8 @@ GameRun& GameRun::Input(int frame, bool left, float dx, float dy, const std::vec
   std::snprintf(text, sizeof text, "%d:%d,%g,%g", frame, left ? 1 : 0, dx, dy);
   std::string input = text;
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    input += (i == 0 ? "," : "+") + std::to_string(keys[i]);
+    input += i == 0 ? ',' : '+';
+    input += std::to_string(keys[i]);
   }
   args_.insert(args_.end(), {"--input", input});
   return *this;
