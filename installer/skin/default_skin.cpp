@@ -39,10 +39,10 @@ Status DefaultSkin::Load(DefaultSkin* out) {
   DefaultSkin skin;
   for (const std::string& name : PictureNames()) {
     std::vector<std::uint8_t> bytes;
-    if (!ReadBytes(name, &bytes)) return Status::Error("the skin picture " + name + " is missing");
+    if (!ReadBytes(name, &bytes)) return Status::NotFound("the skin picture " + name + " is missing");
     ui::Picture picture;
     Status s = ui::Picture::Decode(bytes, &picture);
-    if (!s) return Status::Error("the skin picture " + name + " is damaged: " + s.message());
+    if (!s) return Status::Corruption("the skin picture " + name + " is damaged: " + s.message());
     skin.pictures_[name] = picture.bitmap();
   }
   *out = std::move(skin);
