@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "installer/controls/check_box.h"
+#include "installer/ui/win32/win32_edit.h"
+#include "installer/ui/win32/win32_window_system.h"
+
+namespace quillon::ui::win32 {
+namespace {
+
+// Runs messages until `done` or about two seconds have passed.
+template <class Done>
+bool PumpUntil(Win32WindowSystem& system, Done done) {
+  for (int i = 0; i < 200 && !done(); ++i) {
+    system.ProcessMessages();
+    Sleep(10);
+  }
+  return done();
+}
+
+class Win32Window : public ::testing::Test {
+ protected:
+  Win32WindowSystem system;
+};
+
+TEST_F(Win32Window, FormIsABorderlessCentredWindowOfTheClientSize) {
+  FormOptions o;
+  o.caption = "Установка ✓";
+  o.client_size = {300, 200};
+  o.layered = true;
+  auto form = system.CreateForm(o);
+  HWND hwnd = static_cast<HWND>(form->NativeHandle());
+  ASSERT_NE(hwnd, nullptr);
+  EXPECT_EQ(form->Caption(), "Установка ✓");
+  RECT client;
+  GetClientRect(hwnd, &client);
+  EXPECT_EQ(client.right, 300);
+  EXPECT_EQ(client.bottom, 200);
+  EXPECT_EQ(GetWindowLongW(hwnd, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME), 0);
+  EXPECT_NE(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  Rect r = form->ScreenBounds();
+  EXPECT_NEAR(r.left + r.Width() / 2, (work.left + work.right) / 2, 1);
+  EXPECT_NEAR(r.top + r.Height() / 2, (work.top + work.bottom) / 2, 1);
+
+  form->SetAlpha(120);
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  if (GetLayeredWindowAttributes(hwnd, nullptr, &alpha, &flags)) {
+    EXPECT_EQ(alpha, 120);
+  }
+  int shown = 0;
+  form->OnShow = [&] { ++shown; };
+  form->Show();
+  EXPECT_TRUE(form->Visible());
+  EXPECT_EQ(shown, 1);
+  form->MoveTo({10, 20});
+  EXPECT_EQ(form->ScreenBounds().left, 10);
+  form->SetClientSize({320, 210});
+  EXPECT_EQ(form->ScreenBounds(), (Rect{10, 20, 330, 230}));
+  EXPECT_EQ(form->GetSurface().ClientSize(), (Size{320, 210}));
+}
+
+TEST_F(Win32Window, CloseAsksFirst) {
+  auto form = system.CreateForm({});
+  form->Show();
+  bool allow = false;
+  int closed = 0;
+  form->OnCloseQuery = [&] { return allow; };
+  form->OnClose = [&] { ++closed; };
+  SendMessageW(static_cast<HWND>(form->NativeHandle()), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(form->Visible());
+  allow = true;
+  SendMessageW(static_cast<HWND>(form->NativeHandle()), WM_CLOSE, 0, 0);
+  EXPECT_FALSE(form->Visible());
+  EXPECT_EQ(closed, 1);
+}
+
+TEST_F(Win32Window, MouseMessagesReachTheControls) {
+  FormOptions o;
+  o.client_size = {200, 100};
+  auto form = system.CreateForm(o);
+  auto* box = form->GetSurface().Add<controls::WTSPCheckBox>();
+  box->SetBounds(10, 10, 20, 20);
+  int clicks = 0, doubles = 0;
+  box->OnClick = [&](Control&) { ++clicks; };
+  box->OnDblClick = [&](Control&) { ++doubles; };
+  form->Show();
+  HWND hwnd = static_cast<HWND>(form->NativeHandle());
+  SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(15, 15));
+  EXPECT_TRUE(box->Mouse());
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(15, 15));
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(16, 15));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(box->Checked());
+  SendMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(15, 15));
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(15, 15));
+  EXPECT_EQ(doubles, 1);
+  EXPECT_EQ(clicks, 1);
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(15, 15));
+  SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(150, 80));
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(150, 80));
+  EXPECT_EQ(clicks, 1);  // released elsewhere
+  SendMessageW(hwnd, WM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(box->Mouse());
+}
+
+TEST_F(Win32Window, PaintingShowsTheSurface) {
+  FormOptions o;
+  o.client_size = {60, 40};
+  auto form = system.CreateForm(o);
+  form->GetSurface().SetColor(Rgb(10, 200, 30));
+  form->Show();
+  HWND hwnd = static_cast<HWND>(form->NativeHandle());
+  UpdateWindow(hwnd);
+  // The window's own picture, as WM_PRINTCLIENT-free as possible: copy from its DC.
+  HDC dc = GetDC(hwnd);
+  COLORREF c = GetPixel(dc, 30, 20);
+  ReleaseDC(hwnd, dc);
+  if (c != CLR_INVALID) {
+    EXPECT_EQ(GetRValue(c), 10);
+    EXPECT_EQ(GetGValue(c), 200);
+    EXPECT_EQ(GetBValue(c), 30);
+  }
+}
+
+TEST_F(Win32Window, TimersTickUntilStopped) {
+  Timer timer(&system.Timers());
+  timer.SetInterval(15);
+  int ticks = 0;
+  timer.OnTimer = [&] {
+    if (++ticks == 3) timer.SetEnabled(false);
+  };
+  timer.SetEnabled(true);
+  EXPECT_TRUE(PumpUntil(system, [&] { return ticks >= 3; }));
+  for (int i = 0; i < 10; ++i) {
+    system.ProcessMessages();
+    Sleep(15);
+  }
+  EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(Win32Window, EditKeepsUnicodeTextAndPaintsOverItsPattern) {
+  auto form = system.CreateForm({});
+  Edit* edit = form->CreateEdit();
+  int changes = 0;
+  edit->OnChange = [&] { ++changes; };
+  edit->SetBounds({5, 5, 200, 25});
+  edit->SetText("C:\\Игры\\GTA San Andreas\\");
+  EXPECT_EQ(edit->Text(), "C:\\Игры\\GTA San Andreas\\");
+  EXPECT_GE(changes, 1);
+  edit->SetBackground(Bitmap(8, 8, Rgb(1, 2, 3)));
+  auto* native = static_cast<Win32Edit*>(edit);
+  HDC dc = GetDC(native->handle());
+  LRESULT brush = SendMessageW(static_cast<HWND>(form->NativeHandle()), WM_CTLCOLOREDIT,
+                               reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(native->handle()));
+  EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), native->Brush());
+  EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
+  ReleaseDC(native->handle(), dc);
+  EXPECT_EQ(edit->Bounds(), (Rect{5, 5, 200, 25}));
+}
+
+TEST_F(Win32Window, ClipboardRoundTripsUnicodeText) {
+  ASSERT_TRUE(system.SetClipboardText("Журнал: line 1\r\nline 2 ✓"));
+  EXPECT_EQ(system.ClipboardText(), "Журнал: line 1\r\nline 2 ✓");
+}
+
+TEST_F(Win32Window, GdiTextMeasuresAndRasterises) {
+  Font f;
+  f.size = 13;
+  TextRenderer& text = system.Text();
+  FontMetrics m = text.Metrics(f);
+  EXPECT_GT(m.line_height, 10);
+  EXPECT_LT(text.Width(f, "abc"), text.Width(f, "abcdef"));
+  Font bold = f;
+  bold.bold = true;
+  EXPECT_GE(text.Width(bold, "WWWW"), text.Width(f, "WWWW"));
+  CoverageMask mask = text.Render(f, "Hello");
+  EXPECT_EQ(mask.width, text.Width(f, "Hello"));
+  EXPECT_EQ(mask.height, m.line_height);
+  int ink = 0;
+  for (auto c : mask.coverage) ink += c > 128;
+  EXPECT_GT(ink, 10);
+  EXPECT_EQ(text.Width(f, ""), 0);
+}
+
+TEST_F(Win32Window, TaskbarProgressAndMenusDoNotNeedATaskbar) {
+  auto form = system.CreateForm({});
+  form->Show();
+  form->SetTaskbarProgress(5, 10);
+  form->SetTaskbarProgress(0, 0);
+  form->ShowBalloonHint("Title", "Text", {0, 0, 10, 10}, 100);
+}
+
+}  // namespace
+}  // namespace quillon::ui::win32
