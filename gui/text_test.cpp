@@ -30,10 +30,13 @@ TEST(FontFileTest, ReadsWidthsSpaceAndUnprop) {
 }
 
 TEST(FontFileTest, CommentsOtherSectionsAndWindowsLineBreaksAreFine) {
-  std::string text = "[OTHER] 1 2\r\n# comment\r\n" + FontFileText(15, 6);
-  for (std::size_t at = text.find('\n', 30); at != std::string::npos; at = text.find('\n', at + 2)) {
-    text.insert(at, "\r");
+  std::string text = "[OTHER] 1 2\n# comment\n" + FontFileText(15, 6);
+  std::string windows;
+  for (char c : text) {
+    if (c == '\n') windows += '\r';
+    windows += c;
   }
+  text = windows;
   std::uint8_t metrics[kFontMetricsSize] = {};
   ASSERT_TRUE(ParseFontMetrics(text, metrics));
   EXPECT_EQ(metrics[100], 15);

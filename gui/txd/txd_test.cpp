@@ -6,12 +6,14 @@ namespace txd {
 namespace {
 
 Texture Gradient(const std::string& name, int width, int height, bool translucent) {
-  Texture t{name, width, height, {}};
+  Texture t{name, width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      t.rgba.insert(t.rgba.end(), {static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 50),
-                                   static_cast<std::uint8_t>(x + y),
-                                   static_cast<std::uint8_t>(translucent ? 100 + x : 255)});
+      std::uint8_t* p = &t.rgba[(std::size_t(y) * width + x) * 4];
+      p[0] = static_cast<std::uint8_t>(x * 40);
+      p[1] = static_cast<std::uint8_t>(y * 50);
+      p[2] = static_cast<std::uint8_t>(x + y);
+      p[3] = static_cast<std::uint8_t>(translucent ? 100 + x : 255);
     }
   }
   return t;
