@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
 namespace gamesim {
@@ -77,5 +79,3 @@ TEST(RasteriserTest, WritesAPngThatReadsBack) {
 }  // namespace
 }  // namespace gamesim
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
 #include "gamesim/frame/rasteriser.h"
@@ -254,5 +256,3 @@ TEST(GuiUnknownBuildTest, NothingIsDrawnAndNothingPatched) {
 }  // namespace
 }  // namespace ingame
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
