@@ -235,6 +235,12 @@ void GuiWorld::RunFlushQuietly() {
   CallSite(call);
 }
 
+std::vector<std::string> GuiWorld::SlotNames() const {
+  std::vector<std::string> names;
+  for (const Slot* slot : slots_) names.push_back(slot->name);
+  return names;
+}
+
 std::string GuiWorld::MouseCallBytes() const {
   std::uint8_t bytes[5];
   Peek(layout_->mouse_call, bytes, sizeof bytes);

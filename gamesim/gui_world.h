@@ -31,6 +31,8 @@ class GuiWorld {
   // Runs the flush call without recording (for timing).
   void RunFlushQuietly();
 
+  // The names texture-store slots were added under, in order.
+  std::vector<std::string> SlotNames() const;
   std::string MouseCallBytes() const;
   std::string FlushCallBytes() const;
   // The flush call goes elsewhere than to the game's routine.

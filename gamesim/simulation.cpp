@@ -310,6 +310,7 @@ json Simulate(const Options& options, void* space_begin, void* space_end) {
   report["frames"] = frames;
   if (options.gui) {
     gui_report["frames"] = gui_frames;
+    gui_report["texture_slots"] = gui.SlotNames();
     report["gui"] = gui_report;
   }
   if (options.bench_frames > 0) report["bench"] = Bench(layout, options.bench_frames, options.gui);

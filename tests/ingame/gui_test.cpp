@@ -176,6 +176,8 @@ TEST_P(GuiInGameTest, TheMenuIsDrawnAtTheFlushAsTheToolkitDrawsIt) {
   EXPECT_EQ(gui["flush_patched"], true);
   EXPECT_EQ(gui["flush_call_before"].get<std::string>().substr(0, 2), "E8");
   EXPECT_EQ(gui["mouse_call_before"], kOriginalMouseCall[version - 1]);
+  EXPECT_EQ(gui["texture_slots"], json::array({"fonts", "menu", "vt_font"}))
+      << "the game's own fonts, then the menu's dictionary and its font";
   if (version == 3) {
     EXPECT_EQ(report["build3"]["gui_flush_unchanged_before_final"], true);
     EXPECT_EQ(report["build3"]["gui_flush_patched_after_final"], true);
@@ -246,6 +248,8 @@ TEST(GuiUnknownBuildTest, NothingIsDrawnAndNothingPatched) {
   const json& gui = report["gui"];
   EXPECT_EQ(gui["flush_patched"], false);
   EXPECT_EQ(gui["flush_call_after"], gui["flush_call_before"]);
+  EXPECT_EQ(gui["texture_slots"], json::array({"fonts"}))
+      << "an unknown executable's routines are not called";
   for (const json& frame : gui["frames"]) {
     EXPECT_TRUE(frame["shapes"].empty());
     EXPECT_TRUE(frame["states"].empty());
