@@ -22,6 +22,45 @@ namespace quillon::ui {
 namespace {
 
 constexpr long long kMaxPixels = 64ll * 1024 * 1024;
+// All frames of an animation together: each frame is decoded to the full picture size.
+constexpr long long kMaxAnimationPixels = 256ll * 1024 * 1024;
+
+// Counts the frames of a GIF by walking its blocks (header, colour tables, extensions and image
+// descriptors with their data sub-blocks); -1 when the structure runs past the data.
+long long CountGifFrames(const std::uint8_t* d, std::size_t n) {
+  std::size_t pos = 13;
+  if (n < pos) return -1;
+  if (d[10] & 0x80) pos += 3u * (1u << ((d[10] & 7) + 1));
+  auto skip_sub_blocks = [&]() -> bool {
+    while (pos < n) {
+      std::size_t len = d[pos++];
+      if (len == 0) return true;
+      pos += len;
+    }
+    return false;
+  };
+  long long frames = 0;
+  while (pos < n) {
+    std::uint8_t block = d[pos++];
+    if (block == 0x3B) return frames;
+    if (block == 0x21) {
+      if (pos >= n) return -1;
+      ++pos;  // label
+      if (!skip_sub_blocks()) return -1;
+    } else if (block == 0x2C) {
+      if (pos + 9 > n) return -1;
+      std::uint8_t flags = d[pos + 8];
+      pos += 9;
+      if (flags & 0x80) pos += 3u * (1u << ((flags & 7) + 1));
+      ++pos;  // LZW minimum code size
+      if (pos > n || !skip_sub_blocks()) return -1;
+      ++frames;
+    } else {
+      return frames;  // stray bytes end the picture, as decoders treat them
+    }
+  }
+  return frames;
+}
 
 Bitmap FromRgba(const unsigned char* rgba, int w, int h) {
   Bitmap b(w, h);
@@ -72,6 +111,9 @@ Status Picture::Decode(const std::uint8_t* data, std::size_t size, Picture* out)
   Picture result;
   result.format_ = format;
   if (format == PictureFormat::kGif) {
+    long long frames_in_file = CountGifFrames(data, size);
+    if (frames_in_file < 0) return Status::Corruption("damaged picture: the GIF ends inside a block");
+    if (frames_in_file * w * h > kMaxAnimationPixels) return Status::InvalidArgument("animation too large");
     int* delays = nullptr;
     int frames = 0;
     stbi_uc* pixels = stbi_load_gif_from_memory(data, len, &delays, &w, &h, &frames, &comp, 4);

@@ -16,7 +16,8 @@ void Put32(std::vector<std::uint8_t>& v, unsigned x) {
 
 // A GIF of `frames` frames, each w x h of one palette index (0..3), with 30 ms delays. The
 // LZW stream clears its table before every pixel, so every code is 3 bits.
-std::vector<std::uint8_t> MakeGif(int w, int h, const std::vector<int>& frames) {
+std::vector<std::uint8_t> MakeGif(int w, int h, const std::vector<int>& frames, int frame_w = 0, int frame_h = 0) {
+  if (frame_w == 0) frame_w = w, frame_h = h;
   std::vector<std::uint8_t> g = {'G', 'I', 'F', '8', '9', 'a'};
   Put16(g, unsigned(w));
   Put16(g, unsigned(h));
@@ -27,8 +28,8 @@ std::vector<std::uint8_t> MakeGif(int w, int h, const std::vector<int>& frames) 
     g.push_back(0x2C);
     Put16(g, 0);
     Put16(g, 0);
-    Put16(g, unsigned(w));
-    Put16(g, unsigned(h));
+    Put16(g, unsigned(frame_w));
+    Put16(g, unsigned(frame_h));
     g.push_back(0);
     g.push_back(2);  // minimum code size
     std::vector<std::uint8_t> data;
@@ -43,7 +44,7 @@ std::vector<std::uint8_t> MakeGif(int w, int h, const std::vector<int>& frames) 
         bits -= 8;
       }
     };
-    for (int i = 0; i < w * h; ++i) {
+    for (int i = 0; i < frame_w * frame_h; ++i) {
       code(4);
       code(unsigned(index));
     }
@@ -132,6 +133,14 @@ TEST(Picture, BadDataIsRefusedAndLeavesThePictureAlone) {
   huge[18] = 0xA0, huge[19] = 0x86, huge[20] = 0x01;
   huge[22] = 0xA0, huge[23] = 0x86, huge[24] = 0x01;
   bad.push_back(huge);
+  // A small file that would decode to 24 frames of 4096 x 4096 pixels.
+  bad.push_back(MakeGif(4096, 4096, std::vector<int>(24, 1), 1, 1));
+  // A GIF whose image data runs past the end.
+  std::vector<std::uint8_t> cut = MakeGif(2, 2, {1, 2});
+  cut.resize(cut.size() - 6);
+  bad.push_back(cut);
+  Status bomb = Picture::Decode(MakeGif(4096, 4096, std::vector<int>(24, 1), 1, 1), &keep);
+  EXPECT_EQ(bomb.message(), "animation too large");
   for (const auto& bytes : bad) {
     Status s = Picture::Decode(bytes, &keep);
     EXPECT_FALSE(s.ok()) << bytes.size();
