@@ -1,0 +1,75 @@
+#include "installer/ui/fake/fake_window_system.h"
+
+#include <gtest/gtest.h>
+
+#include "installer/ui/testing/fixed_text.h"
+
+namespace quillon::ui::fake {
+namespace {
+
+TEST(FakeWindowSystem, FormsCentreOnTheirOwnerOrTheWorkArea) {
+  testing::FixedText text;
+  FakeWindowSystem system(&text, {0, 0, 1000, 800});
+  FormOptions main;
+  main.client_size = {400, 200};
+  auto form = system.CreateForm(main);
+  EXPECT_EQ(form->ScreenBounds(), (Rect{300, 300, 700, 500}));
+  form->MoveTo({0, 0});
+  FormOptions child;
+  child.client_size = {100, 100};
+  child.owner = form.get();
+  auto viewer = system.CreateForm(child);
+  EXPECT_EQ(viewer->ScreenBounds(), (Rect{150, 50, 250, 150}));
+  EXPECT_EQ(viewer->GetSurface().ClientSize(), (Size{100, 100}));
+}
+
+TEST(FakeWindowSystem, FolderDialogRunsItsCallbacksForTheScriptedChoice) {
+  testing::FixedText text;
+  FakeWindowSystem system(&text);
+  FolderDialogOptions o;
+  o.start_folder = "C:\\Start\\";
+  std::vector<std::string> seen;
+  o.on_selection = [&](const std::string& f) { seen.push_back(f); };
+  o.status_text = [](const std::string& f) { return "[" + f + "]"; };
+  o.ok_enabled = [](const std::string& f) { return f.find("Game") != std::string::npos; };
+  std::string chosen;
+  EXPECT_FALSE(system.BrowseForFolder(o, &chosen));  // nothing scripted: cancelled
+  system.next_folder_ = "D:\\Other\\";
+  EXPECT_FALSE(system.BrowseForFolder(o, &chosen));  // OK stays disabled there
+  EXPECT_FALSE(system.LastOkEnabled());
+  system.next_folder_ = "D:\\Game\\";
+  EXPECT_TRUE(system.BrowseForFolder(o, &chosen));
+  EXPECT_EQ(chosen, "D:\\Game\\");
+  EXPECT_EQ(system.LastStatusText(), "[D:\\Game\\]");
+  EXPECT_EQ(seen.back(), "D:\\Game\\");
+  EXPECT_EQ(seen.front(), "C:\\Start\\");
+  EXPECT_EQ(system.Dialogs().size(), 3u);
+}
+
+TEST(FakeWindowSystem, BoxesMenusEditsAndClipboardAreRecorded) {
+  testing::FixedText text;
+  FakeWindowSystem system(&text);
+  system.answers_.push_back(PromptAnswer::kNo);
+  EXPECT_EQ(system.ShowMessage("t", "", PromptIcon::kError, PromptButtons::kYesNo), PromptAnswer::kNo);
+  EXPECT_EQ(system.ShowMessage("u", "x", PromptIcon::kNone, PromptButtons::kOk), PromptAnswer::kOk);
+  ASSERT_EQ(system.Boxes().size(), 2u);
+  EXPECT_EQ(system.Boxes()[0].icon, PromptIcon::kError);
+
+  auto form = system.CreateForm({});
+  auto* fake = static_cast<FakeForm*>(form.get());
+  fake->next_menu_choice_ = 0;
+  EXPECT_EQ(form->PopupMenu({{"Copy to clipboard"}}, {1, 2}), 0);
+  EXPECT_EQ(fake->Menus().at(0).at(0).caption, "Copy to clipboard");
+  Edit* edit = form->CreateEdit();
+  int changes = 0;
+  edit->OnChange = [&] { ++changes; };
+  edit->SetText("C:\\Games\\");
+  EXPECT_EQ(changes, 1);
+  form->SetTaskbarProgress(3, 4);
+  EXPECT_EQ(fake->Taskbar().back(), (std::pair<std::uint64_t, std::uint64_t>{3, 4}));
+  EXPECT_TRUE(system.SetClipboardText("log"));
+  EXPECT_EQ(system.ClipboardText(), "log");
+}
+
+}  // namespace
+}  // namespace quillon::ui::fake
