@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
+
 #include "installer/controls/check_box.h"
 #include "installer/ui/win32/win32_edit.h"
 #include "installer/ui/win32/win32_window_system.h"
 
 namespace quillon::ui::win32 {
 namespace {
+
+bool EqualsFolder(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
+  return true;
+}
 
 // Runs messages until `done` or about two seconds have passed.
 template <class Done>
@@ -182,6 +192,67 @@ TEST_F(Win32Window, GdiTextMeasuresAndRasterises) {
   for (auto c : mask.coverage) ink += c > 128;
   EXPECT_GT(ink, 10);
   EXPECT_EQ(text.Width(f, ""), 0);
+}
+
+// Watches for a window of `window_class` while a modal loop runs, then acts on it.
+struct ModalWatcher {
+  Timer timer;
+  bool seen = false;
+  ModalWatcher(TimerService* timers, const wchar_t* window_class, std::function<void(HWND)> act)
+      : timer(timers) {
+    timer.SetInterval(100);
+    timer.OnTimer = [this, window_class, act] {
+      HWND found = FindWindowW(window_class, nullptr);
+      if (found == nullptr || !IsWindowVisible(found)) return;
+      seen = true;
+      timer.SetEnabled(false);
+      act(found);
+    };
+    timer.SetEnabled(true);
+  }
+};
+
+TEST_F(Win32Window, FolderDialogOpensOnTheStartFolderCentredOnItsOwner) {
+  FormOptions o;
+  o.client_size = {700, 500};
+  auto owner = system.CreateForm(o);
+  owner->Show();
+  owner->MoveTo({40, 60});
+  FolderDialogOptions d;
+  d.owner = owner.get();
+  d.title = "Select folder with the installed game:";
+  d.start_folder = "C:\\windows";
+  std::vector<std::string> selections, statuses;
+  d.on_selection = [&](const std::string& f) { selections.push_back(f); };
+  d.status_text = [&](const std::string& f) {
+    statuses.push_back(f);
+    return f;
+  };
+  d.ok_enabled = [](const std::string&) { return true; };
+  RECT dialog{};
+  ModalWatcher watcher(&system.Timers(), L"#32770", [&](HWND h) {
+    GetWindowRect(h, &dialog);
+    PostMessageW(h, WM_COMMAND, IDOK, 0);
+  });
+  std::string folder;
+  bool chosen = system.BrowseForFolder(d, &folder);
+  ASSERT_TRUE(watcher.seen);
+  EXPECT_TRUE(chosen);
+  EXPECT_TRUE(EqualsFolder(folder, "C:\\windows\\")) << folder;
+  ASSERT_FALSE(selections.empty());
+  EXPECT_TRUE(EqualsFolder(selections.back(), "C:\\windows\\")) << selections.back();
+  EXPECT_FALSE(statuses.empty());
+  Rect r = owner->ScreenBounds();
+  EXPECT_NEAR((dialog.left + dialog.right) / 2, r.left + r.Width() / 2, 2);
+  EXPECT_NEAR((dialog.top + dialog.bottom) / 2, r.top + r.Height() / 2, 2);
+}
+
+TEST_F(Win32Window, DismissedPopupMenuChoosesNothing) {
+  auto form = system.CreateForm({});
+  form->Show();
+  ModalWatcher watcher(&system.Timers(), L"#32768", [](HWND) { EndMenu(); });
+  EXPECT_EQ(form->PopupMenu({{"Copy to clipboard"}, {"Disabled", false}}, {50, 50}), -1);
+  EXPECT_TRUE(watcher.seen);
 }
 
 TEST_F(Win32Window, TaskbarProgressAndMenusDoNotNeedATaskbar) {
