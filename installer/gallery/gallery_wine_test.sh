@@ -77,6 +77,12 @@ xdotool mousemove 1 1 mouseup 1
 sleep 0.5
 if ! kill -0 "$gallery_pid" 2>/dev/null; then echo "FAIL: a press released outside closed the window"; fail=1; fi
 
+# Dragged by its background, the window moves with the pointer: the capture at the new place
+# matches the drawing.
+drag="xdotool mousemove $(at 600 590) mousedown 1 && sleep 0.2 && xdotool mousemove $(at 615 600) && sleep 0.2 && xdotool mousemove $(at 630 610) && sleep 0.2 && xdotool mouseup 1"
+wx=$((wx + 30)); wy=$((wy + 20))
+step "window dragged by its background" - move:600,590 down:600,590 up:600,590 -- sh -c "$drag"
+
 # Escape closes the window (after its fade).
 xdotool mousemove $(at 600 580) click 1
 xdotool key Escape

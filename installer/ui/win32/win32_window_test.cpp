@@ -71,6 +71,21 @@ TEST_F(Win32Window, FormIsABorderlessCentredWindowOfTheClientSize) {
   EXPECT_EQ(form->GetSurface().ClientSize(), (Size{320, 210}));
 }
 
+TEST_F(Win32Window, ColourKeyCutsTheShape) {
+  FormOptions o;
+  o.layered = true;
+  o.color_key = Rgb(255, 0, 255);
+  auto form = system.CreateForm(o);
+  COLORREF key = 0;
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  if (GetLayeredWindowAttributes(static_cast<HWND>(form->NativeHandle()), &key, &alpha, &flags)) {
+    EXPECT_NE(flags & LWA_COLORKEY, 0u);
+    EXPECT_EQ(key, RGB(255, 0, 255));
+    EXPECT_EQ(alpha, 255);
+  }
+}
+
 TEST_F(Win32Window, CloseAsksFirst) {
   auto form = system.CreateForm({});
   form->Show();
