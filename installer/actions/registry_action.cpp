@@ -1,5 +1,7 @@
 #include "installer/actions/registry_action.h"
 
+#include "installer/package/reverse_record_writer.h"
+
 #include "installer/actions/folder_hash.h"
 #include "installer/package/action_manager.h"
 #include "installer/util/bytes.h"
@@ -115,19 +117,10 @@ void TWMRegistry::InstallMod() {
     if (account.empty()) account = CreateAccount(m.rGamePath());
     AddRegInfo(account, entry);
     if (m.WritingUninstaller()) {
-      ByteWriter w;
-      w.U32(1);
-      w.Bytes(raw, sizeof raw);
-      File& out = *m.UninstallerFile();
-      const std::uint64_t start = out.Position();
-      if (m.BeginReverseRecord(edit_format::kRegistryRecord) == err::kSuccess &&
-          m.WriteUninstaller(w.bytes().data(), w.bytes().size()) == err::kSuccess) {
-        m.EndReverseRecord();
-      } else {
-        // A record cut short would break the uninstaller's framing.
-        out.Seek(start);
-        out.Truncate(start);
-      }
+      ReverseRecordWriter record(m);
+      record.Begin(edit_format::kRegistryRecord);
+      record.Append(raw, sizeof raw);
+      record.Commit();
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "installer/package/action_manager.h"
+#include "installer/package/reverse_record_writer.h"
 #include "installer/platform/text_services.h"
 #include "installer/util/bytes.h"
 #include "installer/util/path.h"
@@ -292,25 +293,17 @@ void TWMActionReplaseString::QueueReverse(ReplaceStringEntry entry) {
 bool TWMActionReplaseString::WriteReverseRecords() {
   TWMActionManager& m = *rActionManager();
   if (reverses_.empty() || !m.WritingUninstaller()) return true;
-  File& out = *m.UninstallerFile();
+  std::vector<std::uint8_t> entry(ReplaceStringEntry::kSize);
   for (auto it = reverses_.rbegin(); it != reverses_.rend(); ++it) {
-    ByteWriter w;
-    w.U32(1);
-    const std::size_t at = w.bytes().size();
-    w.bytes().resize(at + ReplaceStringEntry::kSize);
-    it->Write(w.bytes().data() + at);
-    const std::uint64_t start = out.Position();
-    ErrorCode e = m.BeginReverseRecord(edit_format::kReplaceStringRecord);
-    if (e == err::kSuccess) e = m.WriteUninstaller(w.bytes().data(), w.bytes().size());
-    if (e != err::kSuccess) {
-      // A record cut short would break the uninstaller's framing: drop what was written of it.
-      out.Seek(start);
-      out.Truncate(start);
+    it->Write(entry.data());
+    ReverseRecordWriter record(m);
+    record.Begin(edit_format::kReplaceStringRecord);
+    record.Append(entry.data(), entry.size());
+    if (const ErrorCode e = record.Commit(); e != err::kSuccess) {
       Fail(m.Phrase(8) + " " + Phrase(13) + " " + std::to_string(e));
       reverses_.clear();
       return false;
     }
-    m.EndReverseRecord();
   }
   reverses_.clear();
   return true;

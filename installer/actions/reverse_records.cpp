@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "installer/package/format.h"
+#include "installer/package/reverse_record_writer.h"
 #include "installer/util/bytes.h"
 #include "installer/util/text.h"
 
@@ -14,14 +15,6 @@ namespace {
 void PutEntryFields(std::uint8_t* out, const std::string& path, const std::string& folder) {
   WriteFixedField(out, format::kPathSize, path);
   WriteFixedField(out + format::kPathSize, format::kFolderNameSize, folder);
-}
-
-// Cuts the uninstaller back to `start` after a record could not be written whole.
-void CutBack(TWMActionManager& m, std::uint64_t start) {
-  if (File* out = m.UninstallerFile()) {
-    out->Truncate(start);
-    out->Seek(start);
-  }
 }
 
 }  // namespace
@@ -38,56 +31,33 @@ SaveResult WriteSavedFileRecord(TWMActionManager& m, std::uint32_t number,
   // The record's length field is 32 bits; a larger original could not be brought back whole.
   if (size > UINT32_MAX) return {err::kNotSupported, true};
 
-  File* out = m.UninstallerFile();
-  if (out == nullptr) return {err::kInvalidHandle, false};
-  const std::uint64_t start = out->Position();
-  std::uint8_t head[format::kRecordHeaderSize + 4 + format::kFileHeaderSize];
-  head[0] = format::kActionLetter;
-  StoreU32(head + 1, number);
-  StoreU32(head + format::kRecordHeaderSize, 1);
-  std::uint8_t* entry = head + format::kRecordHeaderSize + 4;
+  ReverseRecordWriter record(m);
+  std::uint8_t entry[format::kFileHeaderSize];
   PutEntryFields(entry, path_field, folder_field);
   StoreU32(entry + format::kDeleteEntrySize, static_cast<std::uint32_t>(size));
-  SaveResult result;
-  if (ErrorCode e = m.WriteUninstaller(head, sizeof head); e != err::kSuccess) result = {e, false};
-  std::uint64_t left = size;
-  while (result.ok() && left > 0) {
+  record.Begin(number);
+  if (ErrorCode e = record.Append(entry, sizeof entry); e != err::kSuccess) return {e, false};
+  for (std::uint64_t left = size; left > 0;) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
     std::size_t got = 0;
-    if (ErrorCode e = in->Read(buffer.data(), want, &got); e != err::kSuccess) {
-      result = {e, true};
-    } else if (got != want) {
-      result = {err::kReadFault, true};  // the file shrank while it was being saved
-    } else if (ErrorCode w = m.WriteUninstaller(buffer.data(), want); w != err::kSuccess) {
-      result = {w, false};
-    }
+    if (ErrorCode e = in->Read(buffer.data(), want, &got); e != err::kSuccess) return {e, true};
+    // A file that shrank while it was being saved cannot be brought back as it was.
+    if (got != want) return {err::kReadFault, true};
+    if (ErrorCode e = record.Append(buffer.data(), want); e != err::kSuccess) return {e, false};
     left -= want;
     m.ProcessMessages();
   }
-  if (!result.ok()) {
-    CutBack(m, start);
-    return result;
-  }
-  m.EndReverseRecord();
-  return result;
+  return {record.Commit(), false};
 }
 
 SaveResult WriteRemovalRecord(TWMActionManager& m, std::uint32_t number,
                               const std::string& path_field, const std::string& folder_field) {
-  File* out = m.UninstallerFile();
-  if (out == nullptr) return {err::kInvalidHandle, false};
-  const std::uint64_t start = out->Position();
-  std::uint8_t record[format::kRecordHeaderSize + 4 + format::kDeleteEntrySize];
-  record[0] = format::kActionLetter;
-  StoreU32(record + 1, number);
-  StoreU32(record + format::kRecordHeaderSize, 1);
-  PutEntryFields(record + format::kRecordHeaderSize + 4, path_field, folder_field);
-  if (ErrorCode e = m.WriteUninstaller(record, sizeof record); e != err::kSuccess) {
-    CutBack(m, start);
-    return {e, false};
-  }
-  m.EndReverseRecord();
-  return {};
+  ReverseRecordWriter record(m);
+  std::uint8_t entry[format::kDeleteEntrySize];
+  PutEntryFields(entry, path_field, folder_field);
+  record.Begin(number);
+  record.Append(entry, sizeof entry);
+  return {record.Commit(), false};
 }
 
 bool IsBackedUp(TWMActionManager& m, const std::string& full_path) {

@@ -7,9 +7,8 @@
 
 namespace quillon {
 
-// Reverse records that the copy and delete actions append to the uninstaller being written.
-// A record is counted only once it is whole; one that fails half-way is cut off again, so the
-// uninstaller never holds a torn record.
+// Reverse records that the copy and delete actions append to the uninstaller being written,
+// through a ReverseRecordWriter: a record that fails half-way is cut off again.
 
 // Where a failure came from: the file being saved, or the uninstaller.
 struct SaveResult {

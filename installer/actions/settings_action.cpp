@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "installer/package/action_manager.h"
+#include "installer/package/reverse_record_writer.h"
 #include "installer/platform/text_services.h"
 #include "installer/util/bytes.h"
 #include "installer/util/path.h"
@@ -179,22 +180,15 @@ void TWMActionGTASettings::NewFindedString(TObject* sender, const std::string& w
   SettingsEntry reverse = current_;
   reverse.key = wPath;
   reverse.values = wData;
-  ByteWriter w;
-  w.U32(1);
-  w.bytes().resize(4 + SettingsEntry::kSize);
-  reverse.Write(w.bytes().data() + 4);
-  File& out = *m.UninstallerFile();
-  const std::uint64_t start = out.Position();
-  ErrorCode e = m.BeginReverseRecord(edit_format::kSettingsRecord);
-  if (e == err::kSuccess) e = m.WriteUninstaller(w.bytes().data(), w.bytes().size());
-  if (e == err::kSuccess) {
-    m.EndReverseRecord();
-    return;
-  }
-  // A record cut short would break the uninstaller's framing; a change that cannot be undone is
-  // not made. This action shows no message boxes, so the failure reaches the user as the run's.
-  out.Seek(start);
-  out.Truncate(start);
+  std::vector<std::uint8_t> entry(SettingsEntry::kSize);
+  reverse.Write(entry.data());
+  ReverseRecordWriter record(m);
+  record.Begin(edit_format::kSettingsRecord);
+  record.Append(entry.data(), entry.size());
+  const ErrorCode e = record.Commit();
+  if (e == err::kSuccess) return;
+  // A change that cannot be undone is not made. This action shows no message boxes, so the
+  // failure reaches the user as the run's.
   reverse_failed_ = true;
   m.Action(this, m.Phrase(8) + " " + m.Phrase(9) + " " + std::to_string(e), "");
   RaiseError();

@@ -1,6 +1,7 @@
 #include "installer/game/delete_img.h"
 
 #include "installer/game/install_sa_phrases.h"
+#include "installer/game/uninstaller_sink.h"
 #include "installer/package/action_manager.h"
 #include "installer/util/path.h"
 #include "installer/util/text.h"
@@ -84,41 +85,29 @@ void TWMActionGTADelete::InstallMod() {
 }
 
 bool TWMActionGTADelete::WriteReverseRecord(const ImgFileRecord& record) {
-  TWMActionManager& m = *rActionManager();
-  auto put = [&m](const void* data, std::size_t size) {
-    if (ErrorCode e = m.WriteUninstaller(data, size)) {
-      return Status::IOError("cannot write the uninstaller: " + DescribeError(e), e);
-    }
-    return Status::Ok();
-  };
+  ReverseRecordWriter writer(*rActionManager());
   ImgFileRecord reverse = record;
   const img::Entry* entry =
       remove_index_ < 0 ? nullptr : &EntryAt(static_cast<std::size_t>(remove_index_));
-  Status s;
   if (entry) {
     const std::uint64_t bytes = static_cast<std::uint64_t>(entry->size) * img::kSectorSize;
     if (bytes > UINT32_MAX) {
-      s = Status::InvalidArgument("the entry \"" + entry->name + "\" is too large to be saved",
-                        err::kInvalidData);
+      Fail(Status::InvalidArgument("the entry \"" + entry->name + "\" is too large to be saved",
+                                   err::kInvalidData));
+      return false;
     }
     reverse.SetDataSize(static_cast<std::uint32_t>(bytes));
     reverse.MarkRestore(Kind(), static_cast<std::uint32_t>(remove_index_));
   }
-  if (s) {
-    if (ErrorCode e = m.BeginReverseRecord(entry ? links_[0] : links_[1])) {
-      s = Status::IOError("cannot write the uninstaller: " + DescribeError(e), e);
-    }
-  }
-  std::uint8_t one[4];
-  StoreU32(one, 1);
-  if (s) s = put(one, 4);
-  if (s) s = put(reverse.bytes.data(), reverse.bytes.size());
-  if (s && entry) s = ReadEntryData(*entry, put);
+  writer.Begin(entry ? links_[0] : links_[1]);
+  writer.Append(reverse.bytes.data(), reverse.bytes.size());
+  Status s;
+  if (entry) s = ReadEntryData(*entry, UninstallerSink(writer));
+  if (s) s = UninstallerStatus(writer.Commit());
   if (!s) {
     Fail(s);
     return false;
   }
-  m.EndReverseRecord();
   return true;
 }
 

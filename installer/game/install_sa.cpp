@@ -4,6 +4,7 @@
 
 #include "installer/game/img/img_writer.h"
 #include "installer/game/install_sa_phrases.h"
+#include "installer/game/uninstaller_sink.h"
 #include "installer/game/name_resolution.h"
 #include "installer/package/action_manager.h"
 #include "installer/util/path.h"
@@ -211,30 +212,15 @@ bool TWMActionGTAInstallSA::ImportRecord(ImgFileRecord& record, const std::strin
 bool TWMActionGTAInstallSA::WriteReverseRecord(const ImgFileRecord& record,
                                                const std::string& full_path) {
   TWMActionManager& m = *rActionManager();
-  auto put = [&m](const void* data, std::size_t size) {
-    if (ErrorCode e = m.WriteUninstaller(data, size)) {
-      return Status::IOError("cannot write the uninstaller: " + DescribeError(e), e);
-    }
-    return Status::Ok();
-  };
-  // "N", the link, the count 1 and the record; the caller adds the data.
-  auto begin = [&](std::uint32_t link, const ImgFileRecord& reverse) {
-    if (ErrorCode e = m.BeginReverseRecord(link)) {
-      return Status::IOError("cannot write the uninstaller: " + DescribeError(e), e);
-    }
-    std::uint8_t one[4];
-    StoreU32(one, 1);
-    if (Status s = put(one, 4); !s) return s;
-    return put(reverse.bytes.data(), reverse.bytes.size());
-  };
-
+  ReverseRecordWriter writer(m);
   Status s;
   if (found_index_ < 0) {
     ImgFileRecord reverse = record;
     reverse.ClearRestore();
     reverse.SetDataSize(0);
-    s = begin(links_[1], reverse);
-    if (s) m.EndReverseRecord();
+    writer.Begin(links_[1]);
+    writer.Append(reverse.bytes.data(), reverse.bytes.size());
+    s = UninstallerStatus(writer.Commit());
   } else {
     // The original is saved once per archive and name within one run.
     const std::string key = full_path + file_name_;
@@ -246,20 +232,20 @@ bool TWMActionGTAInstallSA::WriteReverseRecord(const ImgFileRecord& record,
     const img::Entry entry = archive_->entries()[static_cast<std::size_t>(found_index_)];
     const std::uint64_t bytes = static_cast<std::uint64_t>(entry.size) * img::kSectorSize;
     if (bytes > UINT32_MAX) {
-      s = Status::InvalidArgument("the entry \"" + entry.name + "\" is too large to be saved",
-                        err::kInvalidData);
+      Fail(Status::InvalidArgument("the entry \"" + entry.name + "\" is too large to be saved",
+                                   err::kInvalidData));
+      return false;
     }
     // The entry comes back under its own spelling, not the one the package used to find it.
     ImgFileRecord reverse = record;
     reverse.ClearRestore();
     reverse.SetName(entry.name);
     reverse.SetDataSize(static_cast<std::uint32_t>(bytes));
-    if (s) s = begin(links_[0], reverse);
-    if (s) s = archive_->ReadData(entry, put);
-    if (s) {
-      m.EndReverseRecord();
-      saved.push_back(key);
-    }
+    writer.Begin(links_[0]);
+    writer.Append(reverse.bytes.data(), reverse.bytes.size());
+    s = archive_->ReadData(entry, UninstallerSink(writer));
+    if (s) s = UninstallerStatus(writer.Commit());
+    if (s) saved.push_back(key);
   }
   if (!s) Fail(s);
   return static_cast<bool>(s);

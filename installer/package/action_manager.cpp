@@ -139,18 +139,6 @@ bool TWMActionManager::WritingUninstaller() const {
   return Installator && AutoInstall && create_uninstaller_ && uninstaller_ != nullptr;
 }
 
-ErrorCode TWMActionManager::BeginReverseRecord(std::uint32_t number) {
-  std::uint8_t header[format::kRecordHeaderSize];
-  header[0] = format::kActionLetter;
-  StoreU32(header + 1, number);
-  return WriteUninstaller(header, sizeof header);
-}
-
-ErrorCode TWMActionManager::WriteUninstaller(const void* data, std::size_t size) {
-  if (!uninstaller_) return err::kInvalidHandle;
-  return uninstaller_->Write(data, size);
-}
-
 void TWMActionManager::CloseUninstaller() {
   // Closing hands the bytes to the system like every other file the run writes; forcing them to
   // disk here alone would only slow the install down.

@@ -83,14 +83,10 @@ class TWMActionManager : public TWMLangSource {
   // Raises OnAction with `sender`.
   void Action(TObject* sender, const std::string& headline, const std::string& detail);
 
-  // The uninstaller being written (null when this run writes none). Reverse records are framed
-  // with BeginReverseRecord, their payload written with WriteUninstaller, and counted by
-  // EndReverseRecord.
+  // The uninstaller being written (null when this run writes none). Reverse records are
+  // appended to it through a ReverseRecordWriter.
   File* UninstallerFile() { return uninstaller_.get(); }
   bool WritingUninstaller() const;
-  ErrorCode BeginReverseRecord(std::uint32_t number);
-  ErrorCode WriteUninstaller(const void* data, std::size_t size);
-  void EndReverseRecord() { ++action_count_; }
 
   // Marks the run failed and asks for the rollback, as a failing action does.
   void SetFailed() {
@@ -160,6 +156,9 @@ class TWMActionManager : public TWMLangSource {
   bool RemoveEmptyFolders(const std::string& folder);
   void DeleteSelfAfterExit();
   void CloseUninstaller();
+
+  friend class ReverseRecordWriter;
+  void CountReverseRecord() { ++action_count_; }
 
   Env env_;
   std::string file_name_;

@@ -1,4 +1,5 @@
 #include "installer/package/action_manager.h"
+#include "installer/package/reverse_record_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ constexpr const char* kUninstaller = "C:\\Games\\GTA\\Halvorn\\Uninstall mod.exe
 
 // A stand-in action over fixed-size entries: each entry is a word; "fail..." fails the run.
 // While an uninstaller is written it appends a reverse record "undo <word>" per entry, except
-// for "quiet..." entries.
+// for "quiet..." entries; for "torn..." entries it begins one and gives up before committing.
 class ScriptAction : public TWMAction {
  public:
   ScriptAction(std::vector<std::string>* log) : log_(log) { SetComponentID("N5"); }
@@ -44,11 +45,12 @@ class ScriptAction : public TWMAction {
       }
       if (m.WritingUninstaller() && word.rfind("quiet", 0) != 0) {
         ByteWriter w;
-        w.U32(1);
         w.Fixed("undo " + word, format::kReplaceStringEntrySize);
-        ASSERT_EQ(m.BeginReverseRecord(5), err::kSuccess);
-        ASSERT_EQ(m.WriteUninstaller(w.bytes().data(), w.bytes().size()), err::kSuccess);
-        m.EndReverseRecord();
+        ReverseRecordWriter record(m);
+        record.Begin(5);
+        record.Append(w.bytes().data(), w.bytes().size());
+        if (word.rfind("torn", 0) == 0) continue;
+        ASSERT_EQ(record.Commit(), err::kSuccess);
       }
     }
   }
@@ -165,6 +167,19 @@ TEST_F(ManagerTest, InstallWritesAnUninstallerThatUndoesEachChange) {
   manager_->Start();
   EXPECT_EQ(log_, (std::vector<std::string>{"undo a", "undo b"}));
   EXPECT_NE(std::find(events_.begin(), events_.end(), "Starting uninstallation...|"), events_.end());
+}
+
+TEST_F(ManagerTest, AReverseRecordNotCommittedLeavesNothingInTheUninstaller) {
+  PackageBytes package;
+  package.Count(1).ModDescription(1, 2, "Camera").Count(1).FixedEntries(5, {"a", "torn", "b"});
+  Install(package);
+  Run();
+  ASSERT_FALSE(manager_->Failed());
+  const std::string uninstaller = Uninstaller();
+  const std::string records = "N" + U32(5) + U32(1) + Fixed("undo a", format::kReplaceStringEntrySize) +
+                              "N" + U32(5) + U32(1) + Fixed("undo b", format::kReplaceStringEntrySize);
+  EXPECT_EQ(uninstaller.substr(uninstaller.size() - 4 - records.size() - 4),
+            U32(2) + records + U32(data_offset_));
 }
 
 TEST_F(ManagerTest, FailingActionRollsBackThroughTheUninstallerJustWritten) {

@@ -177,7 +177,7 @@ void TWMActionManager::Start() {
     if (uninstaller_) {
       count_position_ = uninstaller_->Position();
       const std::uint8_t zero[4] = {0, 0, 0, 0};
-      if (WriteUninstaller(zero, 4) != err::kSuccess) SetFailed();
+      if (uninstaller_->Write(zero, 4) != err::kSuccess) SetFailed();
     }
     progress_total_ = file_size_ - package_->Position() - signature_size_;
 
