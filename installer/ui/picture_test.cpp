@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+
 namespace quillon::ui {
 namespace {
 
@@ -95,6 +100,27 @@ TEST(Picture, PngRoundTripKeepsTranslucentPixels) {
   Color c = p.bitmap().At(2, 1);
   EXPECT_EQ(AlphaOf(c), 100);
   EXPECT_NEAR(RedOf(c), 200, 2);
+}
+
+TEST(Picture, JpegDecodesToOpaquePixels) {
+  std::vector<unsigned char> rgb(16 * 8 * 3);
+  for (std::size_t i = 0; i < rgb.size(); i += 3) rgb[i] = 200, rgb[i + 1] = 100, rgb[i + 2] = 40;
+  std::vector<std::uint8_t> jpeg;
+  stbi_write_jpg_to_func(
+      [](void* ctx, void* data, int n) {
+        auto* v = static_cast<std::vector<std::uint8_t>*>(ctx);
+        v->insert(v->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + n);
+      },
+      &jpeg, 16, 8, 3, rgb.data(), 95);
+  Picture p;
+  ASSERT_TRUE(Picture::Decode(jpeg, &p).ok());
+  EXPECT_EQ(p.format(), PictureFormat::kJpeg);
+  EXPECT_EQ(p.bitmap().size(), (Size{16, 8}));
+  Color c = p.bitmap().At(7, 4);
+  EXPECT_EQ(AlphaOf(c), 255);
+  EXPECT_NEAR(RedOf(c), 200, 4);
+  EXPECT_NEAR(GreenOf(c), 100, 4);
+  EXPECT_NEAR(BlueOf(c), 40, 4);
 }
 
 TEST(Picture, GifKeepsEveryFrameWithItsDelay) {
