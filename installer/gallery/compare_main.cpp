@@ -1,6 +1,7 @@
 // Compares window pictures for the gallery tests:
 //   quillon-image-compare same <capture.png> <native.png> <ignore.png>
-//     pixels outside the ignored (white) areas must agree within a small tolerance;
+//     pixels outside the ignored (white) areas must agree within a small tolerance (at most 40
+//     may differ: fewer than a small check box has);
 //   quillon-image-compare differ <a.png> <b.png> <x,y,w,h>
 //     the area must have changed between the two pictures.
 #include <cstdio>
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
     std::printf("%ld of %ld compared pixels differ", differing, compared);
     if (differing > 0) std::printf(" (first at %d,%d)", first_x, first_y);
     std::printf("\n");
-    return differing * 1000 <= compared ? 0 : 1;
+    return differing <= 40 ? 0 : 1;
   }
   if (mode == "differ" && argc == 5) {
     int x0, y0, w, h;

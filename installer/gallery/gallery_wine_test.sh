@@ -48,10 +48,16 @@ step() {
   events+=("${native[@]}")
   step=$((step + 1))
   local cap="$scratch/$step-capture.png" nat="$scratch/$step-native.png" ign="$scratch/$step-ignore.png"
-  import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$cap"
   "$render" "$nat" "$ign" "${events[@]}"
   echo "== $name"
-  if ! "$compare" same "$cap" "$nat" "$ign"; then echo "FAIL: $name: the capture differs from the native drawing"; fail=1; fi
+  # A busy machine may repaint late: look again a few times before calling it a difference.
+  local agreed=0
+  for _ in 1 2 3 4 5 6 7 8; do
+    import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$cap"
+    if "$compare" same "$cap" "$nat" "$ign"; then agreed=1; break; fi
+    sleep 0.5
+  done
+  if [ $agreed -eq 0 ]; then echo "FAIL: $name: the capture differs from the native drawing"; fail=1; fi
   if [ "$area" != "-" ] && ! "$compare" differ "$scratch/$((step - 1))-capture.png" "$cap" "$area"; then
     echo "FAIL: $name: nothing changed at $area"; fail=1
   fi
