@@ -68,8 +68,8 @@ bool Check(const Texture& texture, std::string* error) {
     *error = "texture \"" + texture.name + "\" must be 1 to 65535 pixels each way";
     return false;
   }
-  const std::size_t expected = static_cast<std::size_t>(texture.width) * texture.height * 4;
-  if (texture.rgba.size() != expected) {
+  const std::uint64_t expected = static_cast<std::uint64_t>(texture.width) * texture.height * 4;
+  if (expected > 0xFFFFFFFFu || texture.rgba.size() != expected) {
     *error = "texture \"" + texture.name + "\" has " + std::to_string(texture.rgba.size()) +
              " bytes of pixels, not " + std::to_string(expected);
     return false;
@@ -195,17 +195,18 @@ bool ReadNative(const Chunk& native, Texture* texture, std::string* error) {
   if (width == 0 || height == 0 || levels == 0) {
     return Fail(error, "texture \"" + texture->name + "\" has no pixels");
   }
+  // Computed wide: on a 32-bit host the product of two 16-bit sides and 4 can wrap.
   std::uint32_t level_size = 0;
   const std::uint8_t* pixels;
-  const std::size_t expected = static_cast<std::size_t>(width) * height * 4;
+  const std::uint64_t expected = static_cast<std::uint64_t>(width) * height * 4;
   if (!h.U32(&level_size) || level_size != expected || !h.Bytes(level_size, &pixels)) {
     return Fail(error, "texture \"" + texture->name + "\" has a cut or mis-sized pixel block");
   }
   texture->width = width;
   texture->height = height;
-  texture->rgba.resize(expected);
+  texture->rgba.resize(level_size);
   const bool opaque = format == kRasterFormat888 || d3d_format == kD3DFormatX8R8G8B8;
-  for (std::size_t i = 0; i < expected; i += 4) {
+  for (std::size_t i = 0; i < level_size; i += 4) {
     texture->rgba[i] = pixels[i + 2];
     texture->rgba[i + 1] = pixels[i + 1];
     texture->rgba[i + 2] = pixels[i];

@@ -108,7 +108,15 @@ TEST(TxdTest, ReaderRefusesCutAndDamagedFiles) {
   compressed[52 + 87] |= 0x08;
   std::vector<std::uint8_t> more_textures = file;
   more_textures[24] = 3;
-  for (const auto& damaged : {huge_level, compressed, more_textures}) {
+  // A 1 x 1 texture claiming 33025 x 32513 pixels: times 4 that is 2^32 + 4, which a 32-bit
+  // product would take for the 4 bytes really there.
+  std::vector<std::uint8_t> wrapping;
+  ASSERT_TRUE(WriteDictionary({Gradient("w", 1, 1, false)}, &wrapping, &error));
+  wrapping[52 + 80] = 0x01;
+  wrapping[52 + 81] = 0x81;
+  wrapping[52 + 82] = 0x01;
+  wrapping[52 + 83] = 0x7F;
+  for (const auto& damaged : {huge_level, compressed, more_textures, wrapping}) {
     std::vector<Texture> read;
     error.clear();
     EXPECT_FALSE(ReadDictionary(damaged.data(), damaged.size(), &read, &error));
