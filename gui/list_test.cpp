@@ -21,6 +21,8 @@ TEST(ListTest, RowsAreAddedRemovedAndReset) {
   WidgetFixture f;
   GUIList* list = GUIList::Create(f.root, 500, 500, 300, 40, 3);
   EXPECT_EQ(list->AddRow(const_cast<char*>("x"), 0), -1) << "no grid yet";
+  list->SetGrid(65536, 65536);
+  EXPECT_EQ(list->AddRow(const_cast<char*>("x"), 0), -1) << "a grid too large is none";
   EXPECT_FALSE(list->RemoveRow(0));
   list->SetGrid(2, 3);
   EXPECT_EQ(list->AddRow(const_cast<char*>("a"), 0), 0);

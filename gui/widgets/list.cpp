@@ -16,6 +16,7 @@ constexpr float kCellPadding = 5.0f;
 constexpr float kTextShare = 0.7f;
 constexpr std::uint32_t kRepeatDelayMs = 400;
 constexpr std::uint32_t kRepeatEveryMs = 100;
+constexpr std::int64_t kMaxCells = 1 << 24;
 
 char* Copy(const char* text) {
   const std::size_t length = std::strlen(text);
@@ -74,7 +75,10 @@ void GUIList::SetGrid(int new_columns, int new_rows) {
   columns = 0;
   rows = 0;
   if (new_columns <= 0 || new_rows <= 0) return;
-  cells = new char*[static_cast<std::size_t>(new_columns) * new_rows]();
+  // Cells are indexed with ints, and a 32-bit host must not see the size wrap.
+  const std::int64_t count = static_cast<std::int64_t>(new_columns) * new_rows;
+  if (count > kMaxCells) return;
+  cells = new char*[static_cast<std::size_t>(count)]();
   columns = new_columns;
   rows = new_rows;
 }

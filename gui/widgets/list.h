@@ -14,7 +14,8 @@ class GUI_API GUIList : public GUIElement {
   void Process() override;
   void Render() override;
 
-  // A new empty grid of `columns` by `rows` cells (none when either is not positive).
+  // A new empty grid of `columns` by `rows` cells (none when either is not positive or there
+  // would be more than 2^24 cells).
   void SetGrid(int columns, int rows);
   // Fills the next row with `text` in `column`: the row's index, or -1 when there is no grid,
   // the column is not in it or every row is filled.
