@@ -36,16 +36,16 @@ struct Tap {
 
 // Triangle filter whose support widens with the shrink factor, so shrinking averages every
 // source pixel and enlarging interpolates linearly.
-std::vector<Tap> Taps(int source, int dest) {
-  std::vector<Tap> taps(std::size_t(std::max(dest, 0)));
+std::vector<Tap> Taps(int source, int dest, int first, int last) {
+  std::vector<Tap> taps(std::size_t(std::max(last - first, 0)));
   double scale = double(source) / dest;
   double radius = std::max(1.0, scale);
-  for (int d = 0; d < dest; ++d) {
+  for (int d = first; d < last; ++d) {
     double center = (d + 0.5) * scale - 0.5;
     int lo = std::max(0, int(std::floor(center - radius)) + 1);
     int hi = std::min(source - 1, int(std::ceil(center + radius)) - 1);
     if (hi < lo) lo = hi = std::clamp(int(std::lround(center)), 0, source - 1);
-    Tap& t = taps[std::size_t(d)];
+    Tap& t = taps[std::size_t(d - first)];
     t.first = lo;
     double sum = 0;
     for (int s = lo; s <= hi; ++s) {
@@ -66,15 +66,28 @@ std::vector<Tap> Taps(int source, int dest) {
 }  // namespace
 
 Bitmap Resample(const Bitmap& src, int width, int height) {
+  return ResampleRegion(src, width, height, {0, 0, width, height});
+}
+
+Bitmap ResampleRegion(const Bitmap& src, int full_width, int full_height, const Rect& region_in) {
+  Rect region = region_in.Intersect({0, 0, full_width, full_height});
+  int width = region.Width(), height = region.Height();
   if (width <= 0 || height <= 0 || src.empty()) return Bitmap(std::max(width, 0), std::max(height, 0));
-  if (width == src.width() && height == src.height()) return src;
-  std::vector<Tap> hx = Taps(src.width(), width);
-  std::vector<Tap> vy = Taps(src.height(), height);
+  if (full_width == src.width() && full_height == src.height()) return src.Crop(region);
+  std::vector<Tap> hx = Taps(src.width(), full_width, region.left, region.right);
+  std::vector<Tap> vy = Taps(src.height(), full_height, region.top, region.bottom);
+  // Only the source rows the region's taps reach take part.
+  int row_first = vy.front().first;
+  int row_last = vy.back().first + int(vy.back().weights.size());
+  for (const Tap& t : vy) {
+    row_first = std::min(row_first, t.first);
+    row_last = std::max(row_last, t.first + int(t.weights.size()));
+  }
   // Horizontal pass into floats, then vertical; premultiplied channels filter correctly.
-  std::vector<float> mid(std::size_t(width) * std::size_t(src.height()) * 4);
-  for (int y = 0; y < src.height(); ++y) {
+  std::vector<float> mid(std::size_t(width) * std::size_t(row_last - row_first) * 4);
+  for (int y = row_first; y < row_last; ++y) {
     const std::uint32_t* row = src.row(y);
-    float* out = &mid[std::size_t(y) * std::size_t(width) * 4];
+    float* out = &mid[std::size_t(y - row_first) * std::size_t(width) * 4];
     for (int x = 0; x < width; ++x) {
       const Tap& t = hx[std::size_t(x)];
       float acc[4] = {0, 0, 0, 0};
@@ -96,7 +109,7 @@ Bitmap Resample(const Bitmap& src, int width, int height) {
     for (int x = 0; x < width; ++x) {
       float acc[4] = {0, 0, 0, 0};
       for (std::size_t i = 0; i < t.weights.size(); ++i) {
-        const float* p = &mid[(std::size_t(t.first + int(i)) * std::size_t(width) + std::size_t(x)) * 4];
+        const float* p = &mid[(std::size_t(t.first + int(i) - row_first) * std::size_t(width) + std::size_t(x)) * 4];
         float w = t.weights[i];
         for (int c = 0; c < 4; ++c) acc[c] += w * p[c];
       }
@@ -201,8 +214,11 @@ void Canvas::StretchDrawPart(const Bitmap& b, const Rect& part, const Rect& dest
     DrawPart(b, src, dest.left, dest.top, alpha);
     return;
   }
-  Bitmap scaled = Resample(src == b.rect() ? b : b.Crop(src), dest.Width(), dest.Height());
-  Draw(scaled, dest.left, dest.top, alpha);
+  // Only the visible part of the destination is computed: a huge destination costs no more
+  // than the clip.
+  Rect visible = ToTarget(dest).Offset(-origin_.x - dest.left, -origin_.y - dest.top);
+  Bitmap scaled = ResampleRegion(src == b.rect() ? b : b.Crop(src), dest.Width(), dest.Height(), visible);
+  Draw(scaled, dest.left + visible.left, dest.top + visible.top, alpha);
 }
 
 void Canvas::DrawMask(const CoverageMask& m, int x, int y, Color c) {

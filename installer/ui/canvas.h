@@ -78,5 +78,7 @@ class Canvas {
 
 // A bitmap scaled smoothly to width x height (a filtered resampling; shrinking averages).
 Bitmap Resample(const Bitmap& source, int width, int height);
+// The part `region` of the same scaling to full_width x full_height, computed alone.
+Bitmap ResampleRegion(const Bitmap& source, int full_width, int full_height, const Rect& region);
 
 }  // namespace quillon::ui

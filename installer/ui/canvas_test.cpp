@@ -100,6 +100,22 @@ TEST(Canvas, StretchIsSmoothAndKeepsFlatColours) {
     for (int x = 0; x < 3; ++x) EXPECT_EQ(flat.At(x, y), Rgb(1, 2, 3));
 }
 
+TEST(Canvas, StretchComputesOnlyTheVisiblePartAndAgreesWithTheWhole) {
+  Bitmap src(7, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) src.Set(x, y, Rgb(x * 30, y * 50, (x * y) % 256));
+  Bitmap whole = Resample(src, 40, 23);
+  Bitmap part = ResampleRegion(src, 40, 23, {11, 6, 29, 20});
+  ASSERT_EQ(part.size(), (Size{18, 14}));
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < 18; ++x) EXPECT_EQ(part.At(x, y), whole.At(x + 11, y + 6)) << x << "," << y;
+  // A destination far larger than memory would allow: only the clip is computed.
+  Bitmap dst(8, 8, kWhite);
+  Canvas canvas(dst);
+  canvas.StretchDraw(src, {-2000000, -1000000, 2000000, 1000000});
+  EXPECT_NE(dst.At(4, 4), kWhite);
+}
+
 TEST(Canvas, StretchOfTranslucentPixelsKeepsTheirColour) {
   // Premultiplied filtering: a transparent neighbour does not darken the edge.
   Bitmap src(2, 1);
