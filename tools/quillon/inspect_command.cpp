@@ -55,6 +55,10 @@ int RunInspect(const Env& env, const std::string& file, std::ostream& out, std::
   int pictures = 0;
   components.WMScrinsReader.OnScrinLoad = [&](const ScreenshotPicture&, int) { ++pictures; };
   TWMActionManager& manager = components.manager();
+  // Nothing runs here: no boxes, and an inspected uninstaller must not delete the running
+  // program when the engine goes, as an uninstaller whose run completed does.
+  manager.SetSilent(true);
+  manager.SetCompleted(false);
   manager.wFileName(file);
   if (!manager.LoadData()) {
     err << "quillon: " << file << ": " << manager.PackageError() << "\n";

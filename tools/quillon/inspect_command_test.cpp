@@ -24,6 +24,22 @@ TEST(Inspect, ValidPackageIsDescribedAndLoaded) {
   }
 }
 
+// Inspecting runs nothing: an uninstaller loaded only to be described must not arrange to delete
+// the running program when the engine is destroyed, as the uninstaller's own window does.
+TEST(Inspect, AnUninstallerIsDescribedWithoutStartingAnything) {
+  FakeEnv fake;
+  fake.system.SetEnvironment("COMSPEC", "C:\\Windows\\system32\\cmd.exe");
+  testing::PackageBytes package;
+  package.Count(1).ModDescription(2, 2, "Camera", "desc").Count(1).FixedEntries(5, {"a"});
+  const auto uninstaller = testing::MakeInstaller(package.bytes());
+  fake.files.WriteWholeFile("C:\\Uninstall mod.exe",
+                            std::string(uninstaller.begin(), uninstaller.end()));
+  std::ostringstream out, err;
+  EXPECT_EQ(RunInspect(fake.env(), "C:\\Uninstall mod.exe", out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("engine: loaded as uninstaller"), std::string::npos) << out.str();
+  EXPECT_TRUE(fake.processes.started().empty());
+}
+
 TEST(Inspect, DamagedPackageGetsOneLineAndAFailure) {
   FakeEnv fake;
   testing::PackageBytes package;
