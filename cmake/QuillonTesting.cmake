@@ -1,31 +1,62 @@
 enable_testing()
 
+# Test programs of the Windows trees run under scripts/wine-run.sh, which exits with this code
+# (after saying why) when the program needs a process this host cannot start.
+set(QUILLON_SKIP_CODE 77)
+
 # quillon_test(NAME name SOURCES a.cpp ... LIBS lib ...)
-# One GoogleTest program, registered with ctest. In the Windows tree ctest runs it under Wine
+# One GoogleTest program, registered with ctest. In the Windows trees ctest runs it under Wine
 # through CMAKE_CROSSCOMPILING_EMULATOR.
 function(quillon_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gtest)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 600)
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE ${QUILLON_SKIP_CODE})
 endfunction()
 
-# Gives a test program the real installer stub (QUILLON_STUB_PATH: this tree's under Wine, or the
-# Windows tree's named by QUILLON_WIN32_BUILD_DIR) and, natively, osslsigncode and openssl for
-# signing installers at test time, with a scratch folder (QUILLON_TEST_TMP).
-function(quillon_test_uses_real_installers target)
-  if(QUILLON_WINDOWS)
+# Marks tests that need a 32-bit process (the in-game DLLs, the PE32 stub run itself): they have
+# no twin in the x86_64 tree, so on hosts that cannot run 32-bit programs they are reported as
+# skipped with the reason instead of failing.
+function(quillon_needs_ia32)
+  foreach(test ${ARGN})
+    get_test_property(${test} LABELS labels)
+    if(NOT labels)
+      set(labels "")
+    endif()
+    set_tests_properties(${test} PROPERTIES LABELS "${labels};ia32-only"
+                         SKIP_RETURN_CODE ${QUILLON_SKIP_CODE})
+  endforeach()
+endfunction()
+
+# The PE32 stub that the tools and tests use as data: an installer is a copy of it. The i686 tree
+# builds it; the other trees take the i686 tree's (QUILLON_WIN32_BUILD_DIR, set by scripts/build.sh).
+# QUILLON_STUB_FILE is its path as this tree's programs see it ("" when unknown).
+if(QUILLON_GAME_SIDE)
+  set(QUILLON_STUB_FILE "$<TARGET_FILE:Quillon>")
+elseif(QUILLON_WIN32_BUILD_DIR)
+  set(QUILLON_STUB_FILE "${QUILLON_WIN32_BUILD_DIR}/installer/stub/Quillon.exe")
+else()
+  set(QUILLON_STUB_FILE "")
+endif()
+
+# Makes a target wait for the stub when this tree builds it.
+function(quillon_depends_on_stub target)
+  if(QUILLON_GAME_SIDE)
     add_dependencies(${target} Quillon)
+  endif()
+endfunction()
+
+# Gives a test program the real installer stub (QUILLON_STUB_PATH) and, natively, osslsigncode
+# and openssl for signing installers at test time, with a scratch folder (QUILLON_TEST_TMP).
+function(quillon_test_uses_real_installers target)
+  quillon_depends_on_stub(${target})
+  if(QUILLON_STUB_FILE)
     set(stub_prefix "")
-    if(CMAKE_CROSSCOMPILING)
+    if(QUILLON_WINDOWS AND CMAKE_CROSSCOMPILING)
       set(stub_prefix "Z:")  # Wine's drive for the Unix root
     endif()
-    target_compile_definitions(${target} PRIVATE
-      QUILLON_STUB_PATH="${stub_prefix}$<TARGET_FILE:Quillon>")
-  elseif(QUILLON_WIN32_BUILD_DIR)
-    target_compile_definitions(${target} PRIVATE
-      QUILLON_STUB_PATH="${QUILLON_WIN32_BUILD_DIR}/installer/stub/Quillon.exe")
+    target_compile_definitions(${target} PRIVATE QUILLON_STUB_PATH="${stub_prefix}${QUILLON_STUB_FILE}")
   endif()
   if(NOT QUILLON_WINDOWS)
     find_program(QUILLON_OSSLSIGNCODE osslsigncode)

@@ -4,6 +4,7 @@
 set -euo pipefail
 check_exe="$1"
 wine_run="$2"
+view="${3:-32}"  # the registry view the check program writes to: its own bitness
 fail=0
 expect() {  # expect <description> <haystack> <needle>
   if ! grep -qF -- "$3" <<<"$2"; then
@@ -22,8 +23,8 @@ hash_b="$(get hashB)"
 [ "$(get md5)" = "900150983CD24FB0D6963F7D28E17F72" ] || { echo "FAIL: system MD5"; fail=1; }
 [ "$(get decimal)" = "," ] || { echo "FAIL: decimal separator from the user locale"; fail=1; }
 
-# A 32-bit program's HKLM\SOFTWARE is the 32-bit view.
-listing="$("$wine_run" reg query 'HKLM\SOFTWARE\Halvorn\GTA San Andreas' /s /reg:32 | tr -d '\r')"
+# A program's HKLM\SOFTWARE is the view of its own bitness.
+listing="$("$wine_run" reg query 'HKLM\SOFTWARE\Halvorn\GTA San Andreas' /s "/reg:$view" | tr -d '\r')"
 echo "$listing"
 section() {  # the value lines of one key in the listing
   KEY="$1" awk 'BEGIN{key = tolower(ENVIRON["KEY"])} /^HKEY_/{on = (tolower($0) == key)} on && /^    /' <<<"$listing"
@@ -67,7 +68,7 @@ if grep -qF "\\Models\\541" <<<"$listing"; then echo "FAIL: removed model record
 # The shortcuts, read by an independent reader of the .lnk format.
 for n in 1 3; do
   link="$(get link$n)"
-  unix="$(WINEPREFIX="${QUILLON_WINEPREFIX}" winepath -u "$link" 2>/dev/null)"
+  unix="$("$wine_run" winepath -u "$link" 2>/dev/null | tr -d '\r')"
   if [ ! -f "$unix" ]; then echo "FAIL: no shortcut $link"; fail=1; continue; fi
   info="$(lnkinfo "$unix" | tr -s '\t' ' ')"
   echo "$info"
@@ -82,6 +83,6 @@ done
 case "$(get link1)" in *'\Halvorn\GTA San Andreas\Uninstall abc.lnk') ;; *) echo "FAIL: link1 path"; fail=1;; esac
 case "$(get link3)" in *'\Halvorn\GTA San Andreas(3)\Uninstall abc.lnk') ;; *) echo "FAIL: link3 path"; fail=1;; esac
 # B's first Start-menu folder went with its record.
-unix2="$(WINEPREFIX="${QUILLON_WINEPREFIX}" winepath -u "$(get link2)" 2>/dev/null)"
+unix2="$("$wine_run" winepath -u "$(get link2)" 2>/dev/null | tr -d '\r')"
 if [ -e "$unix2" ]; then echo "FAIL: the stale Start-menu folder is still there"; fail=1; fi
 exit $fail
