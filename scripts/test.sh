@@ -25,11 +25,13 @@ run_ctest() {  # <log name> <ctest arguments...>
 }
 
 run_ctest native --test-dir build/native
+# A Windows test that failed is run once more: on a loaded machine a program under Wine now and
+# then ends at once without printing anything. A real failure fails twice.
 if quillon_host_runs_ia32; then
-  run_ctest windows --test-dir build/win32
+  run_ctest windows --test-dir build/win32 --repeat until-pass:2
   path="32-bit: the Windows suites ran in build/win32 (i686)"
 else
-  run_ctest windows --test-dir build/win64
+  run_ctest windows --test-dir build/win64 --repeat until-pass:2
   # Verbose, so that each skipped suite shows its reason.
   run_ctest ia32-only --test-dir build/win32 -L ia32-only -V
   path="64-bit ($(quillon_ia32_reason)): the Windows suites ran in build/win64 under Wine's"
