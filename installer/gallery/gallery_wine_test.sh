@@ -29,7 +29,19 @@ status_unix="$scratch/status.txt"
 status_win="Z:$(echo "$status_unix" | tr '/' '\\')"
 "$wine_run" "$gallery" --still --status "$status_win" >"$scratch/gallery.log" 2>&1 &
 gallery_pid=$!
-for _ in $(seq 1 600); do [ -s "$status_unix" ] && break; sleep 0.2; done
+for _ in $(seq 1 600); do
+  [ -s "$status_unix" ] && break
+  if ! kill -0 "$gallery_pid" 2>/dev/null; then
+    code=0
+    wait "$gallery_pid" || code=$?
+    gallery_pid=""
+    cat "$scratch/gallery.log"
+    [ "$code" -eq 77 ] && exit 77  # the Wine wrapper cannot run this program here
+    echo "FAIL: the gallery ended before showing its window (exit code $code)"
+    exit 1
+  fi
+  sleep 0.2
+done
 if [ ! -s "$status_unix" ]; then echo "FAIL: the gallery did not come up"; cat "$scratch/gallery.log"; exit 1; fi
 read -r _ wx wy ww wh < "$status_unix"
 echo "gallery window at $wx,$wy size ${ww}x$wh"
