@@ -1,5 +1,6 @@
 #include "installer/game/delete_img.h"
 
+#include "installer/game/changed_entries.h"
 #include "installer/game/install_sa_phrases.h"
 #include "installer/game/uninstaller_sink.h"
 #include "installer/package/action_manager.h"
@@ -34,7 +35,7 @@ bool TWMActionGTADelete::RemoveFile() {
 void TWMActionGTADelete::Fail(const Status& status) {
   TWMActionManager& m = *rActionManager();
   if (!m.Failed()) {
-    m.Action(this, status.message(), file_name_);
+    m.Action(this, status.message(), "");
     m.SetFailed();
     RaiseError();
   }
@@ -49,7 +50,7 @@ void TWMActionGTADelete::InstallMod() {
     ImgFileRecord record;
     if (!m.ReadPackage(record.bytes.data(), record.bytes.size())) break;
     file_name_ = record.Name();
-    m.Action(this, Phrase(1), file_name_);
+    m.Action(this, file_name_, Phrase(1));
     const std::string archive_path = record.Path();
     if (!path::IsSafeRelative(archive_path)) {
       Fail(Status::InvalidArgument("the archive path \"" + archive_path +
@@ -77,7 +78,13 @@ void TWMActionGTADelete::InstallMod() {
     FindFileToIMG(file_name_);
     // Of two entries with the name the later goes, so that is the one to save.
     remove_index_ = found_index_ < 0 ? -1 : FindLast(file_name_);
-    if (m.WritingUninstaller() && !WriteReverseRecord(record)) break;
+    // An entry an import of this run added or replaced is already put right by that import's
+    // reverse record.
+    if (m.WritingUninstaller() &&
+        !EntryChangedInRun(m, ArchiveEntryKey(full_path, file_name_)) &&
+        !WriteReverseRecord(record)) {
+      break;
+    }
     if (remove_index_ >= 0 && !RemoveFile()) break;
   }
   CloseArchive();

@@ -177,7 +177,7 @@ std::vector<std::pair<std::string, std::string>> ViceCityView(const std::string&
   std::vector<std::pair<std::string, std::string>> view;
   for (std::size_t at = 0; at + 32 <= dir.size(); at += 32) {
     img::Entry e;
-    if (!img::ParseEntry(reinterpret_cast<const std::uint8_t*>(dir.data()) + at, &e)) return {};
+    img::ParseEntry(reinterpret_cast<const std::uint8_t*>(dir.data()) + at, &e);
     const std::size_t start = std::size_t{e.offset} * 2048;
     const std::size_t size = std::size_t{e.size} * 2048;
     if (start + size > data.size()) return {};

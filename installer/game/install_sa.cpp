@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "installer/game/changed_entries.h"
 #include "installer/game/img/img_writer.h"
 #include "installer/game/install_sa_phrases.h"
 #include "installer/game/uninstaller_sink.h"
@@ -88,7 +89,7 @@ void TWMActionGTAInstallSA::Fail(const Status& status) {
   TWMActionManager& m = *rActionManager();
   last_error_ = status.code() != 0 ? status.code() : err::kInvalidData;
   if (!m.Failed()) {
-    m.Action(this, Phrase(20), file_name_);
+    m.Action(this, file_name_, Phrase(20));
     m.Action(this, status.message(), "");
   }
   ShowErrorMessageInstall();
@@ -130,7 +131,7 @@ void TWMActionGTAInstallSA::InstallMod() {
     file_name_ = target.file_name;
     if (target.skin && m.AutoInstall && !fs.FileExists(m.rGamePath() + kSkinArchive)) {
       if (!m.Failed()) {
-        m.Action(this, Phrase(20), file_name_);
+        m.Action(this, file_name_, Phrase(20));
         RaiseError();
         m.SetFailed();
         if (!m.Silent()) ShowLinkDialog(Phrase(15), Phrase(18), Phrase(8), Phrase(16), Phrase(17));
@@ -170,13 +171,13 @@ bool TWMActionGTAInstallSA::UseArchive(const std::string& full_path) {
   TWMActionManager& m = *rActionManager();
   if (!archive_ && !OpenIMG(full_path)) {
     if (!m.Failed()) {
-      m.Action(this, Phrase(20), file_name_);
+      m.Action(this, file_name_, Phrase(20));
       if (!last_open_status_.message().empty()) m.Action(this, last_open_status_.message(), "");
       ShowErrorMessageInstall();
     }
     return false;
   }
-  m.Action(this, caption_, file_name_);
+  m.Action(this, file_name_, caption_);
   return true;
 }
 
@@ -186,15 +187,24 @@ bool TWMActionGTAInstallSA::ImportRecord(ImgFileRecord& record, const std::strin
   if (archive_ && UpperCase(open_path_) != UpperCase(full_path)) CloseIMG();
   if (!UseArchive(full_path)) return false;
 
-  if (file_name_.size() > img::kMaxNameLength) {
+  FindFileToIMG(file_name_);
+  if (found_index_ < 0 && file_name_.size() > img::kMaxNameLength) {
     Fail(Status::InvalidArgument("the name \"" + file_name_ + "\" is longer than the " +
                            std::to_string(img::kMaxNameLength) +
-                           " characters an archive entry can hold",
+                           " characters a new archive entry can hold",
                        err::kInvalidName));
     return false;
   }
-  FindFileToIMG(file_name_);
-  if (m.WritingUninstaller() && !WriteReverseRecord(record, full_path)) return false;
+  const bool changed_before = EntryChangedInRun(m, ArchiveEntryKey(full_path, file_name_));
+  if (m.WritingUninstaller() && !changed_before && !WriteReverseRecord(record, full_path)) {
+    return false;
+  }
+  if (found_index_ >= 0 && changed_before &&
+      added_.count(UpperCase(ArchiveEntryKey(full_path, file_name_))) != 0) {
+    // The entry this run added is deleted by its first name, exactly; a later import under
+    // another spelling keeps that name.
+    file_name_ = archive_->entries()[static_cast<std::size_t>(found_index_)].name;
+  }
 
   const img::DataSource package = PackageSource();
   const Status s =
@@ -213,6 +223,9 @@ bool TWMActionGTAInstallSA::WriteReverseRecord(const ImgFileRecord& record,
                                                const std::string& full_path) {
   TWMActionManager& m = *rActionManager();
   ReverseRecordWriter writer(m);
+  // Only the first change of an entry in a run is recorded: a later one would save this run's
+  // own data as the original.
+  const std::string key = ArchiveEntryKey(full_path, file_name_);
   Status s;
   if (found_index_ < 0) {
     ImgFileRecord reverse = record;
@@ -221,14 +234,11 @@ bool TWMActionGTAInstallSA::WriteReverseRecord(const ImgFileRecord& record,
     writer.Begin(links_[1]);
     writer.Append(reverse.bytes.data(), reverse.bytes.size());
     s = UninstallerStatus(writer.Commit());
-  } else {
-    // The original is saved once per archive and name within one run.
-    const std::string key = full_path + file_name_;
-    std::vector<std::string>& saved = m.BackedUpList();
-    if (std::any_of(saved.begin(), saved.end(),
-                    [&](const std::string& line) { return EqualsIgnoreCase(line, key); })) {
-      return true;
+    if (s) {
+      m.BackedUpList().push_back(key);
+      added_.insert(UpperCase(key));
     }
+  } else {
     const img::Entry entry = archive_->entries()[static_cast<std::size_t>(found_index_)];
     const std::uint64_t bytes = static_cast<std::uint64_t>(entry.size) * img::kSectorSize;
     if (bytes > UINT32_MAX) {
@@ -245,7 +255,7 @@ bool TWMActionGTAInstallSA::WriteReverseRecord(const ImgFileRecord& record,
     writer.Append(reverse.bytes.data(), reverse.bytes.size());
     s = archive_->ReadData(entry, UninstallerSink(writer));
     if (s) s = UninstallerStatus(writer.Commit());
-    if (s) saved.push_back(key);
+    if (s) m.BackedUpList().push_back(key);
   }
   if (!s) Fail(s);
   return static_cast<bool>(s);

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,9 @@ class TWMActionGTAInstallSA : public TWMAction {
   // Manual mode: the folder number each archive path got, so a later record for the same
   // archive goes to its own folder.
   std::map<std::string, int> folder_numbers_;
+  // Keys (upper-cased) of the entries this object's imports added, beside the manager's
+  // backed-up list that names every entry changed.
+  std::set<std::string> added_;
   std::uint64_t archive_bytes_written_ = 0;
 };
 

@@ -63,7 +63,7 @@ bool TWMActionGTAInstallSA::ExtractRecord(const ImgFileRecord& record) {
   const std::string folder = m.rGamePath() + Phrase(21) + path::FileName(folder_key);
   fs.SetCurrentDirectory(m.rGamePath());
   if (!fs.DirectoryExists(folder)) m.RelativeForceDir(folder);
-  m.Action(this, caption_, file_name_);
+  m.Action(this, file_name_, caption_);
 
   if (!IsPlainFileName(file_name_)) {
     Fail(Status::InvalidArgument("the name \"" + file_name_ + "\" is not a plain file name",

@@ -69,7 +69,7 @@ TEST_F(InstallSATest, ReplacesAndAddsAndTheUninstallerRestoresEveryEntry) {
   const std::string uninstaller = File(kUninstaller);
   EXPECT_NE(uninstaller.find(Pattern(4096, 'i')), std::string::npos);
   EXPECT_EQ(uninstaller.find(replaced), std::string::npos);
-  EXPECT_EQ(components_->manager().BackedUpList().size(), 1u);
+  EXPECT_EQ(components_->manager().BackedUpList().size(), 2u);
 
   Uninstall();
   ASSERT_FALSE(components_->manager().Failed());

@@ -146,6 +146,10 @@ int RunInstall(const Env& env, const InstallOptions& options, Console& console) 
 
   const std::string mod_name = m.DescriptionStore().ReadString("MOD_DESCRIPTION", "MOD_NAME", "");
   m.AutoInstall = !options.manual;
+  // As in the window: choosing the game folder marks its model archive, and a folder whose
+  // archive carried no mark yet is a fresh copy of the game, whose stale records go.
+  TRegistryRecords records(m);
+  records.AttachTo(s.components);
   m.wGamePath(game);
   if (!options.manual && !fs.DirectoryExists(game + kServiceFolder)) {
     fs.CreateDirectory(game + kServiceFolder);
@@ -167,7 +171,7 @@ int RunInstall(const Env& env, const InstallOptions& options, Console& console) 
 
   if (!m.Failed()) {
     m.SetCompleted(true);
-    TRegistryRecords(m).CompleteRun(TRegistryRecords::kStartMenuHere);
+    records.CompleteRun(TRegistryRecords::kStartMenuHere);
     if (options.manual) {
       console.out << "Extracted into " << m.rGamePath() << " (see readme.txt there)\n";
     } else {

@@ -4,7 +4,10 @@
 
 #include <sstream>
 
+#include "installer/actions/folder_hash.h"
 #include "installer/app/testing/package_rig.h"
+#include "installer/game/img/img_writer.h"
+#include "installer/game/testing/game_fixture.h"
 
 namespace quillon::cli {
 namespace {
@@ -69,6 +72,44 @@ TEST(InstallCommandTest, InstallsAndUninstallsWithTheRecordedGameFolder) {
     return folder.rfind("c:\\programdata", 0) == 0;
   });
   EXPECT_EQ(after, before);
+}
+
+// Choosing the game folder marks its model archive; an archive found without the mark is a
+// reinstalled game, whose records from the earlier copy are removed before the install.
+TEST(InstallCommandTest, InstallMarksTheArchiveAndClearsRecordsOfAReinstalledGame) {
+  Cli cli;
+  PrepareMachine(cli.fake, ActionPackage().Copy({{"a.txt", "a"}}));
+  const std::string game = std::string(kGamePath) + "\\";
+  const std::string archive = game + "models\\gta3.img";
+  const std::string fresh = gametest::SaArchiveBytes({{"a.dff", 1, gametest::Pattern(10, 'a')}});
+  cli.fake.files.WriteWholeFile(archive, fresh);
+  const std::string record = "SOFTWARE\\Halvorn\\GTA San Andreas\\" + FolderHash(game);
+  auto marked = [&] {
+    const auto view = gametest::ReaderView(*cli.fake.files.ReadWholeFile(archive));
+    return !view.empty() && view.back().first == img::kMarkerName;
+  };
+
+  ASSERT_EQ(cli.Install({kInstallerPath, kGamePath}), kExitOk) << cli.err.str();
+  EXPECT_TRUE(marked());
+  EXPECT_TRUE(cli.fake.registry.KeyExists(RegistryRoot::kLocalMachine, record));
+  ASSERT_TRUE(cli.fake.files.FileExists(kUninstallerPath));
+  const std::string marked_archive = *cli.fake.files.ReadWholeFile(archive);
+
+  // The same game again: the archive keeps its one mark and the first uninstaller is kept.
+  ASSERT_EQ(cli.Install({kInstallerPath, kGamePath}), kExitOk) << cli.err.str();
+  EXPECT_EQ(*cli.fake.files.ReadWholeFile(archive), marked_archive);
+  EXPECT_NE(cli.out.str().find("was kept"), std::string::npos);
+
+  // The game reinstalled: the old uninstaller and records go, and this install writes its own.
+  cli.fake.files.WriteWholeFile(archive, fresh);
+  cli.fake.files.WriteWholeFile(game + "Halvorn\\Uninstall other.exe", "stale");
+  cli.out.str("");
+  ASSERT_EQ(cli.Install({kInstallerPath, kGamePath}), kExitOk) << cli.err.str();
+  EXPECT_TRUE(marked());
+  EXPECT_FALSE(cli.fake.files.FileExists(game + "Halvorn\\Uninstall other.exe"));
+  EXPECT_EQ(cli.out.str().find("was kept"), std::string::npos) << cli.out.str();
+  EXPECT_TRUE(cli.fake.files.FileExists(kUninstallerPath));
+  EXPECT_TRUE(cli.fake.registry.KeyExists(RegistryRoot::kLocalMachine, record));
 }
 
 TEST(InstallCommandTest, ExitCodesSayWhatWentWrong) {

@@ -156,9 +156,6 @@ TEST_F(SaArchiveTest, DamagedArchivesAreRefusedBeforeAnythingIsWritten) {
   std::string in_directory = good;
   in_directory[8] = 0;  // a at sector 0: over header and directory
   cases.push_back({"entry over the directory", in_directory});
-  std::string unterminated = good;
-  std::fill(unterminated.begin() + 16, unterminated.begin() + 40, 'n');
-  cases.push_back({"name without terminator", unterminated});
 
   for (const auto& [what, bytes] : cases) {
     Put(kPath, bytes);

@@ -18,38 +18,28 @@ std::string NameKey(std::string_view name) {
   return key;
 }
 
-bool ParseEntry(const std::uint8_t* bytes, Entry* entry) {
+void ParseEntry(const std::uint8_t* bytes, Entry* entry) {
   const std::uint8_t* name = bytes + 8;
   const void* nul = std::memchr(name, 0, kNameFieldSize);
-  if (nul == nullptr) return false;
+  const std::size_t length =
+      nul == nullptr ? kNameFieldSize
+                     : static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - name);
   entry->offset = LoadU32(bytes);
   entry->size = LoadU32(bytes + 4);
-  entry->name.assign(reinterpret_cast<const char*>(name),
-                     static_cast<const std::uint8_t*>(nul) - name);
-  return true;
+  entry->name.assign(reinterpret_cast<const char*>(name), length);
 }
 
 void PackEntry(const Entry& entry, std::uint8_t* bytes) {
   StoreU32(bytes, entry.offset);
   StoreU32(bytes + 4, entry.size);
   std::memset(bytes + 8, 0, kNameFieldSize);
-  std::memcpy(bytes + 8, entry.name.data(), std::min(entry.name.size(), kMaxNameLength));
+  std::memcpy(bytes + 8, entry.name.data(), std::min(entry.name.size(), kNameFieldSize));
 }
 
-Status ParseEntries(const std::uint8_t* bytes, std::size_t count, const std::string& what,
-                    std::vector<Entry>* entries) {
+void ParseEntries(const std::uint8_t* bytes, std::size_t count, std::vector<Entry>* entries) {
   entries->clear();
-  entries->reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    Entry entry;
-    if (!ParseEntry(bytes + i * kEntrySize, &entry)) {
-      return Status::Corruption(what + " is damaged: the name of directory entry " + std::to_string(i) +
-                               " has no terminator",
-                           err::kInvalidData);
-    }
-    entries->push_back(std::move(entry));
-  }
-  return Status::Ok();
+  entries->resize(count);
+  for (std::size_t i = 0; i < count; ++i) ParseEntry(bytes + i * kEntrySize, &(*entries)[i]);
 }
 
 Status CheckEntries(const std::vector<Entry>& entries, std::uint64_t data_length,

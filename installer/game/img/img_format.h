@@ -10,7 +10,7 @@
 #include "installer/util/status.h"
 
 // The game's ".img" archives: data in 2048-byte sectors, a directory of 32-byte entries (offset
-// and size in sectors, a 24-byte NUL-terminated name). San Andreas keeps the directory after an
+// and size in sectors, a 24-byte name, NUL-terminated unless it fills the field). San Andreas keeps the directory after an
 // 8-byte header in the archive itself; Vice City keeps it in a separate ".dir" file.
 namespace quillon::img {
 
@@ -18,6 +18,9 @@ constexpr std::uint64_t kSectorSize = 2048;
 constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kEntrySize = 32;
 constexpr std::size_t kNameFieldSize = 24;
+// Names this installer gives new entries keep a terminator, as the game's own archives do. Other
+// tools write names that fill the whole field; such an entry keeps its name when it is replaced
+// or put back.
 constexpr std::size_t kMaxNameLength = kNameFieldSize - 1;
 
 // Whole sectors that hold `bytes`.
@@ -28,15 +31,15 @@ inline std::uint64_t SectorsFor(std::uint64_t bytes) {
 struct Entry {
   std::uint32_t offset = 0;  // sectors
   std::uint32_t size = 0;    // sectors
-  std::string name;          // 8-bit text, at most 23 bytes
+  std::string name;          // 8-bit text, at most 24 bytes
 };
 
 // Names compare with ASCII letters folded: the names are 8-bit text of no known code page.
 std::string NameKey(std::string_view name);
 
-// False (and nothing parsed) when the name field holds no terminating NUL.
-bool ParseEntry(const std::uint8_t* bytes, Entry* entry);
-// The name must be at most kMaxNameLength bytes; the field is NUL-padded.
+// The name ends at the first NUL or with the field.
+void ParseEntry(const std::uint8_t* bytes, Entry* entry);
+// The name must be at most kNameFieldSize bytes; a shorter one is NUL-padded.
 void PackEntry(const Entry& entry, std::uint8_t* bytes);
 
 // Checks a directory read from an archive against the data file: every block that holds data
@@ -45,9 +48,8 @@ void PackEntry(const Entry& entry, std::uint8_t* bytes);
 Status CheckEntries(const std::vector<Entry>& entries, std::uint64_t data_length,
                     std::uint64_t directory_end, const std::string& what);
 
-// Parses `count` packed entries; fails on a name without terminator.
-Status ParseEntries(const std::uint8_t* bytes, std::size_t count, const std::string& what,
-                    std::vector<Entry>* entries);
+// Parses `count` packed entries.
+void ParseEntries(const std::uint8_t* bytes, std::size_t count, std::vector<Entry>* entries);
 
 // Receives a block's bytes a chunk at a time.
 using DataSink = std::function<Status(const std::uint8_t* data, std::size_t size)>;

@@ -43,10 +43,11 @@ TCompressor FinderOf(const SaArchive& archive) {
   return finder;
 }
 
-Status CheckName(const SaArchive& archive, const std::string& name) {
-  if (name.size() > kMaxNameLength) {
+// `limit`: kMaxNameLength for a new name, kNameFieldSize for one the archive held already.
+Status CheckName(const SaArchive& archive, const std::string& name, std::size_t limit) {
+  if (name.size() > limit) {
     return Status::InvalidArgument("the name \"" + name + "\" is longer than the " +
-                             std::to_string(kMaxNameLength) + " characters an entry of " +
+                             std::to_string(limit) + " characters an entry of " +
                              archive.what() + " can hold",
                          err::kInvalidName);
   }
@@ -66,8 +67,8 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 
 // Adds an entry at directory slot `index` (the count = after the last one).
 Status AddEntry(SaArchive& archive, std::size_t index, const std::string& name,
-                std::uint64_t size, const DataSource& source) {
-  if (Status s = CheckName(archive, name); !s) return s;
+                std::size_t name_limit, std::uint64_t size, const DataSource& source) {
+  if (Status s = CheckName(archive, name, name_limit); !s) return s;
   if (archive.entries().size() >= UINT32_MAX) {
     return Status::InvalidArgument(archive.what() + " holds as many entries as it can", err::kInvalidData);
   }
@@ -87,17 +88,18 @@ Status AddEntry(SaArchive& archive, std::size_t index, const std::string& name,
 
 Status WriteNewFile(SaArchive& archive, const std::string& name, std::uint64_t size,
                     const DataSource& source) {
-  return AddEntry(archive, archive.entries().size(), name, size, source);
+  return AddEntry(archive, archive.entries().size(), name, kMaxNameLength, size, source);
 }
 
 Status RestoreEntry(SaArchive& archive, std::size_t index, const std::string& name,
                     std::uint64_t size, const DataSource& source) {
-  return AddEntry(archive, std::min(index, archive.entries().size()), name, size, source);
+  return AddEntry(archive, std::min(index, archive.entries().size()), name, kNameFieldSize, size,
+                  source);
 }
 
 Status ReplaseFile(SaArchive& archive, std::size_t index, const std::string& archive_file_name,
                    const std::string& name, std::uint64_t size, const DataSource& source) {
-  if (Status s = CheckName(archive, name); !s) return s;
+  if (Status s = CheckName(archive, name, kNameFieldSize); !s) return s;
   const std::uint64_t sectors = SectorsFor(size);
   const std::uint32_t end = archive.EndSector();
   std::uint32_t place = end;

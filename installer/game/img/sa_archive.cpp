@@ -26,7 +26,7 @@ Status SaArchive::Load() {
   std::vector<std::uint8_t> directory(static_cast<std::size_t>(count) * kEntrySize);
   if (Status s = ReadAt(file_, kHeaderSize, directory.data(), directory.size()); !s) return s;
   std::vector<Entry> entries;
-  if (Status s = ParseEntries(directory.data(), count, what_, &entries); !s) return s;
+  ParseEntries(directory.data(), count, &entries);
   if (Status s = CheckEntries(entries, length_, kHeaderSize + directory.size(), what_); !s) {
     return s;
   }
@@ -112,7 +112,7 @@ Status SaArchive::SetEntry(std::size_t index, const Entry& entry) {
   PackEntry(entry, bytes);
   if (Status s = Write(kHeaderSize + kEntrySize * index, bytes, sizeof bytes); !s) return s;
   entries_[index] = entry;
-  entries_[index].name.resize(std::min(entry.name.size(), kMaxNameLength));
+  entries_[index].name.resize(std::min(entry.name.size(), kNameFieldSize));
   keys_[index] = NameKey(entries_[index].name);
   return Status::Ok();
 }
@@ -122,7 +122,7 @@ Status SaArchive::AppendEntry(const Entry& entry) {
   PackEntry(entry, bytes);
   if (Status s = Write(DirectoryEnd(), bytes, sizeof bytes); !s) return s;
   entries_.push_back(entry);
-  entries_.back().name.resize(std::min(entry.name.size(), kMaxNameLength));
+  entries_.back().name.resize(std::min(entry.name.size(), kNameFieldSize));
   keys_.push_back(NameKey(entries_.back().name));
   if (Status s = WriteHeader(); !s) {
     entries_.pop_back();
@@ -141,7 +141,7 @@ Status SaArchive::InsertEntry(std::size_t index, const Entry& entry) {
   }
   if (Status s = Write(kHeaderSize + kEntrySize * index, tail.data(), tail.size()); !s) return s;
   Entry kept = entry;
-  kept.name.resize(std::min(entry.name.size(), kMaxNameLength));
+  kept.name.resize(std::min(entry.name.size(), kNameFieldSize));
   keys_.insert(keys_.begin() + static_cast<std::ptrdiff_t>(index), NameKey(kept.name));
   entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), std::move(kept));
   if (Status s = WriteHeader(); !s) {

@@ -15,8 +15,7 @@ class SaArchive {
   SaArchive(File& file, std::string what) : file_(file), what_(std::move(what)) {}
 
   // Reads header and directory. Fails, having changed nothing, when the file is shorter than
-  // its header, the directory runs past its end, a name has no terminator or a block lies
-  // outside the file.
+  // its header, the directory runs past its end or a block lies outside the file.
   Status Load();
 
   const std::vector<Entry>& entries() const { return entries_; }

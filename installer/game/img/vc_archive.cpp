@@ -22,9 +22,7 @@ Status VcArchive::Load() {
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count * kEntrySize));
   if (Status s = ReadAt(directory_, 0, bytes.data(), bytes.size()); !s) return s;
   std::vector<Entry> entries;
-  if (Status s = ParseEntries(bytes.data(), static_cast<std::size_t>(count), what_, &entries); !s) {
-    return s;
-  }
+  ParseEntries(bytes.data(), static_cast<std::size_t>(count), &entries);
   if (Status s = CheckEntries(entries, data_length_, 0, what_); !s) return s;
   entries_ = std::move(entries);
   return Status::Ok();
@@ -69,9 +67,9 @@ Status VcArchive::RemoveEntry(std::size_t index) {
 
 Status VcArchive::InsertEntry(std::size_t index, const std::string& name, std::uint64_t size,
                               const DataSource& source) {
-  if (name.size() > kMaxNameLength) {
+  if (name.size() > kNameFieldSize) {
     return Status::InvalidArgument("the name \"" + name + "\" is longer than the " +
-                             std::to_string(kMaxNameLength) + " characters an entry of " + what_ +
+                             std::to_string(kNameFieldSize) + " characters an entry of " + what_ +
                              " can hold",
                          err::kInvalidName);
   }

@@ -42,7 +42,7 @@ std::vector<std::pair<std::string, std::string>> ReaderView(const std::string& a
   if (8 + count * 32 > archive.size()) return view;
   for (std::uint64_t i = 0; i < count; ++i) {
     img::Entry e;
-    if (!img::ParseEntry(p + 8 + i * 32, &e)) return {};
+    img::ParseEntry(p + 8 + i * 32, &e);
     const std::uint64_t at = static_cast<std::uint64_t>(e.offset) * 2048;
     const std::uint64_t size = static_cast<std::uint64_t>(e.size) * 2048;
     if (at + size > archive.size()) return {};
