@@ -52,6 +52,7 @@ TEST_F(ArchiveActionsTest, RepeatedChangesOfOneEntryInARunAreUndone) {
        {{'3', "b.dff", Pattern(100, 'x')}, {'3', "B.DFF", Pattern(7000, 'y')}}},
       {"a new name imported, then deleted",
        {{'3', "new.dff", Pattern(100, 'x')}, {'4', "new.dff", ""}}},
+      {"a replaced entry deleted", {{'3', "b.dff", Pattern(100, 'x')}, {'4', "b.dff", ""}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -63,7 +64,7 @@ TEST_F(ArchiveActionsTest, RepeatedChangesOfOneEntryInARunAreUndone) {
     ASSERT_FALSE(components_->manager().Failed());
     Uninstall();
     ASSERT_FALSE(components_->manager().Failed());
-    EXPECT_TRUE(ReaderView(File(kGta3)) == ReaderView(SmallArchive()));
+    EXPECT_TRUE(File(kGta3) == SmallArchive());
   }
 }
 
@@ -145,7 +146,7 @@ TEST_F(ArchiveActionsTest, NamesFillingTheWholeFieldAreValid) {
 
   Uninstall();
   ASSERT_FALSE(components_->manager().Failed());
-  EXPECT_TRUE(ReaderView(File(kGta3)) == ReaderView(archive));
+  EXPECT_TRUE(File(kGta3) == archive);
 
   // A new entry still gets a terminator: a 24-character name from a package is refused.
   fake_.files.DeleteFile(kUninstaller);

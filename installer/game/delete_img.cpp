@@ -58,9 +58,11 @@ void TWMActionGTADelete::InstallMod() {
       break;
     }
     const std::string full_path = m.rGamePath() + archive_path;
+    // An archive the uninstaller put back byte for byte has its entries back already.
+    if (!m.Installator && ArchiveUndo(m, this).RestoredExactly(ChangedFile(full_path))) continue;
     if (m.AutoInstall) m.env().files->SetAttributes(full_path, attr::kNormal);
     // Each record deletes from the archive it names.
-    if (IsOpen() && UpperCase(open_path_) != UpperCase(full_path)) CloseArchive();
+    if (IsOpen() && UpperCase(open_path_) != UpperCase(full_path)) Close();
     if (!IsOpen()) {
       Status why;
       const OpenResult opened = OpenArchive(full_path, &why);
@@ -73,6 +75,14 @@ void TWMActionGTADelete::InstallMod() {
         break;
       }
       open_path_ = full_path;
+      if (m.WritingUninstaller()) {
+        ArchiveUndo undo(m, this);
+        if (Status s = StartUndo(undo, full_path, archive_path); !s) {
+          Fail(s);
+          break;
+        }
+        journaled_ = true;
+      }
     }
     if (!m.AutoInstall) continue;
     FindFileToIMG(file_name_);
@@ -87,8 +97,20 @@ void TWMActionGTADelete::InstallMod() {
     }
     if (remove_index_ >= 0 && !RemoveFile()) break;
   }
-  CloseArchive();
+  Close();
   open_path_.clear();
+}
+
+void TWMActionGTADelete::Close() {
+  if (journaled_ && IsOpen()) {
+    // Without its seal the uninstaller still puts the entries back one by one.
+    ArchiveUndo undo(*rActionManager(), this);
+    if (Status s = FinishUndo(undo, open_path_); !s) {
+      rActionManager()->Action(this, s.message(), "");
+    }
+  }
+  journaled_ = false;
+  CloseArchive();
 }
 
 bool TWMActionGTADelete::WriteReverseRecord(const ImgFileRecord& record) {
@@ -144,6 +166,20 @@ TWMActionGTADelete::OpenResult TWMActionGTADeleteSA::OpenArchive(const std::stri
   return OpenResult::kOpened;
 }
 
+Status TWMActionGTADeleteSA::StartUndo(ArchiveUndo& undo, const std::string& full_path,
+                                       const std::string& archive_path) {
+  if (Status s = undo.Opened(full_path, archive_path, ImgFileRecord::ArchiveFile::kData, *file_);
+      !s) {
+    return s;
+  }
+  archive_->SetWriteGuard(undo.Guard(full_path, *file_));
+  return Status::Ok();
+}
+
+Status TWMActionGTADeleteSA::FinishUndo(ArchiveUndo& undo, const std::string& full_path) {
+  return undo.Closing(full_path, *file_, archive_->DirectoryEnd());
+}
+
 void TWMActionGTADeleteSA::CloseArchive() {
   archive_.reset();
   if (file_) file_->Flush();
@@ -185,6 +221,23 @@ void TWMActionGTADeleteVC::ReportUnavailable() {
   if (!m.Silent() && m.env().prompts) {
     m.env().prompts->Show("error", "", PromptIcon::kNone, PromptButtons::kOk);
   }
+}
+
+Status TWMActionGTADeleteVC::StartUndo(ArchiveUndo& undo, const std::string& full_path,
+                                       const std::string& archive_path) {
+  const std::string directory = img::DirectoryPathOf(full_path);
+  if (Status s = undo.Opened(directory, archive_path, ImgFileRecord::ArchiveFile::kDirectory,
+                             *directory_);
+      !s) {
+    return s;
+  }
+  archive_->SetDirectoryGuard(undo.Guard(directory, *directory_));
+  return Status::Ok();
+}
+
+Status TWMActionGTADeleteVC::FinishUndo(ArchiveUndo& undo, const std::string& full_path) {
+  // The directory file is nothing but the directory.
+  return undo.Closing(img::DirectoryPathOf(full_path), *directory_, UINT64_MAX);
 }
 
 void TWMActionGTADeleteVC::CloseArchive() {

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "installer/game/archive_undo.h"
 #include "installer/game/img/sa_archive.h"
 #include "installer/game/img/vc_archive.h"
 #include "installer/game/img_record.h"
@@ -41,12 +42,20 @@ class TWMActionGTADelete : public TWMAction {
   virtual Status Remove(std::size_t index) = 0;
   virtual bool IsOpen() const = 0;
   virtual ImgFileRecord::ArchiveKind Kind() const = 0;
+  // The file a deletion changes (the archive, or its directory file) and, while an uninstaller is
+  // written, the keeping of its original bytes.
+  virtual std::string ChangedFile(const std::string& full_path) const = 0;
+  virtual Status StartUndo(ArchiveUndo& undo, const std::string& full_path,
+                           const std::string& archive_path) = 0;
+  virtual Status FinishUndo(ArchiveUndo& undo, const std::string& full_path) = 0;
 
  private:
+  void Close();
   bool WriteReverseRecord(const ImgFileRecord& record);
   void Fail(const Status& status);
 
   std::string open_path_;
+  bool journaled_ = false;
   std::string file_name_;
   int found_index_ = -1;
   // The entry the current record removes: the last of its name.
@@ -81,6 +90,10 @@ class TWMActionGTADeleteSA
  protected:
   OpenResult OpenArchive(const std::string& full_path, Status* why) override;
   void CloseArchive() override;
+  std::string ChangedFile(const std::string& full_path) const override { return full_path; }
+  Status StartUndo(ArchiveUndo& undo, const std::string& full_path,
+                   const std::string& archive_path) override;
+  Status FinishUndo(ArchiveUndo& undo, const std::string& full_path) override;
 
  private:
   std::unique_ptr<File> file_;
@@ -96,6 +109,12 @@ class TWMActionGTADeleteVC
   OpenResult OpenArchive(const std::string& full_path, Status* why) override;
   void ReportUnavailable() override;
   void CloseArchive() override;
+  std::string ChangedFile(const std::string& full_path) const override {
+    return img::DirectoryPathOf(full_path);
+  }
+  Status StartUndo(ArchiveUndo& undo, const std::string& full_path,
+                   const std::string& archive_path) override;
+  Status FinishUndo(ArchiveUndo& undo, const std::string& full_path) override;
 
  private:
   std::unique_ptr<File> data_;

@@ -221,22 +221,40 @@ TEST_F(DeleteTest, ViceCityUninstallPutsTheRemovedOneOfTwoEqualNamesBack) {
     dir.append(reinterpret_cast<const char*>(entry), 32);
   }
   const std::string data = Pattern(2048, '1') + Pattern(4096, '3') + Pattern(2048, 'y');
-  fake_.files.WriteWholeFile(data_path, data);
-  fake_.files.WriteWholeFile(dir_path, dir);
-  Package({Del("models\\gta3.img", "x.dff")});
+  std::uint8_t other[32];
+  img::PackEntry({3, 1, "other.dff"}, other);
+  // Unchanged after the install, both files come back byte for byte; after another tool added
+  // an entry, the removed entry comes back into its slot.
+  for (const bool changed_since : {false, true}) {
+    SCOPED_TRACE(changed_since);
+    fake_.files.DeleteFile(kUninstaller);
+    fake_.files.WriteWholeFile(data_path, data);
+    fake_.files.WriteWholeFile(dir_path, dir);
+    Package({Del("models\\gta3.img", "x.dff")});
+    {
+      ViceCityWindow window(fake_);
+      ASSERT_TRUE(window.Run(fake_, kInstaller));
+    }
+    const auto view = ViceCityView(File(dir_path), File(data_path));
+    ASSERT_EQ(view.size(), 2u);
+    EXPECT_EQ(view[0].second, Pattern(2048, '1'));
+    EXPECT_EQ(view[1].first, "y.dff");
+    if (changed_since) {
+      fake_.files.WriteWholeFile(dir_path,
+                                 File(dir_path) + std::string(reinterpret_cast<char*>(other), 32));
+    }
 
-  {
-    ViceCityWindow window(fake_);
-    ASSERT_TRUE(window.Run(fake_, kInstaller));
+    ViceCityWindow uninstall(fake_);
+    ASSERT_TRUE(uninstall.Run(fake_, kUninstaller));
+    if (changed_since) {
+      auto expected = ViceCityView(dir, data);
+      expected.emplace_back("other.dff", Pattern(2048, 'y'));
+      EXPECT_TRUE(ViceCityView(File(dir_path), File(data_path)) == expected);
+    } else {
+      EXPECT_EQ(File(dir_path), dir);
+      EXPECT_TRUE(File(data_path) == data);
+    }
   }
-  const auto view = ViceCityView(File(dir_path), File(data_path));
-  ASSERT_EQ(view.size(), 2u);
-  EXPECT_EQ(view[0].second, Pattern(2048, '1'));
-  EXPECT_EQ(view[1].first, "y.dff");
-
-  ViceCityWindow uninstall(fake_);
-  ASSERT_TRUE(uninstall.Run(fake_, kUninstaller));
-  EXPECT_TRUE(ViceCityView(File(dir_path), File(data_path)) == ViceCityView(dir, data));
 }
 
 }  // namespace

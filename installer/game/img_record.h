@@ -32,19 +32,29 @@ struct ImgFileRecord {
   }
   void SetDataSize(std::uint32_t size) { StoreU32(bytes.data() + kSizeOffset, size); }
 
-  // A deleted entry's reverse record says where the entry stood, so that the uninstaller puts
-  // it back into that directory slot as a new entry: re-importing it by name would overwrite the
-  // first entry of that name, and a deletion always takes the last one. The mark lives in the
-  // reserved field of the records this installer writes into its uninstallers.
+  // Records this installer writes into its uninstallers carry a private tag in the reserved
+  // field; a package's own reserved bytes never pass for one (reverse records clear them).
+  //
+  // "QRESTORE": a deleted entry's record says where the entry stood, so that the uninstaller
+  // puts it back into that directory slot as a new entry: re-importing it by name would overwrite
+  // the first entry of that name, and a deletion always takes the last one.
   enum class ArchiveKind : std::uint8_t { kSanAndreas = 'S', kViceCity = 'V' };
   struct RestorePlace {
     ArchiveKind kind;
     std::uint32_t index;  // the directory slot the entry had
   };
   static constexpr char kRestoreTag[8] = {'Q', 'R', 'E', 'S', 'T', 'O', 'R', 'E'};
+  // "QARCHIVE": the state of an archive file before and after a run's changes (written when the
+  // run first opens it, completed when it closes it); "QORIGINL": bytes of that file as they
+  // were before the run overwrote them. Together they put the file back byte for byte.
+  static constexpr char kRestorePointTag[8] = {'Q', 'A', 'R', 'C', 'H', 'I', 'V', 'E'};
+  static constexpr char kOriginalBytesTag[8] = {'Q', 'O', 'R', 'I', 'G', 'I', 'N', 'L'};
+  // Which file of an archive such a record is about.
+  enum class ArchiveFile : std::uint8_t { kData = 'I', kDirectory = 'D' };
+  static constexpr std::size_t kPrivateSize = 13;
 
   void MarkRestore(ArchiveKind kind, std::uint32_t index) {
-    std::uint8_t* field = bytes.data() + kReservedOffset;
+    std::uint8_t* field = ClearedPrivateField();
     std::memcpy(field, kRestoreTag, sizeof kRestoreTag);
     field[8] = static_cast<std::uint8_t>(kind);
     StoreU32(field + 9, index);
@@ -56,9 +66,37 @@ struct ImgFileRecord {
     if (kind != ArchiveKind::kSanAndreas && kind != ArchiveKind::kViceCity) return std::nullopt;
     return RestorePlace{kind, LoadU32(field + 9)};
   }
-  // A package's own reserved bytes must never pass for a mark in a reverse record.
+
+  void MarkRestorePoint(ArchiveFile file) { MarkFileTag(kRestorePointTag, file); }
+  void MarkOriginalBytes(ArchiveFile file) { MarkFileTag(kOriginalBytesTag, file); }
+  std::optional<ArchiveFile> RestorePoint() const { return FileTag(kRestorePointTag); }
+  std::optional<ArchiveFile> OriginalBytes() const { return FileTag(kOriginalBytesTag); }
+
+  // A package's own reserved bytes must never pass for a private record in a reverse record.
   void ClearRestore() {
-    if (Restore()) std::memset(bytes.data() + kReservedOffset, 0, 13);
+    const std::uint8_t* field = bytes.data() + kReservedOffset;
+    for (const char* tag : {kRestoreTag, kRestorePointTag, kOriginalBytesTag}) {
+      if (std::memcmp(field, tag, 8) == 0) ClearedPrivateField();
+    }
+  }
+
+ private:
+  std::uint8_t* ClearedPrivateField() {
+    std::uint8_t* field = bytes.data() + kReservedOffset;
+    std::memset(field, 0, kPrivateSize);
+    return field;
+  }
+  void MarkFileTag(const char (&tag)[8], ArchiveFile file) {
+    std::uint8_t* field = ClearedPrivateField();
+    std::memcpy(field, tag, sizeof tag);
+    field[8] = static_cast<std::uint8_t>(file);
+  }
+  std::optional<ArchiveFile> FileTag(const char (&tag)[8]) const {
+    const std::uint8_t* field = bytes.data() + kReservedOffset;
+    if (std::memcmp(field, tag, sizeof tag) != 0) return std::nullopt;
+    const auto file = static_cast<ArchiveFile>(field[8]);
+    if (file != ArchiveFile::kData && file != ArchiveFile::kDirectory) return std::nullopt;
+    return file;
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "installer/game/archive_undo.h"
 #include "installer/game/changed_entries.h"
 #include "installer/game/img/img_writer.h"
 #include "installer/game/install_sa_phrases.h"
@@ -24,6 +25,15 @@ TWMActionGTAInstallSA::~TWMActionGTAInstallSA() = default;
 void TWMActionGTAInstallSA::GetLinks() { links_ = {3, 4}; }
 
 void TWMActionGTAInstallSA::CloseIMG() {
+  if (archive_ && journaled_) {
+    // Without its seal the uninstaller still puts the entries back one by one.
+    if (Status s = ArchiveUndo(*rActionManager(), this)
+                       .Closing(open_path_, *file_, archive_->DirectoryEnd());
+        !s) {
+      rActionManager()->Action(this, s.message(), "");
+    }
+  }
+  journaled_ = false;
   if (archive_) archive_bytes_written_ += archive_->bytes_written();
   archive_.reset();
   if (file_) file_->Flush();
@@ -148,6 +158,11 @@ void TWMActionGTAInstallSA::InstallMod() {
     record.SetName(target.file_name);
 
     const std::string full_path = m.rGamePath() + target.archive_path;
+    if (!m.Installator) {
+      const UndoStep step = Undo(record, full_path);
+      if (step == UndoStep::kFailed) break;
+      if (step == UndoStep::kDone) continue;
+    }
     const auto restore = m.Installator ? std::nullopt : record.Restore();
     const bool ok = !m.AutoInstall ? ExtractRecord(record)
                     : restore      ? RestoreRecord(record, full_path, *restore)
@@ -167,7 +182,8 @@ img::DataSource TWMActionGTAInstallSA::PackageSource() {
   };
 }
 
-bool TWMActionGTAInstallSA::UseArchive(const std::string& full_path) {
+bool TWMActionGTAInstallSA::UseArchive(const std::string& full_path,
+                                       const std::string& archive_path) {
   TWMActionManager& m = *rActionManager();
   if (!archive_ && !OpenIMG(full_path)) {
     if (!m.Failed()) {
@@ -177,6 +193,16 @@ bool TWMActionGTAInstallSA::UseArchive(const std::string& full_path) {
     }
     return false;
   }
+  if (m.WritingUninstaller() && !journaled_) {
+    ArchiveUndo undo(m, this);
+    if (Status s = undo.Opened(full_path, archive_path, ImgFileRecord::ArchiveFile::kData, *file_);
+        !s) {
+      Fail(s);
+      return false;
+    }
+    archive_->SetWriteGuard(undo.Guard(full_path, *file_));
+    journaled_ = true;
+  }
   m.Action(this, file_name_, caption_);
   return true;
 }
@@ -185,7 +211,7 @@ bool TWMActionGTAInstallSA::ImportRecord(ImgFileRecord& record, const std::strin
   TWMActionManager& m = *rActionManager();
   m.env().files->SetAttributes(full_path, attr::kNormal);
   if (archive_ && UpperCase(open_path_) != UpperCase(full_path)) CloseIMG();
-  if (!UseArchive(full_path)) return false;
+  if (!UseArchive(full_path, record.Path())) return false;
 
   FindFileToIMG(file_name_);
   if (found_index_ < 0 && file_name_.size() > img::kMaxNameLength) {

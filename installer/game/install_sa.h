@@ -47,8 +47,13 @@ class TWMActionGTAInstallSA : public TWMAction {
   std::uint64_t ArchiveBytesWritten() const { return archive_bytes_written_; }
 
  private:
-  // Opens the archive at `full_path` unless it is open; on failure logs it and shows the box.
-  bool UseArchive(const std::string& full_path);
+  // Opens the archive at `full_path` unless it is open, on failure logging it and showing the box,
+  // and, in a run that writes an uninstaller, keeps the archive's original bytes.
+  bool UseArchive(const std::string& full_path, const std::string& archive_path);
+  // The uninstaller's side of the byte-exact archive undo: carries out restore points and
+  // original bytes, and passes over the entry records of an archive already put back exactly.
+  enum class UndoStep { kNotUndo, kDone, kFailed };
+  UndoStep Undo(const ImgFileRecord& record, const std::string& full_path);
   bool ImportRecord(ImgFileRecord& record, const std::string& full_path);
   // The uninstaller's side of an archive deletion: the saved entry goes back into its slot.
   bool RestoreRecord(const ImgFileRecord& record, const std::string& full_path,
@@ -79,6 +84,8 @@ class TWMActionGTAInstallSA : public TWMAction {
   // backed-up list that names every entry changed.
   std::set<std::string> added_;
   std::uint64_t archive_bytes_written_ = 0;
+  // The open archive's original bytes are being kept for the uninstaller.
+  bool journaled_ = false;
 };
 
 }  // namespace quillon

@@ -1,3 +1,4 @@
+#include "installer/game/archive_undo.h"
 #include "installer/game/img/img_writer.h"
 #include "installer/game/img/vc_archive.h"
 #include "installer/game/install_sa.h"
@@ -5,6 +6,32 @@
 #include "installer/util/text.h"
 
 namespace quillon {
+
+TWMActionGTAInstallSA::UndoStep TWMActionGTAInstallSA::Undo(const ImgFileRecord& record,
+                                                             const std::string& full_path) {
+  TWMActionManager& m = *rActionManager();
+  const bool exact_record = record.RestorePoint() || record.OriginalBytes();
+  if (exact_record && !m.AutoInstall) {
+    return m.SkipPackage(record.DataSize()) ? UndoStep::kDone : UndoStep::kFailed;
+  }
+  ArchiveUndo undo(m, this);
+  if (exact_record) {
+    CloseIMG();  // its directory would be stale
+    Status s;
+    undo.Apply(record, full_path, &s);
+    if (!s) {
+      Fail(s);
+      return UndoStep::kFailed;
+    }
+    return UndoStep::kDone;
+  }
+  const auto restore = record.Restore();
+  const bool vice_city = restore && restore->kind == ImgFileRecord::ArchiveKind::kViceCity;
+  if (undo.RestoredExactly(vice_city ? img::DirectoryPathOf(full_path) : full_path)) {
+    return m.SkipPackage(record.DataSize()) ? UndoStep::kDone : UndoStep::kFailed;
+  }
+  return UndoStep::kNotUndo;
+}
 
 bool TWMActionGTAInstallSA::RestoreRecord(const ImgFileRecord& record,
                                           const std::string& full_path,
@@ -17,7 +44,7 @@ bool TWMActionGTAInstallSA::RestoreRecord(const ImgFileRecord& record,
     CloseIMG();
     return RestoreViceCityEntry(record, full_path, place.index);
   }
-  if (!UseArchive(full_path)) return false;
+  if (!UseArchive(full_path, record.Path())) return false;
   const Status s =
       img::RestoreEntry(*archive_, place.index, file_name_, record.DataSize(), PackageSource());
   if (!s) {

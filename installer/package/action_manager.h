@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -87,6 +88,15 @@ class TWMActionManager : public TWMLangSource {
   // appended to it through a ReverseRecordWriter.
   File* UninstallerFile() { return uninstaller_.get(); }
   bool WritingUninstaller() const;
+
+  // State that components share within one run (an install, an uninstall or a rollback), under
+  // a key of their choosing; every run starts without any. The type of a key never changes.
+  template <typename T>
+  T& RunState(const std::string& key) {
+    std::shared_ptr<void>& slot = run_state_[key];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
 
   // Marks the run failed and asks for the rollback, as a failing action does.
   void SetFailed() {
@@ -184,6 +194,8 @@ class TWMActionManager : public TWMLangSource {
   std::uint32_t data_block_count_ = 0;
   std::uint64_t progress_total_ = 0;
   std::string package_error_;
+
+  std::map<std::string, std::shared_ptr<void>> run_state_;
 
   std::unique_ptr<File> uninstaller_;
   std::uint64_t count_position_ = 0;

@@ -133,6 +133,7 @@ void TWMActionManager::Start() {
   bool finished = false;        // every record of the package in hand ran
 
   while (true) {
+    run_state_.clear();
     if (failed_ && rollback_request_) {
       rollback_source = uninstaller_path_;
       file_name_ = uninstaller_path_;

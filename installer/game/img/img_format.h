@@ -51,6 +51,17 @@ Status CheckEntries(const std::vector<Entry>& entries, std::uint64_t data_length
 // Parses `count` packed entries.
 void ParseEntries(const std::uint8_t* bytes, std::size_t count, std::vector<Entry>* entries);
 
+struct ByteRange {
+  std::uint64_t start = 0;
+  std::uint64_t end = 0;  // one past the last byte
+  std::uint64_t size() const { return end - start; }
+  bool operator==(const ByteRange&) const = default;
+};
+
+// Told of every range of an archive file before it is written or cut off; when it fails, the
+// change is not made.
+using WriteGuard = std::function<Status(ByteRange range)>;
+
 // Receives a block's bytes a chunk at a time.
 using DataSink = std::function<Status(const std::uint8_t* data, std::size_t size)>;
 // Fills exactly `size` bytes (the package reader behind an import).

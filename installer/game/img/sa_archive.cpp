@@ -71,6 +71,9 @@ int SaArchive::LowestBlock() const {
 }
 
 Status SaArchive::Write(std::uint64_t position, const void* data, std::size_t size) {
+  if (guard_) {
+    if (Status s = guard_({position, position + size}); !s) return s;
+  }
   if (Status s = WriteAt(file_, position, data, size); !s) return s;
   bytes_written_ += size;
   length_ = std::max(length_, position + size);
@@ -90,6 +93,9 @@ Status SaArchive::ReadData(const Entry& entry, const DataSink& sink) {
 
 Status SaArchive::WriteData(std::uint32_t sector, std::uint64_t size, const DataSource& source) {
   const std::uint64_t position = static_cast<std::uint64_t>(sector) * kSectorSize;
+  if (guard_) {
+    if (Status s = guard_({position, position + SectorsFor(size) * kSectorSize}); !s) return s;
+  }
   std::uint64_t written = 0;
   const Status s = WriteBlock(file_, position, size, source, &written);
   bytes_written_ += written;

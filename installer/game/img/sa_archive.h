@@ -26,6 +26,7 @@ class SaArchive {
   // Bytes written through this object.
   std::uint64_t bytes_written() const { return bytes_written_; }
   File& file() { return file_; }
+  void SetWriteGuard(WriteGuard guard) { guard_ = std::move(guard); }
   const std::string& what() const { return what_; }
 
   // Index of the first entry whose name matches, ignoring ASCII case / exactly; -1 if none.
@@ -61,6 +62,7 @@ class SaArchive {
   std::vector<std::string> keys_;  // NameKey of each entry
   std::uint64_t length_ = 0;
   std::uint64_t bytes_written_ = 0;
+  WriteGuard guard_;
 };
 
 }  // namespace quillon::img

@@ -25,6 +25,7 @@ Status VcArchive::Load() {
   ParseEntries(bytes.data(), static_cast<std::size_t>(count), &entries);
   if (Status s = CheckEntries(entries, data_length_, 0, what_); !s) return s;
   entries_ = std::move(entries);
+  directory_length_ = directory_length;
   return Status::Ok();
 }
 
@@ -53,14 +54,22 @@ Status VcArchive::RemoveEntry(std::size_t index) {
   for (std::size_t i = index + 1; i < entries_.size(); ++i) {
     PackEntry(entries_[i], moved.data() + (i - index - 1) * kEntrySize);
   }
+  const std::uint64_t old_length = kEntrySize * entries_.size();
+  const std::uint64_t new_length = old_length - kEntrySize;
+  if (directory_guard_) {
+    // Bytes after the last whole entry go with the cut too.
+    const ByteRange changed{kEntrySize * index, std::max(old_length, directory_length_)};
+    if (Status s = directory_guard_(changed); !s) return s;
+  }
   if (!moved.empty()) {
     if (Status s = WriteAt(directory_, kEntrySize * index, moved.data(), moved.size()); !s) {
       return s;
     }
   }
-  if (ErrorCode e = directory_.Truncate(kEntrySize * (entries_.size() - 1))) {
+  if (ErrorCode e = directory_.Truncate(new_length)) {
     return IoError("cannot write " + what_, e);
   }
+  directory_length_ = new_length;
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
   return Status::Ok();
 }
@@ -90,7 +99,12 @@ Status VcArchive::InsertEntry(std::size_t index, const std::string& name, std::u
   for (std::size_t i = index; i < entries_.size(); ++i) {
     PackEntry(entries_[i], tail.data() + (i - index + 1) * kEntrySize);
   }
+  if (directory_guard_) {
+    const std::uint64_t at = kEntrySize * index;
+    if (Status s = directory_guard_({at, at + tail.size()}); !s) return s;
+  }
   if (Status s = WriteAt(directory_, kEntrySize * index, tail.data(), tail.size()); !s) return s;
+  directory_length_ = std::max<std::uint64_t>(directory_length_, kEntrySize * index + tail.size());
   entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
   return Status::Ok();
 }

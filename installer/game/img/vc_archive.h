@@ -17,6 +17,8 @@ class VcArchive {
   // Reads and checks the directory against the data file; changes nothing when it fails.
   Status Load();
   const std::vector<Entry>& entries() const { return entries_; }
+  // Guards the changes of the directory file.
+  void SetDirectoryGuard(WriteGuard guard) { directory_guard_ = std::move(guard); }
   int FindExact(const std::string& name) const;
   int FindLastExact(const std::string& name) const;
   Status ReadData(const Entry& entry, const DataSink& sink);
@@ -34,6 +36,8 @@ class VcArchive {
   std::string what_;
   std::vector<Entry> entries_;
   std::uint64_t data_length_ = 0;
+  std::uint64_t directory_length_ = 0;
+  WriteGuard directory_guard_;
 };
 
 // The directory file of a Vice City data file: its extension replaced by ".dir".
