@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "installer/game/img/vc_archive.h"
+#include "installer/game/uninstaller_sink.h"
 #include "installer/util/bytes.h"
 #include "installer/util/text.h"
 
@@ -24,10 +25,6 @@ void StoreU64(std::uint8_t* out, std::uint64_t v) {
 
 std::uint64_t LoadU64(const std::uint8_t* in) {
   return LoadU32(in) | (static_cast<std::uint64_t>(LoadU32(in + 4)) << 32);
-}
-
-Status UninstallerError(ErrorCode e) {
-  return Status::IOError("cannot write the uninstaller: " + DescribeError(e), e);
 }
 
 Status Damaged(const std::string& what) {
@@ -143,34 +140,19 @@ Status ArchiveUndo::Closing(const std::string& full_path, File& file,
 Status ArchiveUndo::WriteRecord(const ImgFileRecord& header,
                                 const std::function<Status(const img::DataSink& put)>& data,
                                 std::uint64_t* data_position) {
-  File* out = m_.UninstallerFile();
-  if (out == nullptr) return UninstallerError(err::kInvalidHandle);
-  const std::uint64_t start = out->Position();
-  const img::DataSink put = [this](const std::uint8_t* bytes, std::size_t size) {
-    if (ErrorCode e = m_.WriteUninstaller(bytes, size)) return UninstallerError(e);
-    return Status::Ok();
-  };
-  Status s;
-  if (ErrorCode e = m_.BeginReverseRecord(kImportRecord)) s = UninstallerError(e);
-  std::uint8_t one[4];
-  StoreU32(one, 1);
-  if (s) s = put(one, sizeof one);
-  if (s) s = put(header.bytes.data(), header.bytes.size());
-  if (s && data_position != nullptr) *data_position = out->Position();
-  if (s) s = data(put);
-  if (!s) {
-    // A torn record would make the whole uninstaller unreadable: it goes again.
-    out->Truncate(start);
-    out->Seek(start);
-    return s;
+  ReverseRecordWriter writer(m_);
+  writer.Begin(kImportRecord);
+  writer.Append(header.bytes.data(), header.bytes.size());
+  if (File* out = m_.UninstallerFile(); data_position != nullptr && out != nullptr) {
+    *data_position = out->Position();
   }
-  m_.EndReverseRecord();
-  return Status::Ok();
+  if (Status s = data(UninstallerSink(writer)); !s) return s;
+  return UninstallerStatus(writer.Commit());
 }
 
 Status ArchiveUndo::WriteSeal(Journal& journal, const img::ArchiveSeal& seal) {
   File* out = m_.UninstallerFile();
-  if (out == nullptr) return UninstallerError(err::kInvalidHandle);
+  if (out == nullptr) return UninstallerStatus(err::kInvalidHandle);
   std::uint8_t packed[img::ArchiveSeal::kSize];
   seal.Pack(packed);
   const std::uint64_t resume = out->Position();
@@ -178,7 +160,7 @@ Status ArchiveUndo::WriteSeal(Journal& journal, const img::ArchiveSeal& seal) {
   if (e == err::kSuccess) e = out->Write(packed, sizeof packed);
   const ErrorCode back = out->Seek(resume);
   if (e == err::kSuccess) e = back;
-  if (e != err::kSuccess) return UninstallerError(e);
+  if (e != err::kSuccess) return UninstallerStatus(e);
   journal.seal = seal;
   return Status::Ok();
 }
