@@ -156,6 +156,8 @@ class TWMActionManager : public TWMLangSource {
  private:
   bool ReadOffset();
   bool ValidateSection(bool data_blocks, std::uint32_t count);
+  // Checks the trailer's checksum against the file; the action section must have been walked.
+  bool VerifyChecksum();
   void FailPackage(const std::string& message);
   bool OpenUninstaller();
   // Writes the final count and the trailer; the file stays open.
@@ -193,6 +195,7 @@ class TWMActionManager : public TWMLangSource {
   std::uint32_t signature_size_ = 0;
   std::uint32_t data_block_count_ = 0;
   std::uint64_t progress_total_ = 0;
+  std::uint64_t section_end_ = 0;  // where the section walked last ends
   std::string package_error_;
 
   std::map<std::string, std::shared_ptr<void>> run_state_;

@@ -151,7 +151,7 @@ TEST_F(ManagerTest, InstallWritesAnUninstallerThatUndoesEachChange) {
   for (const char* word : {"undo a", "undo b"}) {
     expected += "N" + U32(5) + U32(1) + Fixed(word, format::kReplaceStringEntrySize);
   }
-  expected += U32(data_offset_);
+  expected += testing::ChecksumBlock(expected, data_offset_);
   EXPECT_EQ(Uninstaller(), expected);
 
   // The uninstaller runs through the same engine in the uninstaller role.
@@ -226,10 +226,9 @@ TEST_F(ManagerTest, EmptySectionsStillGiveAWellFormedUninstaller) {
   Run();
   EXPECT_FALSE(manager_->Failed());
   EXPECT_EQ(events_.back(), "finish");
-  const std::string expected =
-      std::string(installer_.begin(), installer_.begin() + data_offset_) + U32(0) + U32(0) +
-      U32(data_offset_);
-  EXPECT_EQ(Uninstaller(), expected);
+  const std::string before_trailer =
+      std::string(installer_.begin(), installer_.begin() + data_offset_) + U32(0) + U32(0);
+  EXPECT_EQ(Uninstaller(), before_trailer + testing::ChecksumBlock(before_trailer, data_offset_));
 }
 
 TEST_F(ManagerTest, RepeatedRecordsRunOncePerRecordAndBlocksKeepPackageOrder) {
@@ -366,7 +365,9 @@ TEST_F(ManagerTest, UninstallerFromASignedInstallerEndsWithTheLongerTrailer) {
   Install(package, 24);
   Run();
   const std::string u = Uninstaller();
-  const std::string tail = std::string(24, '\0') + U32(data_offset_) + U32(data_offset_);
+  const std::string before_trailer = u.substr(0, data_offset_ + 8);
+  const std::string tail = testing::ChecksumBlock(before_trailer, data_offset_) +
+                           std::string(24, '\0') + U32(data_offset_);
   ASSERT_GT(u.size(), tail.size());
   EXPECT_EQ(u.substr(data_offset_), U32(0) + U32(0) + tail);
 }

@@ -3,6 +3,7 @@
 
 #include "installer/package/action_manager.h"
 #include "installer/package/format.h"
+#include "installer/package/package_checksum.h"
 #include "installer/package/pe_reader.h"
 #include "installer/package/record_layout.h"
 #include "installer/util/bytes.h"
@@ -64,7 +65,19 @@ bool TWMActionManager::ValidateSection(bool data_blocks, std::uint32_t count) {
       return false;
     }
   }
+  section_end_ = cursor.position();
   return package_->Seek(start) == err::kSuccess;
+}
+
+bool TWMActionManager::VerifyChecksum() {
+  const std::uint64_t resume = package_->Position();
+  if (Status s = VerifyPackageChecksum(*package_, data_offset_, section_end_,
+                                       file_size_ - signature_size_);
+      !s) {
+    FailPackage(s.message());
+    return false;
+  }
+  return package_->Seek(resume) == err::kSuccess;
 }
 
 bool TWMActionManager::LoadData() {

@@ -3,6 +3,7 @@
 
 #include "installer/package/action_manager.h"
 #include "installer/package/format.h"
+#include "installer/package/package_checksum.h"
 #include "installer/package/record_layout.h"
 #include "installer/util/bytes.h"
 #include "installer/util/path.h"
@@ -70,16 +71,17 @@ ErrorCode TWMActionManager::WriteDataHeaderProgramm(File& out) {
 }
 
 ErrorCode TWMActionManager::WriteOffsetToData(File& out) {
+  if (Status s = AppendChecksumBlock(out, data_offset_); !s) {
+    return s.code() != 0 ? s.code() : err::kWriteFault;
+  }
+  if (signature_size_ == 0) return err::kSuccess;
+  // The uninstaller keeps the installer's PE header, which still announces a certificate table
+  // of this size at the end of the file; a zero block of the same size keeps the package's end
+  // where that header implies.
   std::uint8_t u32[4];
   StoreU32(u32, data_offset_);
-  if (signature_size_ > 0) {
-    // The uninstaller keeps the installer's PE header, which still announces a certificate table
-    // of this size at the end of the file; a zero block of the same size keeps the package's end
-    // where that header implies.
-    const std::vector<std::uint8_t> zeros(signature_size_, 0);
-    if (ErrorCode e = out.Write(zeros.data(), zeros.size()); e != err::kSuccess) return e;
-    if (ErrorCode e = out.Write(u32, 4); e != err::kSuccess) return e;
-  }
+  const std::vector<std::uint8_t> zeros(signature_size_, 0);
+  if (ErrorCode e = out.Write(zeros.data(), zeros.size()); e != err::kSuccess) return e;
   return out.Write(u32, 4);
 }
 
@@ -154,7 +156,7 @@ void TWMActionManager::Start() {
     const std::uint64_t section_start = package_->Position();
     std::uint8_t count_bytes[4];
     if (!ReadBlock(count_bytes, 4) || !ValidateSection(false, LoadU32(count_bytes)) ||
-        package_->Seek(section_start) != err::kSuccess) {
+        !VerifyChecksum() || package_->Seek(section_start) != err::kSuccess) {
       failed_ = true;
       Action(this, package_error_, "");
       if (OnError) OnError(this);

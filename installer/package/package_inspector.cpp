@@ -1,6 +1,7 @@
 #include "installer/package/package_inspector.h"
 
 #include "installer/package/format.h"
+#include "installer/package/package_checksum.h"
 #include "installer/package/pe_reader.h"
 #include "installer/util/bytes.h"
 #include "installer/util/text.h"
@@ -45,6 +46,11 @@ Status InspectPackage(File& file, PackageSummary* summary) {
     return s;
   }
   summary->package_end = cursor.position();
+  if (Status s = VerifyPackageChecksum(file, layout.data_offset, summary->package_end,
+                                       summary->file_size - layout.certificate_size);
+      !s) {
+    return s;
+  }
 
   for (const RecordInfo& block : summary->data_blocks) {
     if (block.id != "V1") continue;

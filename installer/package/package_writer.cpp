@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 
+#include "installer/package/package_checksum.h"
 #include "installer/package/pe_reader.h"
 #include "installer/util/bytes.h"
 #include "installer/util/path.h"
@@ -469,7 +470,7 @@ Status WritePackage(FileSystem& fs, const PackageContents& contents, File& file)
 
 Status WriteTrailer(File& file, std::uint32_t data_offset) {
   Output out(file);
-  if (Status s = out.U32(data_offset); !s) return s;
+  if (Status s = AppendChecksumBlock(file, data_offset); !s) return s;
   const std::size_t pad =
       (format::kTrailerAlignment - file.Position() % format::kTrailerAlignment) %
       format::kTrailerAlignment;

@@ -136,7 +136,8 @@ Status BuildDeleteEntries(const DeleteAction& action, std::size_t action_index,
 // and the action records. File contents are streamed in chunks from `fs`.
 Status WritePackage(FileSystem& fs, const PackageContents& contents, File& out);
 
-// The data offset as u32, then zero bytes up to the next 8-byte boundary of the file.
+// The data offset, the checksum of everything before it (package_checksum.h), then zero bytes
+// up to the next 8-byte boundary of the file.
 Status WriteTrailer(File& out, std::uint32_t data_offset);
 
 // A whole installer into `out`: the stub's bytes with resource "FILE" set to the stub's size,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "installer/package/pe_reader.h"
+#include "installer/util/crc32c.h"
 #include "installer/package/testing/memory_file.h"
 #include "installer/package/testing/file_bytes.h"
 #include "installer/package/testing/pe_fixture.h"
@@ -131,16 +132,18 @@ TEST(PackageWriterTest, V1FixedPartIs3090Bytes) {
   EXPECT_EQ(LoadU32(&payload[3086]), 3u);
 }
 
-TEST(PackageWriterTest, TrailerPadsToEightBytes) {
+TEST(PackageWriterTest, TrailerCarriesTheChecksumAndPadsToEightBytes) {
   for (std::size_t start = 0; start < 16; ++start) {
     MemoryFile out(Bytes(start, 0xEE));
     ASSERT_TRUE(out.Seek(start) == err::kSuccess);
     ASSERT_TRUE(WriteTrailer(out, 0x00352A00));
     const Bytes& b = out.bytes();
     EXPECT_EQ(b.size() % 8, 0u) << start;
-    EXPECT_LT(b.size() - start, 12u) << start;
+    EXPECT_LT(b.size() - start, 12u + 8u) << start;
     EXPECT_EQ(LoadU32(&b[start]), 0x00352A00u);
-    for (std::size_t i = start + 4; i < b.size(); ++i) EXPECT_EQ(b[i], 0) << start;
+    EXPECT_EQ(std::string(b.begin() + start + 4, b.begin() + start + 8), "QCRC");
+    EXPECT_EQ(LoadU32(&b[start + 8]), Crc32c(b.data(), start)) << start;
+    for (std::size_t i = start + 12; i < b.size(); ++i) EXPECT_EQ(b[i], 0) << start;
   }
 }
 
@@ -167,7 +170,7 @@ TEST(PackageWriterTest, InstallerIsStubWithDataOffsetThenPackageThenTrailer) {
                     file.begin() + static_cast<std::ptrdiff_t>(end)) == package);
   EXPECT_EQ(LoadU32(&file[end]), stub.bytes.size());
   EXPECT_EQ(file.size() % 8, 0u);
-  EXPECT_LT(file.size() - end, 12u);
+  EXPECT_LT(file.size() - end, 12u + 8u);
 
   MemoryFile reread(file);
   PeLayout layout;

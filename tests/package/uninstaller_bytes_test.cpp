@@ -11,6 +11,7 @@
 #include "installer/package/package_writer.h"
 #include "installer/package/pe_reader.h"
 #include "installer/package/testing/pe_fixture.h"
+#include "installer/package/testing/test_package.h"
 #include "installer/platform/fake/fake_env.h"
 #include "installer/util/bytes.h"
 #include "installer/util/text.h"
@@ -100,8 +101,11 @@ class UninstallerBytes : public ::testing::Test {
     const std::size_t v3_size = format::kRecordHeaderSize + 4 + 2 * format::kTagHeaderSize + 3;
     const std::string rest = installer.substr(rest_start, v2_size + v3_size);
     std::string out = installer.substr(0, data_offset) + U32(3) + "V" + U32(1) + v1 + rest + U32(0);
+    // The trailer: the data offset with the checksum of everything before it, then for a signed
+    // installer a zero block as long as its signature and the data offset once more.
+    out += testing::ChecksumBlock(out, data_offset);
     if (signature_size > 0) out += std::string(signature_size, '\0') + U32(data_offset);
-    return out + U32(data_offset);
+    return out;
   }
 
   FakeEnv fake_;

@@ -1,6 +1,8 @@
 #include "installer/package/testing/test_package.h"
 
 #include "installer/package/format.h"
+#include "installer/package/package_checksum.h"
+#include "installer/package/testing/memory_file.h"
 #include "installer/package/testing/pe_fixture.h"
 
 namespace quillon::testing {
@@ -69,6 +71,14 @@ std::vector<std::uint8_t> MakeInstaller(const std::vector<std::uint8_t>& package
   options.certificate_size = certificate_size;
   if (data_offset) *data_offset = options.data_offset;
   return MakePeFixture(options).bytes;
+}
+
+std::string ChecksumBlock(const std::string& file_before_trailer, std::uint32_t data_offset) {
+  MemoryFile file(std::vector<std::uint8_t>(file_before_trailer.begin(), file_before_trailer.end()));
+  file.Seek(file_before_trailer.size());
+  AppendChecksumBlock(file, data_offset);
+  return std::string(file.bytes().begin() + static_cast<std::ptrdiff_t>(file_before_trailer.size()),
+                     file.bytes().end());
 }
 
 }  // namespace quillon::testing

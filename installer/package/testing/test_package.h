@@ -34,4 +34,7 @@ std::vector<std::uint8_t> MakeInstaller(const std::vector<std::uint8_t>& package
                                         std::uint32_t certificate_size = 0,
                                         std::uint32_t* data_offset = nullptr);
 
+// The trailer's checksum block (data offset, tag, CRC) that follows `file_before_trailer`.
+std::string ChecksumBlock(const std::string& file_before_trailer, std::uint32_t data_offset);
+
 }  // namespace quillon::testing
