@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "installer/actions/text_restore.h"
 #include "installer/package/action_manager.h"
 #include "installer/package/reverse_record_writer.h"
 #include "installer/platform/text_services.h"
@@ -16,12 +17,6 @@ constexpr const char* kSection = "IMG_STRINGS";
 
 bool Listed(const std::vector<std::string>& list, const std::string& text) {
   return std::find(list.begin(), list.end(), text) != list.end();
-}
-
-std::size_t Occurrences(const TextDocument& doc, const std::string& text) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < doc.Count(); ++i) n += doc.Line(i) == text ? 1 : 0;
-  return n;
 }
 
 }  // namespace
@@ -58,31 +53,41 @@ void TWMActionReplaseString::InstallMod() {
   TWMActionManager& m = *rActionManager();
   std::uint8_t count[4];
   if (!m.ReadPackage(count, sizeof count)) return;
+  if (LoadU32(count) == TextRestoreFormat::kMarker) {
+    ReadTextRestoreRecord(*this);
+    return;
+  }
   documents_.clear();
-  reverses_.clear();
   // A record cut short by a read failure changes nothing (the run has failed already).
-  if (!InstallEntries(LoadU32(count)) || !m.AutoInstall) {
-    documents_.clear();
-    reverses_.clear();
-    lines_ = &scratch_;
-    return;
-  }
-  // The undo goes into the uninstaller before the change reaches the disk.
-  if (!WriteReverseRecords()) {
-    documents_.clear();
-    lines_ = &scratch_;
-    return;
-  }
-  FileSystem& fs = *m.env().files;
-  for (const auto& [full_path, document] : documents_) {
-    if (ErrorCode e = document.Save(fs, full_path); e != err::kSuccess) {
-      // The change did not happen although its undo is recorded: the run has failed.
-      Fail(Phrase(14) + full_path + " " + Phrase(13) + " " + std::to_string(e));
-      break;
-    }
-  }
+  if (InstallEntries(LoadU32(count)) && m.AutoInstall) SaveDocuments();
   documents_.clear();
   lines_ = &scratch_;
+}
+
+// Each file goes to the disk only after its undo is in the uninstaller. A file whose undo cannot
+// be kept is not changed, and the run fails: the rollback then undoes the files saved before it.
+void TWMActionReplaseString::SaveDocuments() {
+  TWMActionManager& m = *rActionManager();
+  FileSystem& fs = *m.env().files;
+  for (const auto& [full_path, edited_file] : documents_) {
+    std::vector<std::size_t> line_starts;
+    const std::string edited = edited_file.document.Build(&line_starts);
+    if (edited == edited_file.document.Loaded()) continue;
+    if (m.WritingUninstaller()) {
+      if (ErrorCode e = WriteTextRestoreRecord(*this, edit_format::kReplaceStringRecord,
+                                               edited_file.path, edited_file.folder,
+                                               edited_file.document, edited, line_starts);
+          e != err::kSuccess) {
+        Fail(m.Phrase(8) + " " + Phrase(13) + " " + std::to_string(e));
+        return;
+      }
+    }
+    if (ErrorCode e = edited_file.document.Write(fs, full_path, edited); e != err::kSuccess) {
+      // The change did not happen although its undo is recorded: the run has failed.
+      Fail(Phrase(14) + full_path + " " + Phrase(13) + " " + std::to_string(e));
+      return;
+    }
+  }
 }
 
 void TWMActionReplaseString::Fail(const std::string& text) {
@@ -128,8 +133,12 @@ bool TWMActionReplaseString::InstallEntries(std::uint32_t count) {
       stopped = true;
       continue;
     }
+    EditedFile& edited_file = documents_.at(full_path);
+    if (edited_file.path.empty()) {
+      edited_file.path = entry.path;
+      edited_file.folder = entry.folder;
+    }
     if (!Listed(m.BackedUpList(), full_path)) m.BackedUpList().push_back(full_path);
-    current_ = entry;
     FindString(entry.search, entry.replacement, entry.search_type, entry.replace_type,
                entry.inserting);
   }
@@ -140,12 +149,12 @@ bool TWMActionReplaseString::LoadFile(const std::string& path) {
   // A file edited earlier in this record is taken as that entry left it.
   auto it = documents_.find(path);
   if (it != documents_.end()) {
-    lines_ = &it->second;
+    lines_ = &it->second.document;
     return lines_->Count() > 0;
   }
-  TextDocument document;
-  if (!document.Load(*rActionManager()->env().files, path, *code_page_)) return false;
-  lines_ = &documents_.emplace(path, std::move(document)).first->second;
+  EditedFile edited_file;
+  if (!edited_file.document.Load(*rActionManager()->env().files, path, *code_page_)) return false;
+  lines_ = &documents_.emplace(path, std::move(edited_file)).first->second.document;
   return true;
 }
 
@@ -153,14 +162,16 @@ void TWMActionReplaseString::FindString(const std::string& search, const std::st
                                         std::uint32_t search_type, std::uint32_t replace_type,
                                         bool inserting) {
   TextDocument& doc = *lines_;
-  const std::vector<std::string> copy = doc.Lines();
+  const std::size_t count = doc.Count();
   const std::u16string wanted = Utf8ToUtf16(search);
   const std::size_t length = wanted.size();
-  // Lines inserted minus lines deleted so far: line k of the copy is line k + offset of `doc`.
+  // Lines inserted minus lines deleted so far: line k as the search began is line k + offset of
+  // `doc`, and it still holds what it held then when the walk reaches it.
   std::ptrdiff_t offset = 0;
 
-  for (std::size_t k = 0; k < copy.size(); ++k) {
-    const std::u16string line = Utf8ToUtf16(copy[k]);
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::string original = doc.Line(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(k) + offset));
+    const std::u16string line = Utf8ToUtf16(original);
     std::vector<std::size_t> positions;  // from 1, one per match
     if (search_type == stBegins) {
       if (line.size() >= length && line.compare(0, length, wanted) == 0) positions.push_back(1);
@@ -176,31 +187,24 @@ void TWMActionReplaseString::FindString(const std::string& search, const std::st
     for (std::size_t position : positions) {
       const std::size_t at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(k) + offset);
       if (!inserting) {
-        const std::string new_line =
-            ReplaseString(copy[k], replacement, replace_type, length, position);
-        SaveBacup(rtReplase, new_line, copy[k]);
-        doc.Set(at, new_line);
+        doc.Set(at, ReplaseString(original, replacement, replace_type, length, position));
         continue;
       }
       if (replace_type == rtReplase) {
-        SaveBacup(rtReplase, replacement, copy[k]);
         doc.Set(at, replacement);
       } else if (replace_type == rtBefore) {
         // Not again when the line in front of the match already is the one to insert.
         if (at == 0 || doc.Line(at - 1) != replacement) {
-          SaveBacup(rtDelete, replacement, "");
           doc.Insert(at, replacement);
           ++offset;
         }
       } else if (replace_type == rtAfter) {
         if (at + 1 >= doc.Count() || doc.Line(at + 1) != replacement) {
-          SaveBacup(rtDelete, replacement, "");
           doc.Insert(at + 1, replacement);
           ++offset;
         }
       } else if (replace_type == rtDelete) {
         doc.Delete(at);
-        SaveDeletedLine(copy[k], at);
         --offset;
         break;  // the line is gone: a further occurrence in it must not delete its neighbour
       }
@@ -229,84 +233,6 @@ std::string TWMActionReplaseString::ReplaseString(const std::string& line,
     default:
       return "";
   }
-}
-
-void TWMActionReplaseString::SaveBacup(std::uint32_t replace_type, const std::string& new_text,
-                                       const std::string& old_text) {
-  if (!rActionManager()->WritingUninstaller()) return;
-  ReplaceStringEntry reverse;
-  reverse.search_type = stEquals;
-  reverse.search = new_text;
-  if (replace_type == rtReplase) {
-    reverse.replace_type = rtReplase;
-    reverse.replacement = old_text;
-  } else {
-    reverse.replace_type = rtDelete;
-  }
-  QueueReverse(std::move(reverse));
-}
-
-// A deleted line comes back as a line inserted next to a neighbour that is still there: the
-// line before it (insert after) or the one after it (insert before), preferring a neighbour that
-// occurs once in the file, so that the restore lands in one place only.
-void TWMActionReplaseString::SaveDeletedLine(const std::string& line, std::size_t index) {
-  if (!rActionManager()->WritingUninstaller()) return;
-  const TextDocument& doc = *lines_;
-  const bool has_before = index > 0;
-  const bool has_after = index < doc.Count();
-  const std::string before = has_before ? doc.Line(index - 1) : "";
-  const std::string after = has_after ? doc.Line(index) : "";
-  // Inserting is skipped where the neighbour on the other side already equals the line.
-  const bool after_before_ok = has_before && !(has_after && after == line);
-  const bool before_after_ok = has_after && !(has_before && before == line);
-
-  ReplaceStringEntry reverse;
-  reverse.search_type = stEquals;
-  reverse.replacement = line;
-  if (after_before_ok && Occurrences(doc, before) == 1) {
-    reverse.search = before;
-    reverse.replace_type = rtAfter;
-  } else if (before_after_ok && Occurrences(doc, after) == 1) {
-    reverse.search = after;
-    reverse.replace_type = rtBefore;
-  } else if (has_before) {
-    reverse.search = before;
-    reverse.replace_type = rtAfter;
-  } else if (has_after) {
-    reverse.search = after;
-    reverse.replace_type = rtBefore;
-  } else {
-    return;  // the file has no line left to anchor on
-  }
-  QueueReverse(std::move(reverse));
-}
-
-void TWMActionReplaseString::QueueReverse(ReplaceStringEntry entry) {
-  // Same file and target folder as the change, so the uninstaller edits the file that changed.
-  entry.path = current_.path;
-  entry.folder = current_.folder;
-  entry.inserting = current_.inserting || entry.replace_type != rtReplase;
-  reverses_.push_back(std::move(entry));
-}
-
-// Newest first: each undo then meets the file as its own change left it.
-bool TWMActionReplaseString::WriteReverseRecords() {
-  TWMActionManager& m = *rActionManager();
-  if (reverses_.empty() || !m.WritingUninstaller()) return true;
-  std::vector<std::uint8_t> entry(ReplaceStringEntry::kSize);
-  for (auto it = reverses_.rbegin(); it != reverses_.rend(); ++it) {
-    it->Write(entry.data());
-    ReverseRecordWriter record(m);
-    record.Begin(edit_format::kReplaceStringRecord);
-    record.Append(entry.data(), entry.size());
-    if (const ErrorCode e = record.Commit(); e != err::kSuccess) {
-      Fail(m.Phrase(8) + " " + Phrase(13) + " " + std::to_string(e));
-      reverses_.clear();
-      return false;
-    }
-  }
-  reverses_.clear();
-  return true;
 }
 
 void TWMActionReplaseString::RecordManualEntry(const ReplaceStringEntry& entry,

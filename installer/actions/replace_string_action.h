@@ -34,29 +34,28 @@ class TWMActionReplaseString : public TWMAction {
   static std::string ReplaseString(const std::string& line, const std::string& replacement,
                                    std::uint32_t replace_type, std::size_t length,
                                    std::size_t position);
-  void SaveBacup(std::uint32_t replace_type, const std::string& new_text,
-                 const std::string& old_text);
-
   // The code page of files without a byte-order mark; the system's by default.
   void SetCodePage(const CodePage* code_page) { code_page_ = code_page; }
   const TextDocument& Document() const { return *lines_; }
 
  private:
+  struct EditedFile {
+    TextDocument document;
+    std::string path;    // as the entry that first edited it gave it
+    std::string folder;  // target folder name
+  };
+
   bool InstallEntries(std::uint32_t count);
-  void SaveDeletedLine(const std::string& line, std::size_t index);
-  void QueueReverse(ReplaceStringEntry entry);
-  bool WriteReverseRecords();
+  void SaveDocuments();
   // Reports a failure (log line, message box unless silent, OnError) and fails the run.
   void Fail(const std::string& text);
   void RecordManualEntry(const ReplaceStringEntry& entry, const std::string& folder_path);
 
   const CodePage* code_page_;
   // The files of the record being run, by full path, edited in memory and saved at its end.
-  std::map<std::string, TextDocument> documents_;
+  std::map<std::string, EditedFile> documents_;
   TextDocument scratch_;
   TextDocument* lines_ = &scratch_;
-  ReplaceStringEntry current_;  // the entry being applied (its path and folder go into reverses)
-  std::vector<ReplaceStringEntry> reverses_;
 };
 
 }  // namespace quillon

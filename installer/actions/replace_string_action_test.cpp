@@ -229,7 +229,7 @@ TEST(ReplaceStringTest, ALaterFailureRollsEveryEditBack) {
   TWMActionManager& m = rig.Install();
   EXPECT_TRUE(m.Failed());
   EXPECT_EQ(rig.Read("a.txt"), "x=1\r\ny=2");
-  EXPECT_EQ(rig.Read("h.cfg"), "INFERNUS      1\r\n");
+  EXPECT_EQ(rig.Read("h.cfg"), "INFERNUS 1\r\n");
   std::vector<std::string> models;
   rig.fake.registry.ListSubKeys(RegistryRoot::kLocalMachine,
                                 "SOFTWARE\\Halvorn\\GTA San Andreas\\"
@@ -326,6 +326,27 @@ TEST(ReplaceStringTest, ManualModeWritesInstructions) {
     EXPECT_NE(readme.find(line), std::string::npos) << line << "\n---\n" << readme;
   }
   EXPECT_EQ(rig.Read("data\\a.txt"), "<missing>");
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST(ReplaceStringTest, ALineChangedSinceTheInstallIsLeftAndTheRestIsRestored) {
+  EditRig rig;
+  rig.Write("a.txt", "k=1\r\nmid\r\nk=1\r\n");
+  rig.WriteInstaller({{5, EntryPayload<ReplaceStringEntry>({Entry(0, 0, "a.txt", "k=", "k=2", true)})}});
+  ASSERT_FALSE(rig.Install().Failed());
+  ASSERT_EQ(rig.Read("a.txt"), "k=2\r\nmid\r\nk=2\r\n");
+  rig.Write("a.txt", "k=2\r\nmid\r\nk=mine\r\n");
+  rig.log.clear();
+  EXPECT_FALSE(rig.Uninstall().Failed());
+  EXPECT_EQ(rig.Read("a.txt"), "k=1\r\nmid\r\nk=mine\r\n");
+  EXPECT_NE(std::find(rig.log.begin(), rig.log.end(),
+                      "a.txt: line 3 was changed since the install and is left as it is"),
+            rig.log.end());
 }
 
 }  // namespace

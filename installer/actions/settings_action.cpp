@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "installer/actions/text_restore.h"
 #include "installer/package/action_manager.h"
 #include "installer/package/reverse_record_writer.h"
 #include "installer/platform/text_services.h"
@@ -77,6 +78,10 @@ void TWMActionGTASettings::InstallMod() {
   std::uint8_t count_bytes[4];
   if (!m.ReadPackage(count_bytes, sizeof count_bytes)) return;
   const std::uint32_t count = LoadU32(count_bytes);
+  if (count == TextRestoreFormat::kMarker) {
+    ReadTextRestoreRecord(*this);
+    return;
+  }
   bool stopped = false;  // a file could not be loaded: the rest is read but not applied
   reverse_failed_ = false;
   std::vector<std::uint8_t> raw(SettingsEntry::kSize);
@@ -141,59 +146,50 @@ int TWMActionGTASettings::GetKeyCount(const std::string& line, const std::string
 void TWMActionGTASettings::ReplaceStr(const std::string& key, const std::string& values) {
   if (key.empty()) return;
   const std::u16string k = Trim(Strip(Utf8ToUtf16(key), nullptr));
-  const std::vector<std::string> copy = lines_.Lines();
-  for (std::size_t i = 0; i < copy.size() && !reverse_failed_; ++i) {
+  for (std::size_t i = 0; i < lines_.Count(); ++i) {
+    const std::string text = lines_.Line(i);
     std::vector<int> positions;
-    const std::u16string s = Trim(Strip(Utf8ToUtf16(copy[i]), &positions)).substr(0, k.size());
+    const std::u16string s = Trim(Strip(Utf8ToUtf16(text), &positions)).substr(0, k.size());
     // The key's characters must be followed by a blank or tab in the line itself.
     const int end = static_cast<int>(k.size()) + 1;
     if (s != k || std::find(positions.begin(), positions.end(), end) == positions.end()) continue;
 
-    // A line changed again in this run keeps the undo of its first change: the uninstaller
-    // replays undos oldest first, so a second one would leave the first change's values.
-    const std::string marker = full_path_ + "\n" + Utf16ToUtf8(k);
-    first_change_ = !Listed(rActionManager()->BackedUpList(), marker);
-    if (first_change_) rActionManager()->BackedUpList().push_back(marker);
-    const std::u16string line = Utf8ToUtf16(copy[i]);
-    const int from = GetKeyCount(copy[i], key);
+    const std::u16string line = Utf8ToUtf16(text);
+    const int from = GetKeyCount(text, key);
     const std::u16string remainder =
         line.substr(std::min<std::size_t>(from > 0 ? from - 1 : 0, line.size()));
     const int pad = kKeyColumn - static_cast<int>(k.size());
     lines_.Set(i, key + std::string(pad > 0 ? pad : 0, ' ') + " " + values);
     if (OnNewFindedString) OnNewFindedString(this, key, Utf16ToUtf8(remainder));
   }
-  // The undo could not be kept: the file stays as it was.
-  if (reverse_failed_) return;
-  if (ErrorCode e = lines_.Save(*rActionManager()->env().files, full_path_); e != err::kSuccess) {
+  // The undo goes into the uninstaller before the change reaches the disk; a change that cannot
+  // be undone is not made. This action shows no message boxes, so a failure reaches the user as
+  // the run's.
+  TWMActionManager& m = *rActionManager();
+  std::vector<std::size_t> line_starts;
+  const std::string edited = lines_.Build(&line_starts);
+  if (m.WritingUninstaller()) {
+    if (ErrorCode e = WriteTextRestoreRecord(*this, edit_format::kSettingsRecord, current_.path, "",
+                                             lines_, edited, line_starts);
+        e != err::kSuccess) {
+      reverse_failed_ = true;
+      m.Action(this, m.Phrase(8) + " " + m.Phrase(9) + " " + std::to_string(e), "");
+      RaiseError();
+      m.SetFailed();
+      return;
+    }
+  }
+  if (ErrorCode e = lines_.Write(*m.env().files, full_path_, edited); e != err::kSuccess) {
     // The change did not happen although its undo is recorded: the run has failed.
-    TWMActionManager& m = *rActionManager();
     m.Action(this, full_path_ + " " + m.Phrase(9) + " " + std::to_string(e), "");
     RaiseError();
     m.SetFailed();
   }
 }
 
-void TWMActionGTASettings::NewFindedString(TObject* sender, const std::string& wPath,
-                                           const std::string& wData) {
-  TWMActionManager& m = *rActionManager();
-  if (!m.WritingUninstaller() || !first_change_) return;
-  SettingsEntry reverse = current_;
-  reverse.key = wPath;
-  reverse.values = wData;
-  std::vector<std::uint8_t> entry(SettingsEntry::kSize);
-  reverse.Write(entry.data());
-  ReverseRecordWriter record(m);
-  record.Begin(edit_format::kSettingsRecord);
-  record.Append(entry.data(), entry.size());
-  const ErrorCode e = record.Commit();
-  if (e == err::kSuccess) return;
-  // A change that cannot be undone is not made. This action shows no message boxes, so the
-  // failure reaches the user as the run's.
-  reverse_failed_ = true;
-  m.Action(this, m.Phrase(8) + " " + m.Phrase(9) + " " + std::to_string(e), "");
-  RaiseError();
-  m.SetFailed();
-}
+// The undo of a replaced line is kept with the whole file's edit when the file is saved
+// (ReplaceStr), as exactly the bytes it had; nothing is left to do for each line.
+void TWMActionGTASettings::NewFindedString(TObject*, const std::string&, const std::string&) {}
 
 void TWMActionGTASettings::RecordManualEntry(const SettingsEntry& entry) {
   TSPMemIniFile& reg = rActionManager()->ImportRegister();

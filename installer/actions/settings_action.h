@@ -16,7 +16,7 @@ using TNewFindedStringEvent =
 
 // The game settings action ("N6"): replaces the values of lines in the game's text settings
 // tables (handling, vehicle settings). A line is found by its first words, blanks and tabs
-// ignored; its old values go into a reverse record that puts them back.
+// ignored; the uninstaller gets the line's old bytes back.
 class TWMActionGTASettings : public TWMAction {
  public:
   TWMActionGTASettings();
@@ -52,7 +52,6 @@ class TWMActionGTASettings : public TWMAction {
   SettingsEntry current_;
   std::string full_path_;
   bool reverse_failed_ = false;
-  bool first_change_ = true;  // the line being replaced was not changed before in this run
 };
 
 }  // namespace quillon

@@ -101,10 +101,9 @@ TEST(GameSettingsTest, InstallThenUninstallPutsTheOldValuesBack) {
   EXPECT_EQ(rig.log[1], "Changing the settings:  handling.cfg");
 
   rig.Uninstall();
-  // The old values come back behind the key column, with the blank that stood before them; a
-  // line changed twice gets the values it had before the first change.
-  EXPECT_EQ(rig.Read("data\\handling.cfg"),
-            "; comment\r\nINFERNUS" + six + "1 2\r\nCHEETAH 3 4\r\nBANSHEE" + six + "\t5 6");
+  // Every line comes back byte for byte, its own spacing too; a line changed twice gets what it
+  // had before the first change.
+  EXPECT_EQ(rig.Read("data\\handling.cfg"), "; comment\r\nINFERNUS   1 2\r\nCHEETAH 3 4\r\nBANSHEE\t5 6");
 }
 
 // Whichever write fails, the line is either changed with its undo kept, or left as it was.

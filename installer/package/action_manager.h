@@ -98,6 +98,11 @@ class TWMActionManager : public TWMLangSource {
     return *static_cast<T*>(slot.get());
   }
 
+  // Work an uninstall leaves to the end of its run (when every record ran), done newest first:
+  // undoing edits in the reverse order of the changes lets each undo meet the file as its own
+  // change left it, whatever records came between.
+  void DeferUndo(std::function<void()> undo) { deferred_undos_.push_back(std::move(undo)); }
+
   // Marks the run failed and asks for the rollback, as a failing action does.
   void SetFailed() {
     failed_ = true;
@@ -203,6 +208,7 @@ class TWMActionManager : public TWMLangSource {
   std::unique_ptr<File> uninstaller_;
   std::uint64_t count_position_ = 0;
   std::uint32_t action_count_ = 0;
+  std::vector<std::function<void()>> deferred_undos_;
 
   bool busy_ = false;
   bool completed_ = true;

@@ -242,6 +242,10 @@ bool TWMActionManager::RunRecords(std::uint32_t count) {
 
 void TWMActionManager::EndRun(bool finished, const std::string& rollback_source) {
   if (finished) {
+    for (auto it = deferred_undos_.rbegin(); it != deferred_undos_.rend(); ++it) (*it)();
+  }
+  deferred_undos_.clear();
+  if (finished) {
     if (AutoInstall) {
       for (TWMAction* action : actions_) action->BeforeInstall();
     } else {

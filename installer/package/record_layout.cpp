@@ -4,6 +4,7 @@
 
 #include "installer/package/edit_records.h"
 #include "installer/package/format.h"
+#include "installer/package/text_restore_record.h"
 #include "installer/util/bytes.h"
 #include "installer/util/path.h"
 #include "installer/util/text.h"
@@ -153,9 +154,18 @@ Status MeasureV6(RecordCursor& c, RecordInfo* info) {
 
 // N5: text edits, listed by file. The action itself refuses an entry whose path leaves its
 // target folder or whose types are unknown.
+// The uninstaller's own form of a text edit's undo (text_restore_record.h).
+Status MeasureTextRestore(RecordCursor& c, RecordInfo* info) {
+  TextRestoreRecord record;
+  if (Status s = ReadTextRestore(c, &record); !s) return s;
+  info->items.push_back({record.path, record.folder, record.hunks.size()});
+  return Status::Ok();
+}
+
 Status MeasureN5(RecordCursor& c, RecordInfo* info) {
   std::uint32_t count = 0;
   if (Status s = c.ReadU32(&count, "entry count"); !s) return s;
+  if (count == TextRestoreFormat::kMarker) return MeasureTextRestore(c, info);
   if (Status s = CheckFixedEntries(c, count, ReplaceStringEntry::kSize, info->id); !s) return s;
   std::vector<std::uint8_t> raw(ReplaceStringEntry::kSize);
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -170,6 +180,7 @@ Status MeasureN5(RecordCursor& c, RecordInfo* info) {
 Status MeasureN6(RecordCursor& c, RecordInfo* info) {
   std::uint32_t count = 0;
   if (Status s = c.ReadU32(&count, "entry count"); !s) return s;
+  if (count == TextRestoreFormat::kMarker) return MeasureTextRestore(c, info);
   if (Status s = CheckFixedEntries(c, count, SettingsEntry::kSize, info->id); !s) return s;
   std::vector<std::uint8_t> raw(SettingsEntry::kSize);
   for (std::uint32_t i = 0; i < count; ++i) {

@@ -64,7 +64,7 @@ TEST(ManifestEditsTest, PackedEditsInstallAndUninstall) {
 
   rig.Uninstall();
   EXPECT_EQ(rig.Read("data\\cfg.txt"), cfg);
-  EXPECT_EQ(rig.Read("data\\handling.cfg"), "INFERNUS      1 2\r\n");
+  EXPECT_EQ(rig.Read("data\\handling.cfg"), handling);
   EXPECT_FALSE(rig.fake.registry.KeyExists(
       RegistryRoot::kLocalMachine,
       "SOFTWARE\\Halvorn\\GTA San Andreas\\43B05DCD0720B299725698DF9965227A\\Models\\411"));
