@@ -120,6 +120,8 @@ TEST(CopyActionTest, UnsafePackagePathsAreRefusedAndTheRunRollsBack) {
       {"", ""},
       {"fine.txt", "SYSTEM"},
       {"fine.txt", "..\\.."},
+      {"Halvorn\\Uninstall mod.exe", ""},
+      {"halvorn. \\x.txt", ""},
   };
   for (const auto& [path, folder] : entries) {
     SCOPED_TRACE(path + " in [" + folder + "]");
@@ -137,6 +139,7 @@ TEST(CopyActionTest, UnsafePackagePathsAreRefusedAndTheRunRollsBack) {
         << fake.prompts.shown()[0].text;
     EXPECT_TRUE(std::any_of(r.log.begin(), r.log.end(), [](const std::string& line) {
       return line.find("leaves its target folder") != std::string::npos ||
+             line.find("service folder") != std::string::npos ||
              line.find("target folder \"") != std::string::npos ||
              line.find("empty path") != std::string::npos;
     }));

@@ -7,6 +7,11 @@ namespace quillon {
 
 std::string CheckPackagePath(const std::string& path) {
   if (path.empty()) return "the package names a file with an empty path";
+  if (path::IsInServiceFolder(path)) {
+    return "the package path \"" + path +
+           "\" points into the service folder Halvorn\\, which keeps the uninstallers; nothing "
+           "was written or deleted";
+  }
   if (!path::IsSafeRelative(path)) {
     return "the package path \"" + path +
            "\" is absolute or leaves its target folder; nothing was written or deleted";

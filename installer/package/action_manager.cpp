@@ -114,11 +114,11 @@ bool TWMActionManager::RelativeForceDir(const std::string& folder) {
   return true;
 }
 
+// The documents folder is created by the action that puts something there (ChDirToGame), not
+// here: an install that writes nothing into it must not leave it behind.
 void TWMActionManager::EnVarInit() {
   std::string documents;
-  if (env_.shell && env_.shell->GetKnownFolder(KnownFolder::kDocuments, &documents) == err::kSuccess) {
-    if (!env_.files->DirectoryExists(documents)) RelativeForceDir(documents);
-  }
+  if (env_.shell) env_.shell->GetKnownFolder(KnownFolder::kDocuments, &documents);
   environment_folders_[0] = {"DOCUMENTS", documents, 24};
 }
 

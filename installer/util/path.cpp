@@ -59,18 +59,34 @@ std::vector<std::string> Components(std::string_view path) {
   return parts;
 }
 
+namespace {
+
+// Windows ignores trailing dots and spaces of a name, so "..." and ".. " climb like "..", and
+// "Halvorn." is "Halvorn".
+std::string AsWindowsSeesIt(std::string part) {
+  while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
+  return part;
+}
+
+}  // namespace
+
 bool IsSafeRelative(std::string_view path) {
   if (path.empty() || IsSeparator(path.front())) return false;
   for (char c : path) {
     if (static_cast<unsigned char>(c) < 0x20 || c == ':') return false;
   }
   for (const std::string& part : Components(path)) {
-    // Windows ignores trailing dots and spaces, so "..." and ".. " climb like "..".
-    std::string trimmed = part;
-    while (!trimmed.empty() && (trimmed.back() == '.' || trimmed.back() == ' ')) trimmed.pop_back();
-    if (trimmed.empty()) return false;
+    if (AsWindowsSeesIt(part).empty()) return false;
   }
-  return true;
+  return !IsInServiceFolder(path);
+}
+
+bool IsInServiceFolder(std::string_view path) {
+  const std::vector<std::string> parts = Components(path);
+  if (parts.empty()) return false;
+  std::string first = AsWindowsSeesIt(parts.front());
+  for (char& c : first) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return first == "halvorn";
 }
 
 }  // namespace quillon::path

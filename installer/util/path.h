@@ -28,6 +28,11 @@ std::vector<std::string> Components(std::string_view path);
 // True when a path taken from a package stays inside whatever folder it is resolved against:
 // not empty, no drive ("C:"), no root ("\x", "/x"), no UNC or device prefix, no ".." component,
 // no ":" anywhere (alternate data streams) and no control characters.
+// Paths into the service folder "Halvorn\" (where uninstallers live) are not safe either.
 bool IsSafeRelative(std::string_view path);
+
+// True when a relative path's first folder is the service folder "Halvorn" (any case, with the
+// trailing dots or spaces Windows ignores).
+bool IsInServiceFolder(std::string_view path);
 
 }  // namespace quillon::path

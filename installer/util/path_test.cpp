@@ -17,12 +17,14 @@ TEST(Path, Parts) {
 }
 
 TEST(Path, OnlyRelativePathsThatStayInsideAreSafe) {
-  for (const char* ok : {"a.txt", "models\\x.txd", "a/b/c", "x..y", ".hidden"}) {
+  for (const char* ok : {"a.txt", "models\\x.txd", "a/b/c", "x..y", ".hidden", "x\\Halvorn\\y",
+                         "Halvorns\\y"}) {
     EXPECT_TRUE(path::IsSafeRelative(ok)) << ok;
   }
   for (const char* bad : {"", "\\abs", "/abs", "C:\\x", "C:x", "..\\x", "a\\..\\..\\x", "a/../b",
                           "\\\\server\\share\\x", "a\\...\\b", "a\\.. \\b", "file.txt:stream",
-                          "a\\.\\b", "a\x01"}) {
+                          "a\\.\\b", "a\x01", "Halvorn\\Uninstall x.exe", "halvorn/x",
+                          "HALVORN. \\x", "Halvorn"}) {
     EXPECT_FALSE(path::IsSafeRelative(bad)) << bad;
   }
 }

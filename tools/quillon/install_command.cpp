@@ -72,6 +72,21 @@ int Load(Session& s, FileSystem& fs, const std::string& file, const std::string&
   return kExitOk;
 }
 
+// A run records the mod in the registry, so the registry must be readable before the run changes
+// anything. The probe deletes a value no one writes: it changes nothing, but reaches the store.
+bool RegistryReadable(const Env& env, Console& console) {
+  if (env.registry == nullptr) return true;
+  const ErrorCode e = env.registry->DeleteValue(RegistryRoot::kLocalMachine, "SOFTWARE\\Halvorn",
+                                                "\x01quillon readability probe");
+  if (e == err::kSuccess || e == err::kFileNotFound || e == err::kPathNotFound ||
+      e == err::kAccessDenied) {
+    return true;
+  }
+  console.err << "quillon: the registry cannot be read (" << DescribeError(e)
+              << "); it was left untouched and nothing was changed\n";
+  return false;
+}
+
 bool ParseCommon(const std::vector<std::string>& args, std::size_t* i, std::string* game,
                  std::string* language, std::string* error) {
   const std::string& a = args[*i];
@@ -144,6 +159,7 @@ int RunInstall(const Env& env, const InstallOptions& options, Console& console) 
     return kExitFailed;
   }
 
+  if (!options.manual && !RegistryReadable(env, console)) return kExitFailed;
   const std::string mod_name = m.DescriptionStore().ReadString("MOD_DESCRIPTION", "MOD_NAME", "");
   m.AutoInstall = !options.manual;
   // As in the window: choosing the game folder marks its model archive, and a folder whose
@@ -151,9 +167,8 @@ int RunInstall(const Env& env, const InstallOptions& options, Console& console) 
   TRegistryRecords records(m);
   records.AttachTo(s.components);
   m.wGamePath(game);
-  if (!options.manual && !fs.DirectoryExists(game + kServiceFolder)) {
-    fs.CreateDirectory(game + kServiceFolder);
-  }
+  const bool made_service_folder = !options.manual && !fs.DirectoryExists(game + kServiceFolder);
+  if (made_service_folder) fs.CreateDirectory(game + kServiceFolder);
   // Where the window puts the uninstaller; an existing one (an earlier install of the same mod)
   // is kept with its originals, and this run then writes none.
   const std::string model = m.DescriptionStore().ReadString("RPM", "REPLASE_MODEL_NAME", "");
@@ -184,6 +199,9 @@ int RunInstall(const Env& env, const InstallOptions& options, Console& console) 
     return kExitOk;
   }
   m.SetCompleted(false);
+  // A run that changed nothing leaves no service folder of its own behind (removing a folder
+  // only succeeds when it is empty).
+  if (made_service_folder) fs.RemoveDirectory(game + kServiceFolder);
   if (!m.PackageError().empty()) {
     console.err << "quillon: " << installer << ": " << m.PackageError() << "\n";
     return kExitBadPackage;
@@ -224,12 +242,23 @@ int RunUninstall(const Env& env, const UninstallOptions& options, Console& conso
     return kExitUsage;
   }
   game = path::WithTrailingSeparator(game);
-  if (!HoldsTheGame(fs, game)) {
+  // The folder the uninstaller records is where its install went, whatever the install did to
+  // the game's program: an install that deleted gta_sa.exe must still be undone.
+  const std::string recorded = path::WithTrailingSeparator(
+      m.DescriptionStore().ReadString("MOD_DESCRIPTION", "UNINSTALL_PATH", ""));
+  const bool is_recorded = !recorded.empty() && EqualsIgnoreCase(recorded, game);
+  if (is_recorded && !fs.DirectoryExists(game)) {
+    console.err << "quillon: the game folder " << game << " recorded by " << uninstaller
+                << " does not exist; nothing was changed\n";
+    return kExitNotGameFolder;
+  }
+  if (!is_recorded && !HoldsTheGame(fs, game)) {
     console.err << "quillon: " << game
                 << " does not hold GTA San Andreas (no gta_sa.exe or gta-sa.exe); nothing was "
                    "changed\n";
     return kExitNotGameFolder;
   }
+  if (!RegistryReadable(env, console)) return kExitFailed;
   m.AutoInstall = true;
   m.wGamePath(game);
   m.SetUninstallerPath(uninstaller);

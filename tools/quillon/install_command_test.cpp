@@ -145,5 +145,47 @@ TEST(InstallCommandTest, ExitCodesSayWhatWentWrong) {
   }
 }
 
+// A failed install leaves no service folder of its own, and no install creates the documents
+// folder unless something goes there.
+TEST(InstallCommandTest, NoFolderIsLeftThatNothingWentInto) {
+  for (bool fails : {true, false}) {
+    Cli cli;
+    PrepareMachine(cli.fake, ActionPackage().Copy(
+                                 {{"a.txt", "a"}, {fails ? "..\\b.txt" : "b.txt", "b"}}));
+    cli.fake.files.DeleteTree(std::string(kGamePath) + "\\Halvorn");
+    cli.fake.files.DeleteTree(kDocumentsPath);
+    const TreeSnapshot before = MachineTree(cli.fake);
+    EXPECT_EQ(cli.Install({kInstallerPath, kGamePath}), fails ? kExitFailed : kExitOk);
+    EXPECT_FALSE(cli.fake.files.DirectoryExists(kDocumentsPath));
+    if (fails) EXPECT_EQ(MachineTree(cli.fake), before);
+  }
+}
+
+// The uninstaller runs in the game folder it records, even after its install deleted the
+// game's program.
+TEST(InstallCommandTest, AnInstallThatDeletedTheGameProgramCanBeUndone) {
+  Cli cli;
+  PrepareMachine(cli.fake, ActionPackage().Delete({{"gta_sa.exe"}}));
+  const std::string program = std::string(kGamePath) + "\\gta_sa.exe";
+  const std::string bytes = *cli.fake.files.ReadWholeFile(program);
+  ASSERT_EQ(cli.Install({kInstallerPath, kGamePath}), kExitOk) << cli.err.str();
+  ASSERT_FALSE(cli.fake.files.FileExists(program));
+  // A folder other than the recorded one still has to hold the game.
+  cli.fake.files.MakeDirectories("C:\\Elsewhere");
+  EXPECT_EQ(cli.Uninstall({kUninstallerPath, "C:\\Elsewhere"}), kExitNotGameFolder);
+  EXPECT_EQ(cli.Uninstall({kUninstallerPath}), kExitOk) << cli.err.str();
+  EXPECT_EQ(cli.fake.files.ReadWholeFile(program), bytes);
+}
+
+TEST(InstallCommandTest, ARegistryThatCannotBeReadStopsTheRunBeforeAnythingChanges) {
+  Cli cli;
+  PrepareMachine(cli.fake, ActionPackage().Copy({{"a.txt", "a"}}));
+  cli.fake.registry.FailChanges(err::kInvalidData);
+  const TreeSnapshot before = MachineTree(cli.fake);
+  EXPECT_EQ(cli.Install({kInstallerPath, kGamePath}), kExitFailed);
+  EXPECT_NE(cli.err.str().find("registry cannot be read"), std::string::npos) << cli.err.str();
+  EXPECT_EQ(MachineTree(cli.fake), before);
+}
+
 }  // namespace
 }  // namespace quillon::cli

@@ -89,7 +89,11 @@ ErrorCode PosixRegistry::Load() {
     load_error_ = e;
     return e;
   }
-  posix::ParseRegistry(text, &store_);
+  if (!posix::ParseRegistry(text, &store_)) {
+    store_.Clear();
+    load_error_ = err::kInvalidData;
+    return load_error_;
+  }
   return err::kSuccess;
 }
 

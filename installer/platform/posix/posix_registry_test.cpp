@@ -62,31 +62,35 @@ TEST_F(PosixRegistryTest, RoundTripsThroughTheFileWithCyrillicNames) {
   EXPECT_EQ(left, (std::vector<std::string>{"registry"})) << "no temporary file stays";
 }
 
-TEST_F(PosixRegistryTest, UnreadableLinesAreLeftOut) {
-  WriteNative(file_, std::string("quillon-registry 1\n"
-                                 "\x01\xff\xfe garbage\n"
-                                 "K\tHKXX\tBad\n"
-                                 "S\tlost\tvalue of the bad key\n"
-                                 "K\tHKLM\tGood\n"
-                                 "S\tname\tok\r\n"
-                                 "D\tnumber\tnot-a-number\n"
-                                 "D\tbig\t99999999999\n"
-                                 "D\tsmall\t12\n"
-                                 "S\tbad%zz\tx\n"
-                                 "S\ttoo\tmany\tfields\n"
-                                 "K\tHKLM\tcut%4") +
-                         std::string("\0\0", 2));
+// A file with anything this build cannot read is refused whole and never rewritten: writing
+// back what was understood would drop the rest.
+TEST_F(PosixRegistryTest, AFileWithAnythingUnreadableIsLeftUntouched) {
+  const std::string good = "quillon-registry 1\nK\tHKLM\tGood\nS\tname\tok\n";
+  const std::string cases[] = {
+      good + "\x01\xff\xfe garbage\n",
+      good + "K\tHKXX\tBad\n",
+      good + "D\tnumber\tnot-a-number\n",
+      good + "D\tbig\t99999999999\n",
+      good + "S\tbad%zz\tx\n",
+      good + "S\ttoo\tmany\tfields\n",
+      "quillon-registry 2\nK\tHKLM\tGood\n",
+      std::string("\xFF\xFEq\0u\0i\0", 8),
+      "S\tname\tvalue before any key\n",
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    WriteNative(file_, text);
+    PosixRegistry r;
+    EXPECT_FALSE(r.KeyExists(kLM, "Good"));
+    EXPECT_EQ(r.WriteString(kLM, "SOFTWARE\\Halvorn", "x", "y"), err::kInvalidData);
+    EXPECT_EQ(ReadNative(file_), text);
+  }
+  WriteNative(file_, good + "K\tHKLM\tSecond\r\nD\tsmall\t12\n\n");
   PosixRegistry r;
-  std::string text;
-  ASSERT_EQ(r.ReadString(kLM, "good", "NAME", &text), err::kSuccess);
-  EXPECT_EQ(text, "ok");
-  std::vector<std::string> names;
-  ASSERT_EQ(r.ListValues(kLM, "Good", &names), err::kSuccess);
-  EXPECT_EQ(names, (std::vector<std::string>{"name", "small"}));
-  ASSERT_EQ(r.ListSubKeys(kLM, "", &names), err::kSuccess);
-  EXPECT_EQ(names, (std::vector<std::string>{"Good"}));
-
-  ASSERT_EQ(r.WriteDword(kLM, "Good", "added", 1), err::kSuccess);
+  std::uint32_t value = 0;
+  ASSERT_EQ(r.ReadDword(kLM, "second", "SMALL", &value), err::kSuccess);
+  EXPECT_EQ(value, 12u);
+  EXPECT_EQ(r.WriteDword(kLM, "Good", "added", 1), err::kSuccess);
   EXPECT_TRUE(PosixRegistry().ValueExists(kLM, "GOOD", "name"));
 }
 

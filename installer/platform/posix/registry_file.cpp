@@ -83,34 +83,36 @@ std::string FormatRegistry(const MemoryRegistry& registry) {
   return out;
 }
 
-void ParseRegistry(std::string_view text, MemoryRegistry* registry) {
+bool ParseRegistry(std::string_view text, MemoryRegistry* registry) {
   registry->Clear();
-  // Values belong to the last key line, and to none after an unreadable one.
   bool in_key = false;
   RegistryRoot root = RegistryRoot::kLocalMachine;
   std::string key;
   std::size_t start = 0;
+  bool header = true;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::vector<std::string_view> f = SplitTabs(line);
-    if (f.size() != 3) {
-      if (!line.empty() && line.front() == 'K') in_key = false;
+    if (header) {
+      if (line != kHeader) return false;
+      header = false;
       continue;
     }
+    if (line.empty()) continue;
+    const std::vector<std::string_view> f = SplitTabs(line);
+    if (f.size() != 3) return false;
     if (f[0] == "K") {
       std::optional<std::string> name = Unescape(f[2]);
-      in_key = false;
-      if (!name) continue;
+      if (!name) return false;
       if (f[1] == "HKLM") {
         root = RegistryRoot::kLocalMachine;
       } else if (f[1] == "HKCU") {
         root = RegistryRoot::kCurrentUser;
       } else {
-        continue;
+        return false;
       }
       key = std::move(*name);
       in_key = true;
@@ -118,15 +120,18 @@ void ParseRegistry(std::string_view text, MemoryRegistry* registry) {
     } else if (f[0] == "S" && in_key) {
       std::optional<std::string> name = Unescape(f[1]);
       std::optional<std::string> value = Unescape(f[2]);
-      if (name && value) registry->WriteString(root, key, *name, *value);
+      if (!name || !value) return false;
+      registry->WriteString(root, key, *name, *value);
     } else if (f[0] == "D" && in_key) {
       std::optional<std::string> name = Unescape(f[1]);
       std::uint64_t number = 0;
-      if (name && ParseUnsigned(f[2], &number) && number <= 0xFFFFFFFFu) {
-        registry->WriteDword(root, key, *name, static_cast<std::uint32_t>(number));
-      }
+      if (!name || !ParseUnsigned(f[2], &number) || number > 0xFFFFFFFFu) return false;
+      registry->WriteDword(root, key, *name, static_cast<std::uint32_t>(number));
+    } else {
+      return false;
     }
   }
+  return !header;
 }
 
 }  // namespace quillon::posix

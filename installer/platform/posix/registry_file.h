@@ -16,8 +16,9 @@ namespace quillon::posix {
 //   D <TAB> name <TAB> 42
 std::string FormatRegistry(const MemoryRegistry& registry);
 
-// Fills `registry` from the text. Lines that cannot be read are left out (values after an
-// unreadable key line with them); nothing in the text can make this fail.
-void ParseRegistry(std::string_view text, MemoryRegistry* registry);
+// Fills `registry` from the text. False when any of it cannot be read (another header or
+// version, a line of another form, another encoding): such a file must not be rewritten, since
+// writing back what was understood would drop the rest.
+bool ParseRegistry(std::string_view text, MemoryRegistry* registry);
 
 }  // namespace quillon::posix
