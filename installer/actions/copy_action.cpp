@@ -75,6 +75,10 @@ TWMCopyAction::Outcome TWMCopyAction::CopyFile(const std::uint8_t* header) {
     target_relative = Phrase(2) + word + "\\" + relative;
   }
   const std::string target = base + target_relative;
+  if (m.AutoInstall) {
+    reason = CheckLinks(fs, base, target_relative);
+    if (!reason.empty()) return FailOrSkip(name, err::kAccessDenied, length, reason);
+  }
   if (m.AutoInstall && fs.FileExists(target)) fs.SetAttributes(target, attr::kNormal);
   SetLog("FilePath = " + target_relative);
 

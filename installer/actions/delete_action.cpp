@@ -59,6 +59,9 @@ bool TWMActionDelete::DeleteEntry(const std::string& path, const std::string& fo
 
   std::string reason = CheckPackagePath(path);
   if (reason.empty()) reason = CheckTargetFolder(m, folder);
+  if (reason.empty() && m.AutoInstall) {
+    reason = CheckLinks(fs, TargetBase(m, folder), NormalizeRelative(path));
+  }
   if (!reason.empty()) {
     if (m.Installator && !m.Failed()) {
       Fail(reason);

@@ -31,6 +31,46 @@ std::string CheckTargetFolder(TWMActionManager& m, const std::string& folder) {
   return "";
 }
 
+namespace {
+
+bool Inside(const std::string& path, const std::string& folder) {
+  if (path.size() < folder.size() || path.compare(0, folder.size(), folder) != 0) return false;
+  return path.size() == folder.size() || path::IsSeparator(path[folder.size()]) ||
+         (!folder.empty() && path::IsSeparator(folder.back()));
+}
+
+}  // namespace
+
+std::string CheckLinks(FileSystem& fs, const std::string& base, const std::string& relative) {
+  std::string prefix = path::WithoutTrailingSeparator(base);
+  const std::vector<std::string> parts = path::Components(relative);
+  std::string resolved_base;
+  bool base_known = false;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    prefix = path::Join(prefix, parts[i]);
+    if (!fs.IsLink(prefix)) {
+      if (!fs.DirectoryExists(prefix)) return "";  // nothing below a missing folder is a link
+      continue;
+    }
+    if (i + 1 == parts.size()) {
+      return "the package path \"" + relative +
+             "\" names a symbolic link or junction; nothing was written or deleted";
+    }
+    if (!base_known) {
+      if (fs.ResolveLinks(base, &resolved_base) != err::kSuccess) resolved_base.clear();
+      base_known = true;
+    }
+    std::string resolved;
+    if (resolved_base.empty() || fs.ResolveLinks(prefix, &resolved) != err::kSuccess ||
+        !Inside(resolved, resolved_base)) {
+      return "the package path \"" + relative +
+             "\" leads through a symbolic link or junction outside its target folder; nothing "
+             "was written or deleted";
+    }
+  }
+  return "";
+}
+
 std::string NormalizeRelative(const std::string& path) {
   std::string out;
   for (const std::string& part : path::Components(path)) {

@@ -11,6 +11,11 @@ namespace quillon {
 std::string CheckPackagePath(const std::string& path);
 std::string CheckTargetFolder(TWMActionManager& m, const std::string& folder);
 
+// "" when no symbolic link or reparse point on the way from `base` to `relative` below it leads
+// outside `base`, and the target itself is none (a write through a link lands elsewhere; a
+// deleted link would come back as a file); else why not, for people.
+std::string CheckLinks(FileSystem& fs, const std::string& base, const std::string& relative);
+
 // A safe relative path with its separators made single backslashes ("a//b/c" -> "a\b\c").
 std::string NormalizeRelative(const std::string& path);
 

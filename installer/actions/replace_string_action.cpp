@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "installer/actions/package_paths.h"
 #include "installer/actions/text_restore.h"
 #include "installer/package/action_manager.h"
 #include "installer/package/reverse_record_writer.h"
@@ -127,6 +128,16 @@ bool TWMActionReplaseString::InstallEntries(std::uint32_t count) {
         folder.empty() ? m.rGamePath() + entry.path : path::Join(folder, entry.path);
     if (!Listed(m.BackedUpList(), full_path)) {
       m.Action(this, path::FileName(entry.path), Phrase(15));
+    }
+    if (const std::string reason =
+            CheckLinks(fs, folder.empty() ? m.rGamePath() : folder, entry.path);
+        !reason.empty()) {
+      if (!m.Installator) {
+        m.Action(this, reason, "");
+        continue;
+      }
+      Fail(reason);
+      return false;
     }
     if (fs.FileExists(full_path)) fs.SetAttributes(full_path, attr::kNormal);
     if (!LoadFile(full_path)) {

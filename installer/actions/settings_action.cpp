@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "installer/actions/package_paths.h"
 #include "installer/actions/text_restore.h"
 #include "installer/package/action_manager.h"
 #include "installer/package/reverse_record_writer.h"
@@ -99,6 +100,15 @@ void TWMActionGTASettings::InstallMod() {
     }
     if (stopped || reverse_failed_) continue;
     full_path_ = m.rGamePath() + entry.path;
+    if (const std::string reason = CheckLinks(fs, m.rGamePath(), entry.path); !reason.empty()) {
+      m.Action(this, reason, "");
+      if (m.Installator) {
+        RaiseError();
+        m.SetFailed();
+        return;
+      }
+      continue;
+    }
     if (fs.FileExists(full_path_)) fs.SetAttributes(full_path_, attr::kNormal);
     if (!Listed(m.BackedUpList(), full_path_)) {
       m.Action(this, path::FileName(entry.path), Phrase(7));

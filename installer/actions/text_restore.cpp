@@ -62,6 +62,11 @@ void Restore(TWMAction& action, const TextRestoreRecord& record) {
     return;
   }
   const std::string full_path = TargetBase(m, record.folder) + NormalizeRelative(record.path);
+  if (const std::string reason = CheckLinks(fs, TargetBase(m, record.folder), record.path);
+      !reason.empty()) {
+    m.Action(&action, reason, "");
+    return;
+  }
   std::string current;
   if (ErrorCode e = ReadWholeFile(fs, full_path, &current); e != err::kSuccess) {
     m.Action(&action, record.path + ": cannot be read (" + DescribeError(e) +

@@ -74,6 +74,20 @@ class FileSystem {
   // Lists a folder's entries without "." and "..", in the order the system gives them.
   virtual ErrorCode List(const std::string& path, std::vector<DirEntry>* entries) = 0;
 
+  // True when the entry itself is a symbolic link, junction or other reparse point, whether or
+  // not it leads anywhere. Systems without links have none.
+  virtual bool IsLink(const std::string& path) {
+    (void)path;
+    return false;
+  }
+  // The path with every link on the way resolved, as the system would reach it; parts that do
+  // not exist yet are appended as given. The form is the system's own, for comparing two
+  // resolved paths.
+  virtual ErrorCode ResolveLinks(const std::string& path, std::string* resolved) {
+    *resolved = path;
+    return err::kSuccess;
+  }
+
   // The process-wide working folder (with no trailing separator unless it is a root).
   virtual std::string CurrentDirectory() = 0;
   virtual ErrorCode SetCurrentDirectory(const std::string& path) = 0;

@@ -252,4 +252,45 @@ TEST_F(CliInstallTest, RefusesAFolderWithoutTheGameAndExtractsInManualMode) {
                     Quote(game_.string()), &out), 3) << out;
 }
 
+#ifndef _WIN32
+// Symbolic links in the game folder that lead outside it, or that are the target themselves,
+// make the action refuse: nothing outside is written, no link is replaced or deleted.
+TEST_F(CliInstallTest, LinksLeadingOutOfTheGameFolderAreRefused) {
+  Write(game_ / "gta_sa.exe", "MZ game");
+  const fs::path outside = root_ / "Outside";
+  Write(outside / "victim.txt", "outside");
+  fs::create_symlink(outside, game_ / "models");
+  fs::create_symlink(outside / "victim.txt", game_ / "link.txt");
+  fs::create_symlink(root_ / "nowhere.asi", game_ / "dangling.asi");
+  Write(root_ / "src" / "x", "mod bytes");
+  const std::string cases[] = {
+      R"({"copy": [{"source": "src/x", "path": "models\\victim.txt"}]})",
+      R"({"copy": [{"source": "src/x", "path": "models\\new.txt"}]})",
+      R"({"copy": [{"source": "src/x", "path": "link.txt"}]})",
+      R"({"copy": [{"source": "src/x", "path": "dangling.asi"}]})",
+      R"({"delete": [{"path": "link.txt"}]})",
+      R"({"replace_string": [{"path": "link.txt", "search": "out", "replacement": "in",
+                          "search_type": "begins", "replace_type": "replace", "inserting": true}]})",
+  };
+  for (const std::string& action : cases) {
+    SCOPED_TRACE(action);
+    Write(root_ / "manifest.json",
+          R"({"mod": {"name": "Links", "game": 2}, "actions": [)" + action + "]}");
+    const std::string installer = (root_ / "Links.exe").string();
+    std::string out;
+    ASSERT_EQ(Shell(Quote(pack_) + " --manifest " + Quote((root_ / "manifest.json").string()) +
+                        " --stub " + Quote(stub_) + " --out " + Quote(installer), &out), 0) << out;
+    EXPECT_EQ(Shell(Quote(bin_) + " install " + Quote(installer) + " --game " +
+                        Quote(game_.string()), &out), 1) << out;
+    EXPECT_NE(out.find("symbolic link"), std::string::npos) << out;
+    EXPECT_EQ(Read(outside / "victim.txt"), "outside");
+    EXPECT_FALSE(fs::exists(outside / "new.txt"));
+    EXPECT_FALSE(fs::exists(root_ / "nowhere.asi"));
+    EXPECT_TRUE(fs::is_symlink(game_ / "link.txt"));
+    EXPECT_TRUE(fs::is_symlink(game_ / "dangling.asi"));
+    EXPECT_FALSE(fs::exists(game_ / "Halvorn"));
+  }
+}
+#endif
+
 }  // namespace

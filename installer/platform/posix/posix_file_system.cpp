@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "installer/platform/posix/posix_errors.h"
 #include "installer/platform/posix/posix_file.h"
@@ -247,6 +248,33 @@ ErrorCode PosixFileSystem::SetCurrentDirectory(const std::string& path) {
   std::lock_guard<std::mutex> lock(mutex_);
   current_directory_ = p.native;
   return err::kSuccess;
+}
+
+bool PosixFileSystem::IsLink(const std::string& path) {
+  const ResolvedPath p = Resolve(path);
+  struct stat st;
+  return p.error == err::kSuccess && lstat(p.native.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+ErrorCode PosixFileSystem::ResolveLinks(const std::string& path, std::string* resolved) {
+  const ResolvedPath p = Resolve(path);
+  if (p.error != err::kSuccess) return p.error;
+  // The deepest part that exists is resolved by the system; the rest is appended.
+  std::string existing = p.native, rest;
+  for (;;) {
+    char* real = realpath(existing.c_str(), nullptr);
+    if (real != nullptr) {
+      *resolved = real;
+      std::free(real);
+      if (!rest.empty()) *resolved += (resolved->back() == '/' ? "" : "/") + rest;
+      return err::kSuccess;
+    }
+    if (existing == "/" || existing.empty()) return posix::FromErrno(errno);
+    const std::string parent = posix::NativeParent(existing);
+    const std::string leaf = existing.substr(parent.size() + (parent == "/" ? 0 : 1));
+    rest = rest.empty() ? leaf : leaf + "/" + rest;
+    existing = parent;
+  }
 }
 
 }  // namespace quillon

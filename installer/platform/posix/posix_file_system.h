@@ -29,6 +29,8 @@ class PosixFileSystem : public FileSystem {
   ErrorCode List(const std::string& path, std::vector<DirEntry>* entries) override;
   std::string CurrentDirectory() override;
   ErrorCode SetCurrentDirectory(const std::string& path) override;
+  bool IsLink(const std::string& path) override;
+  ErrorCode ResolveLinks(const std::string& path, std::string* resolved) override;
 
   // The native path a Windows-style path stands for, for the other posix services.
   posix::ResolvedPath Resolve(const std::string& path);

@@ -192,4 +192,36 @@ ErrorCode Win32FileSystem::SetCurrentDirectory(const std::string& path) {
   return err::kSuccess;
 }
 
+bool Win32FileSystem::IsLink(const std::string& path) {
+  const DWORD a = GetFileAttributesW(WidePath(path).c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+ErrorCode Win32FileSystem::ResolveLinks(const std::string& path, std::string* resolved) {
+  // The deepest part that exists is resolved by the system; the rest is appended.
+  std::string existing = path;
+  while (!existing.empty() && (existing.back() == '\\' || existing.back() == '/')) existing.pop_back();
+  std::string rest;
+  for (;;) {
+    HANDLE h = CreateFileW(WidePath(existing).c_str(), 0,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      wchar_t buffer[32768];
+      const DWORD n = GetFinalPathNameByHandleW(h, buffer, 32768, FILE_NAME_NORMALIZED);
+      CloseHandle(h);
+      if (n == 0 || n >= 32768) return LastError();
+      std::wstring wide(buffer, n);
+      if (wide.rfind(L"\\\\?\\", 0) == 0) wide.erase(0, 4);
+      *resolved = win32::Narrow(wide);
+      if (!rest.empty()) *resolved += "\\" + rest;
+      return err::kSuccess;
+    }
+    const std::size_t cut = existing.find_last_of("\\/");
+    if (cut == std::string::npos || cut == 0) return LastError();
+    rest = rest.empty() ? existing.substr(cut + 1) : existing.substr(cut + 1) + "\\" + rest;
+    existing.resize(cut);
+  }
+}
+
 }  // namespace quillon

@@ -19,6 +19,8 @@ class Win32FileSystem : public FileSystem {
   ErrorCode List(const std::string& path, std::vector<DirEntry>* entries) override;
   std::string CurrentDirectory() override;
   ErrorCode SetCurrentDirectory(const std::string& path) override;
+  bool IsLink(const std::string& path) override;
+  ErrorCode ResolveLinks(const std::string& path, std::string* resolved) override;
 };
 
 }  // namespace quillon
