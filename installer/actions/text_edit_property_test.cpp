@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "installer/actions/testing/edit_rig.h"
+#include "installer/app/testing/edit_rig.h"
 
 namespace quillon {
 namespace {

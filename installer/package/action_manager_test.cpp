@@ -178,8 +178,9 @@ TEST_F(ManagerTest, AReverseRecordNotCommittedLeavesNothingInTheUninstaller) {
   const std::string uninstaller = Uninstaller();
   const std::string records = "N" + U32(5) + U32(1) + Fixed("undo a", format::kReplaceStringEntrySize) +
                               "N" + U32(5) + U32(1) + Fixed("undo b", format::kReplaceStringEntrySize);
-  EXPECT_EQ(uninstaller.substr(uninstaller.size() - 4 - records.size() - 4),
-            U32(2) + records + U32(data_offset_));
+  const std::size_t trailer = uninstaller.size() - 12;
+  EXPECT_EQ(uninstaller.substr(trailer - records.size() - 4), U32(2) + records +
+            testing::ChecksumBlock(uninstaller.substr(0, trailer), data_offset_));
 }
 
 TEST_F(ManagerTest, FailingActionRollsBackThroughTheUninstallerJustWritten) {

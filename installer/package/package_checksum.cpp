@@ -23,13 +23,13 @@ struct Range {
 
 Status ReadExactly(File& file, std::uint64_t at, void* buffer, std::size_t size) {
   if (ErrorCode e = file.Seek(at); e != err::kSuccess) {
-    return Status::Error("cannot read the package: " + DescribeError(e), e);
+    return Status::IOError("cannot read the package: " + DescribeError(e), e);
   }
   std::size_t got = 0;
   if (ErrorCode e = file.Read(buffer, size, &got); e != err::kSuccess) {
-    return Status::Error("cannot read the package: " + DescribeError(e), e);
+    return Status::IOError("cannot read the package: " + DescribeError(e), e);
   }
-  if (got != size) return Status::Error("the package ends early", err::kHandleEof);
+  if (got != size) return Status::Corruption("the package ends early", err::kHandleEof);
   return Status::Ok();
 }
 
@@ -72,10 +72,10 @@ Status AppendChecksumBlock(File& file, std::uint32_t data_offset) {
   std::memcpy(block + 4, trailer::kTag, 4);
   StoreU32(block + 8, crc);
   if (ErrorCode e = file.Seek(end); e != err::kSuccess) {
-    return Status::Error("cannot write the trailer: " + DescribeError(e), e);
+    return Status::IOError("cannot write the trailer: " + DescribeError(e), e);
   }
   if (ErrorCode e = file.Write(block, sizeof block); e != err::kSuccess) {
-    return Status::Error("cannot write the trailer: " + DescribeError(e), e);
+    return Status::IOError("cannot write the trailer: " + DescribeError(e), e);
   }
   return Status::Ok();
 }
@@ -85,7 +85,7 @@ Status VerifyPackageChecksum(File& file, std::uint32_t data_offset, std::uint64_
   if (package_end <= trailer_start) return Status::Ok();
   // The trailer is a few bytes; a long run of bytes after the last record is damage already.
   constexpr std::uint64_t kLongestTrailer = 4096;
-  const Status damaged = Status::Error(
+  const Status damaged = Status::Corruption(
       "the package is damaged (its checksum does not match); nothing was changed",
       err::kInvalidData);
   if (package_end - trailer_start > kLongestTrailer) return damaged;

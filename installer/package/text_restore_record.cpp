@@ -7,7 +7,7 @@ Status ReadText(RecordCursor& c, std::string* text, const char* what) {
   std::uint32_t size = 0;
   if (Status s = c.ReadU32(&size, what); !s) return s;
   if (size > TextRestoreFormat::kMaxText) {
-    return Status::Error(std::string("a ") + what + " of " + std::to_string(size) +
+    return Status::Corruption(std::string("a ") + what + " of " + std::to_string(size) +
                          " bytes in a text restore record");
   }
   text->resize(size);
@@ -49,14 +49,14 @@ Status ReadTextRestore(RecordCursor& c, TextRestoreRecord* record) {
   std::uint32_t version = 0;
   if (Status s = c.ReadU32(&version, "text restore version"); !s) return s;
   if (version != TextRestoreFormat::kVersion) {
-    return Status::Error("a text restore record of unknown version " + std::to_string(version));
+    return Status::Corruption("a text restore record of unknown version " + std::to_string(version));
   }
   if (Status s = ReadText(c, &record->path, "text restore path"); !s) return s;
   if (Status s = ReadText(c, &record->folder, "text restore folder"); !s) return s;
   std::uint8_t kind[2];
   if (Status s = c.Read(kind, 2, "text restore encoding"); !s) return s;
   if (kind[0] < 1 || kind[0] > 3 || kind[1] > 3) {
-    return Status::Error("a text restore record of unknown encoding");
+    return Status::Corruption("a text restore record of unknown encoding");
   }
   record->unit = static_cast<TextUnit>(kind[0]);
   record->bom_size = kind[1];
@@ -65,7 +65,7 @@ Status ReadTextRestore(RecordCursor& c, TextRestoreRecord* record) {
   // Each hunk takes at least 16 bytes: a count the package cannot hold is refused before any
   // memory is set aside for it.
   if (static_cast<std::uint64_t>(count) * 16 > c.remaining()) {
-    return Status::Error("a text restore record claims more hunks than the package holds");
+    return Status::Corruption("a text restore record claims more hunks than the package holds");
   }
   record->hunks.clear();
   record->hunks.reserve(count);
@@ -74,7 +74,7 @@ Status ReadTextRestore(RecordCursor& c, TextRestoreRecord* record) {
     TextHunk h;
     if (Status s = c.ReadU32(&h.line, "text restore line"); !s) return s;
     if (Status s = c.ReadU32(&h.lines, "text restore line count"); !s) return s;
-    if (h.line < next_line) return Status::Error("text restore hunks overlap or are out of order");
+    if (h.line < next_line) return Status::Corruption("text restore hunks overlap or are out of order");
     next_line = static_cast<std::uint64_t>(h.line) + h.lines;
     if (Status s = c.ReadU32(&h.written_size, "text restore written size"); !s) return s;
     h.written_at = c.position();
