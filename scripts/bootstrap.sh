@@ -11,6 +11,7 @@ packages=(
   libstb-dev nlohmann-json3-dev fonts-dejavu-core
   osslsigncode openssl liblnk-utils nsis
   ccache
+  clang libclang-rt-dev
 )
 
 missing=()
