@@ -25,6 +25,9 @@ run_ctest() {  # <log name> <ctest arguments...>
 }
 
 run_ctest native --test-dir build/native
+# The libFuzzer targets, built with clang and the sanitizers, each over the same 3000 inputs from
+# a fixed seed (seconds); run them longer by hand with `bash scripts/fuzz.sh 600`.
+QUILLON_FUZZ_RUNS=3000 bash scripts/fuzz.sh 2>&1 | tee "$logs/fuzz.log" || status=1
 # A Windows test that failed is run once more: on a loaded machine a program under Wine now and
 # then ends at once without printing anything. A real failure fails twice.
 if quillon_host_runs_ia32; then

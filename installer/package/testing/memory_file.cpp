@@ -10,7 +10,7 @@ ErrorCode MemoryFile::Read(void* buffer, std::size_t size, std::size_t* read) {
   if (position_ >= bytes_.size()) return err::kSuccess;
   std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(size, bytes_.size() - position_));
   if (read_limit_ != 0) n = std::min(n, read_limit_);
-  std::memcpy(buffer, bytes_.data() + position_, n);
+  if (n > 0) std::memcpy(buffer, bytes_.data() + position_, n);
   position_ += n;
   *read = n;
   return err::kSuccess;
