@@ -1,0 +1,42 @@
+#include "installer/app/window/run_end.h"
+
+namespace quillon {
+
+RunEndPlan PlanRunEnd(const WindowRunState& state) {
+  const bool installer = state.role == WindowRole::kInstaller;
+  RunEndPlan plan;
+  plan.set_completed = !state.Failed;
+  if (state.Hosted) {
+    plan.save_mod_info = !state.Failed && installer;
+    plan.remove_records = !state.Failed && !installer;
+    plan.host_code = state.Failed ? kHostedRunFailed : kHostedRunSucceeded;
+    plan.terminate = true;
+    return plan;
+  }
+  if (!state.Failed) {
+    plan.log_line_text = installer ? 43 : 44;
+    plan.start_offers = state.OffersPending;
+  }
+  plan.complete_now = !plan.start_offers;
+  return plan;
+}
+
+CompletionPlan CompleteRun(WindowRunState& state) {
+  const bool installer = state.role == WindowRole::kInstaller;
+  CompletionPlan plan;
+  state.Done = true;
+  plan.show_finish_page = !state.Hosted;
+  state.Busy = false;
+  plan.save_mod_info_and_shortcut = !state.Failed && state.AutoInstall && installer;
+  plan.remove_records = !state.Failed && state.AutoInstall && !installer;
+  plan.notify_companion = state.AutoInstall && !state.Hosted;
+  return plan;
+}
+
+void EnterFinishPage(WindowRunState& state, InstallLock& lock) {
+  lock.Release();
+  state.Busy = false;
+  ++state.Stage;
+}
+
+}  // namespace quillon
