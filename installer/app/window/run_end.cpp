@@ -39,4 +39,10 @@ void EnterFinishPage(WindowRunState& state, InstallLock& lock) {
   ++state.Stage;
 }
 
+
+ExitOutcome PressExit(const WindowRunState& state) {
+  if (state.Busy) return ExitOutcome::kIgnored;
+  return state.Done ? ExitOutcome::kFinishAndClose : ExitOutcome::kClose;
+}
+
 }  // namespace quillon

@@ -106,5 +106,14 @@ TEST(RunEndTest, CompletionRecordsOnlyAutomaticSuccessesAndFreesTheFolder) {
   EXPECT_TRUE(next.Take(folder));
 }
 
+TEST(RunEndTest, ExitIsIgnoredWhileTheActionsRun) {
+  WindowRunState state;
+  EXPECT_EQ(PressExit(state), ExitOutcome::kClose);
+  state = Ended(WindowRole::kInstaller, false, false);
+  EXPECT_EQ(PressExit(state), ExitOutcome::kIgnored);
+  CompleteRun(state);
+  EXPECT_EQ(PressExit(state), ExitOutcome::kFinishAndClose);
+}
+
 }  // namespace
 }  // namespace quillon
