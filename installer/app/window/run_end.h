@@ -37,7 +37,6 @@ CompletionPlan CompleteRun(WindowRunState& state);
 // The finish page: the folder is free for other installers and the page moves on.
 void EnterFinishPage(WindowRunState& state, InstallLock& lock);
 
-
 enum class ExitOutcome {
   kIgnored,         // the actions run: leaving now would leave the game half changed
   kClose,
