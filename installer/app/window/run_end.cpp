@@ -39,7 +39,6 @@ void EnterFinishPage(WindowRunState& state, InstallLock& lock) {
   ++state.Stage;
 }
 
-
 ExitOutcome PressExit(const WindowRunState& state) {
   if (state.Busy) return ExitOutcome::kIgnored;
   return state.Done ? ExitOutcome::kFinishAndClose : ExitOutcome::kClose;
