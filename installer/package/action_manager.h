@@ -10,6 +10,7 @@
 #include "installer/package/action.h"
 #include "installer/package/lang_source.h"
 #include "installer/package/mem_ini_file.h"
+#include "installer/package/record_layout.h"
 #include "installer/platform/env.h"
 
 namespace quillon {
@@ -163,6 +164,10 @@ class TWMActionManager : public TWMLangSource {
   bool ValidateSection(bool data_blocks, std::uint32_t count);
   // Checks the trailer's checksum against the file; the action section must have been walked.
   bool VerifyChecksum();
+  // Measures the record at the package's position and finds the component that runs it, leaving
+  // the position where it was. Null (PackageError() says why) when either fails.
+  TWMAction* ClaimRecord(bool data_block, RecordInfo* info);
+  bool LoadBlock(std::uint32_t index);
   void FailPackage(const std::string& message);
   bool OpenUninstaller();
   // Writes the final count and the trailer; the file stays open.

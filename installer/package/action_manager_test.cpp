@@ -183,6 +183,21 @@ TEST_F(ManagerTest, AReverseRecordNotCommittedLeavesNothingInTheUninstaller) {
             testing::ChecksumBlock(uninstaller.substr(0, trailer), data_offset_));
 }
 
+TEST_F(ManagerTest, NoOtherProgramMayWriteThePackageWhileItIsLoaded) {
+  PackageBytes package;
+  package.Count(1).ModDescription(1, 2, "Camera").Count(1).FixedEntries(5, {"a"});
+  Install(package);
+  Attach();
+  ASSERT_TRUE(manager_->LoadData());
+  std::unique_ptr<File> writer;
+  EXPECT_EQ(fake_.files.Open(kInstaller, OpenMode::kReadWrite, &writer), err::kSharingViolation);
+  std::unique_ptr<File> reader;
+  EXPECT_EQ(fake_.files.Open(kInstaller, OpenMode::kRead, &reader), err::kSuccess);
+  manager_->wGamePath(kGame);
+  manager_->Start();
+  EXPECT_EQ(fake_.files.Open(kInstaller, OpenMode::kReadWrite, &writer), err::kSuccess);
+}
+
 TEST_F(ManagerTest, FailingActionRollsBackThroughTheUninstallerJustWritten) {
   PackageBytes package;
   package.Count(1).ModDescription(1, 2, "Camera").Count(2).FixedEntries(5, {"a", "b"}).FixedEntries(

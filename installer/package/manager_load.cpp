@@ -13,7 +13,9 @@ namespace quillon {
 bool TWMActionManager::ReadOffset() {
   package_.reset();
   std::unique_ptr<File> file;
-  if (const ErrorCode e = env_.files->Open(file_name_, OpenMode::kRead, &file); e != err::kSuccess) {
+  // Nobody may change the package between the checks and the run that trusts them.
+  if (const ErrorCode e = env_.files->Open(file_name_, OpenMode::kReadDenyWrite, &file);
+      e != err::kSuccess) {
     FailPackage("cannot open " + file_name_ + ": " + DescribeError(e));
     return false;
   }
@@ -47,25 +49,15 @@ bool TWMActionManager::ReadOffset() {
 // a known layout and be claimed by a component. Leaves the file where it was.
 bool TWMActionManager::ValidateSection(bool data_blocks, std::uint32_t count) {
   const std::uint64_t start = package_->Position();
-  RecordCursor cursor(*package_, start, file_size_ - signature_size_);
-  const char letter = data_blocks ? format::kDataBlockLetter : format::kActionLetter;
-  const std::vector<TWMAction*>& owners = data_blocks ? data_blocks_ : actions_;
   RecordInfo info;
   for (std::uint32_t i = 0; i < count; ++i) {
-    if (Status s = MeasureRecord(cursor, letter, &info); !s) {
-      FailPackage(s.message());
-      return false;
-    }
-    const bool claimed = std::any_of(owners.begin(), owners.end(), [&](TWMAction* a) {
-      return a->ComponentID() == info.id && (data_blocks || a->CheckID(GameNumber));
-    });
-    if (!claimed) {
-      FailPackage("record " + info.id + " at offset " + std::to_string(info.offset) +
-                  " is not handled by this installer");
+    if (ClaimRecord(data_blocks, &info) == nullptr) return false;
+    if (package_->Seek(info.offset + info.size) != err::kSuccess) {
+      FailPackage("cannot read " + file_name_);
       return false;
     }
   }
-  section_end_ = cursor.position();
+  section_end_ = package_->Position();
   return package_->Seek(start) == err::kSuccess;
 }
 
@@ -78,6 +70,52 @@ bool TWMActionManager::VerifyChecksum() {
     return false;
   }
   return package_->Seek(resume) == err::kSuccess;
+}
+
+TWMAction* TWMActionManager::ClaimRecord(bool data_block, RecordInfo* info) {
+  const std::uint64_t start = package_->Position();
+  RecordCursor cursor(*package_, start, file_size_ - signature_size_);
+  const char letter = data_block ? format::kDataBlockLetter : format::kActionLetter;
+  if (Status s = MeasureRecord(cursor, letter, info); !s) {
+    FailPackage(s.message());
+    return nullptr;
+  }
+  const std::vector<TWMAction*>& owners = data_block ? data_blocks_ : actions_;
+  auto it = std::find_if(owners.begin(), owners.end(), [&](TWMAction* a) {
+    return a->ComponentID() == info->id && (data_block || a->CheckID(GameNumber));
+  });
+  if (it == owners.end()) {
+    FailPackage("record " + info->id + " at offset " + std::to_string(start) +
+                " is not handled by this installer");
+    return nullptr;
+  }
+  if (package_->Seek(start) != err::kSuccess) {
+    FailPackage("cannot read " + file_name_);
+    return nullptr;
+  }
+  return *it;
+}
+
+// Hands data block `index` to the first component that claims it, which takes position `index`
+// of the list so that the list ends up in package order.
+bool TWMActionManager::LoadBlock(std::uint32_t index) {
+  RecordInfo info;
+  TWMAction* block = ClaimRecord(true, &info);
+  if (block == nullptr) return false;
+  if (package_->Seek(info.offset + format::kRecordHeaderSize) != err::kSuccess) {
+    FailPackage("cannot read " + file_name_);
+    return false;
+  }
+  block->ReadData();
+  data_blocks_.erase(std::find(data_blocks_.begin(), data_blocks_.end(), block));
+  data_blocks_.insert(data_blocks_.begin() + std::min<std::size_t>(index, data_blocks_.size()),
+                      block);
+  if (!package_error_.empty() || package_->Position() != info.offset + info.size) {
+    FailPackage("record " + info.id + " at offset " + std::to_string(info.offset) +
+                " could not be read");
+    return false;
+  }
+  return true;
 }
 
 bool TWMActionManager::LoadData() {
@@ -97,24 +135,7 @@ bool TWMActionManager::LoadData() {
   data_block_count_ = count;
 
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint64_t record_start = package_->Position();
-    RecordInfo info;
-    RecordCursor cursor(*package_, record_start, file_size_ - signature_size_);
-    MeasureRecord(cursor, format::kDataBlockLetter, &info);  // validated above
-    package_->Seek(record_start + format::kRecordHeaderSize);
-
-    // A record is one component's payload: the first component that claims it reads it, and
-    // takes position i of the list so that the list ends up in package order.
-    auto it = std::find_if(data_blocks_.begin(), data_blocks_.end(),
-                           [&](TWMAction* a) { return a->ComponentID() == info.id; });
-    TWMAction* block = *it;
-    block->ReadData();
-    data_blocks_.erase(it);
-    data_blocks_.insert(data_blocks_.begin() + std::min<std::size_t>(i, data_blocks_.size()), block);
-
-    if (!package_error_.empty() || package_->Position() != record_start + info.size) {
-      FailPackage("record " + info.id + " at offset " + std::to_string(record_start) +
-                  " could not be read");
+    if (!LoadBlock(i)) {
       package_.reset();
       return false;
     }

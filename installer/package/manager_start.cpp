@@ -214,27 +214,27 @@ void TWMActionManager::Start() {
 
 bool TWMActionManager::RunRecords(std::uint32_t count) {
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint64_t record_start = package_->Position();
-    RecordInfo info;
-    RecordCursor cursor(*package_, record_start, file_size_ - signature_size_);
-    MeasureRecord(cursor, format::kActionLetter, &info);  // validated before the run
-    package_->Seek(record_start);
-    std::uint8_t header[format::kRecordHeaderSize];
-    if (!ReadPackage(header, sizeof header)) return false;
-
     // Each record is one set of changes: the first action that claims it runs it, once.
-    auto it = std::find_if(actions_.begin(), actions_.end(), [&](TWMAction* a) {
-      return a->ComponentID() == info.id && a->CheckID(GameNumber);
-    });
-    (*it)->InstallMod();
+    RecordInfo info;
+    TWMAction* action = ClaimRecord(false, &info);
+    std::uint8_t header[format::kRecordHeaderSize];
+    if (action == nullptr || !ReadPackage(header, sizeof header)) {
+      SetFailed();
+      return false;
+    }
+    action->InstallMod();
     if (failed_ && rollback_request_) return false;
     executed_.insert(info.id);
 
     // Whatever the action consumed, the next record starts where the framing says.
-    const std::uint64_t record_end = record_start + info.size;
+    const std::uint64_t record_end = info.offset + info.size;
     if (package_->Position() != record_end) {
       if (package_->Position() < record_end) wProgress(record_end - package_->Position());
-      package_->Seek(record_end);
+      if (package_->Seek(record_end) != err::kSuccess) {
+        FailPackage("cannot read " + file_name_);
+        SetFailed();
+        return false;
+      }
     }
   }
   return true;

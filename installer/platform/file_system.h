@@ -37,6 +37,7 @@ class File {
 
 enum class OpenMode {
   kRead,           // existing file, read only, others may read and write (share deny-none)
+  kReadDenyWrite,  // existing file, read only, others may read but not write while it is open
   kReadWrite,      // existing file, read and write
   kCreate,         // create or truncate, write (and read) access
 };

@@ -89,4 +89,16 @@ bool IsInServiceFolder(std::string_view path) {
   return first == "halvorn";
 }
 
+std::string SafeFileNameComponent(std::string_view text) {
+  constexpr std::size_t kMaxLength = 100;
+  std::string name;
+  for (char c : text.substr(0, kMaxLength)) {
+    const bool forbidden = static_cast<unsigned char>(c) < 0x20 || IsSeparator(c) ||
+                           std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
+    name += forbidden ? '_' : c;
+  }
+  while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+  return name;
+}
+
 }  // namespace quillon::path

@@ -34,5 +34,10 @@ bool IsSafeRelative(std::string_view path);
 // True when a relative path's first folder is the service folder "Halvorn" (any case, with the
 // trailing dots or spaces Windows ignores).
 bool IsInServiceFolder(std::string_view path);
+// Reduces a text from a package to one file-name component that names a file inside whatever
+// folder it is joined to: separators, ":", the characters Windows forbids in names and control
+// characters become "_", trailing dots and spaces (which Windows drops) go, and a name of dots
+// alone becomes "". At most 100 bytes are kept.
+std::string SafeFileNameComponent(std::string_view text);
 
 }  // namespace quillon::path

@@ -29,5 +29,29 @@ TEST(Path, OnlyRelativePathsThatStayInsideAreSafe) {
   }
 }
 
+TEST(Path, SafeFileNameComponentKeepsATextInsideItsFolder) {
+  const struct {
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"Infernus", "Infernus"},
+      {"..\\..\\Elsewhere\\x", ".._.._Elsewhere_x"},
+      {"../../etc/passwd", ".._.._etc_passwd"},
+      {"..", ""},
+      {". . .", ""},
+      {"C:\\Windows", "C__Windows"},
+      {"a<b>c\"d|e?f*g", "a_b_c_d_e_f_g"},
+      {std::string("tab\there\0x", 10), "tab_here_x"},
+      {"name. ", "name"},
+      {std::string(300, 'a'), std::string(100, 'a')},
+  };
+  for (const auto& c : cases) {
+    const std::string name = path::SafeFileNameComponent(c.text);
+    EXPECT_EQ(name, c.expected) << c.text;
+    EXPECT_TRUE(name.empty() || (path::IsSafeRelative(name) && path::Components(name).size() == 1))
+        << name;
+  }
+}
+
 }  // namespace
 }  // namespace quillon

@@ -170,8 +170,10 @@ int RunInstall(const Env& env, const InstallOptions& options, Console& console) 
   const bool made_service_folder = !options.manual && !fs.DirectoryExists(game + kServiceFolder);
   if (made_service_folder) fs.CreateDirectory(game + kServiceFolder);
   // Where the window puts the uninstaller; an existing one (an earlier install of the same mod)
-  // is kept with its originals, and this run then writes none.
-  const std::string model = m.DescriptionStore().ReadString("RPM", "REPLASE_MODEL_NAME", "");
+  // is kept with its originals, and this run then writes none. The model's name comes from the
+  // package's model sheet: only one file-name component of it may reach the path.
+  const std::string model = path::SafeFileNameComponent(
+      m.DescriptionStore().ReadString("RPM", "REPLASE_MODEL_NAME", ""));
   const std::string uninstaller =
       game + kServiceFolder +
       (model.empty() ? "Uninstall " : "Uninstall(" + model + ")") + path::FileName(installer);

@@ -17,6 +17,7 @@ struct MemoryFileSystem::Node : std::enable_shared_from_this<Node> {
   std::string data;
   Node* parent = nullptr;
   std::vector<std::shared_ptr<Node>> children;
+  int deny_write_opens = 0;  // handles open with OpenMode::kReadDenyWrite
 
   Node* Child(std::string_view child) const {
     for (const auto& c : children) {
@@ -42,8 +43,13 @@ struct MemoryFileSystem::Location {
 
 class MemoryFileSystem::MemoryFile : public File {
  public:
-  MemoryFile(MemoryFileSystem* fs, std::shared_ptr<Node> node, bool writable)
-      : fs_(fs), node_(std::move(node)), writable_(writable) {}
+  MemoryFile(MemoryFileSystem* fs, std::shared_ptr<Node> node, bool writable, bool deny_write)
+      : fs_(fs), node_(std::move(node)), writable_(writable), deny_write_(deny_write) {
+    if (deny_write_) ++node_->deny_write_opens;
+  }
+  ~MemoryFile() override {
+    if (deny_write_) --node_->deny_write_opens;
+  }
 
   ErrorCode Read(void* buffer, std::size_t size, std::size_t* read) override {
     const std::string& data = node_->data;
@@ -85,6 +91,7 @@ class MemoryFileSystem::MemoryFile : public File {
   MemoryFileSystem* fs_;
   std::shared_ptr<Node> node_;  // keeps a file deleted while open readable, as on Linux
   bool writable_;
+  bool deny_write_;
   std::uint64_t position_ = 0;
 };
 
@@ -247,6 +254,7 @@ ErrorCode MemoryFileSystem::Open(const std::string& path, OpenMode mode,
                                  std::unique_ptr<File>* file) {
   ++open_calls_;
   if (fail_open_at_ != 0 && open_calls_ == fail_open_at_) return fail_open_code_;
+  const bool writing = mode == OpenMode::kReadWrite || mode == OpenMode::kCreate;
   Location w;
   if (ErrorCode e = Locate(path, &w); e != err::kSuccess) return e;
   if (ErrorCode e = LockOf(w); e != err::kSuccess) return e;
@@ -257,10 +265,12 @@ ErrorCode MemoryFileSystem::Open(const std::string& path, OpenMode mode,
     node = Create(w.parent, w.parts.back(), false);
   } else {
     if (node->directory) return err::kAccessDenied;
-    if (mode != OpenMode::kRead && node->ReadOnly()) return err::kAccessDenied;
+    if (writing && node->ReadOnly()) return err::kAccessDenied;
+    if (writing && node->deny_write_opens > 0) return err::kSharingViolation;
     if (mode == OpenMode::kCreate) node->data.clear();
   }
-  *file = std::make_unique<MemoryFile>(this, node->shared_from_this(), mode != OpenMode::kRead);
+  *file = std::make_unique<MemoryFile>(this, node->shared_from_this(), writing,
+                                       mode == OpenMode::kReadDenyWrite);
   return err::kSuccess;
 }
 

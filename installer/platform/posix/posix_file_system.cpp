@@ -89,10 +89,13 @@ ErrorCode PosixFileSystem::Open(const std::string& path, OpenMode mode,
   int flags = O_CLOEXEC;
   switch (mode) {
     case OpenMode::kRead: flags |= O_RDONLY; break;
+    // POSIX has no share modes: other programs may still write, as they may on a network drive.
+    case OpenMode::kReadDenyWrite: flags |= O_RDONLY; break;
     case OpenMode::kReadWrite: flags |= O_RDWR; break;
     case OpenMode::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
   }
-  if (mode != OpenMode::kRead) {
+  const bool writing = mode == OpenMode::kReadWrite || mode == OpenMode::kCreate;
+  if (writing) {
     struct stat st;
     if (stat(p.native.c_str(), &st) == 0 && IsReadOnlyFile(st)) return err::kAccessDenied;
   }
@@ -106,7 +109,7 @@ ErrorCode PosixFileSystem::Open(const std::string& path, OpenMode mode,
     close(fd);
     return err::kAccessDenied;
   }
-  *file = std::make_unique<posix::PosixFile>(fd, mode != OpenMode::kRead);
+  *file = std::make_unique<posix::PosixFile>(fd, writing);
   return err::kSuccess;
 }
 

@@ -61,6 +61,8 @@ ErrorCode Win32FileSystem::Open(const std::string& path, OpenMode mode,
     case OpenMode::kRead:
       share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
       break;
+    case OpenMode::kReadDenyWrite:
+      break;
     case OpenMode::kReadWrite:
       access |= GENERIC_WRITE;
       break;
