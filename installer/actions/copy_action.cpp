@@ -157,20 +157,20 @@ TWMCopyAction::Outcome TWMCopyAction::StreamData(const std::string& name,
   if (ErrorCode e = m.env().files->Open(target, OpenMode::kCreate, &out); e != err::kSuccess) {
     return FailOrSkip(name, e, length);
   }
+  // In chunks of the buffer's size, so the window stays responsive during long copies.
   std::uint64_t left = length;
   while (left > 0) {
     const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer_.size()));
-    if (!m.ReadPackage(buffer_.data(), n)) {
+    const CopyResult copied = m.CopyPackage(*out, n, buffer_);
+    if (copied.read != err::kSuccess) {
       // A package that ends early: the run is already marked failed and rolls back.
       m.Action(this, name, Phrase(13));
       RaiseError();
       return Outcome::kStop;
     }
-    left -= n;
+    left -= copied.copied;
     // A write that fails half-way (a full disk) is a failed copy like one that cannot start.
-    if (ErrorCode e = out->Write(buffer_.data(), n); e != err::kSuccess) {
-      return FailOrSkip(name, e, left);
-    }
+    if (copied.write != err::kSuccess) return FailOrSkip(name, copied.write, left);
     m.ProcessMessages();
   }
   return Outcome::kProceed;

@@ -39,11 +39,12 @@ SaveResult WriteSavedFileRecord(TWMActionManager& m, std::uint32_t number,
   if (ErrorCode e = record.Append(entry, sizeof entry); e != err::kSuccess) return {e, false};
   for (std::uint64_t left = size; left > 0;) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
-    std::size_t got = 0;
-    if (ErrorCode e = in->Read(buffer.data(), want, &got); e != err::kSuccess) return {e, true};
-    // A file that shrank while it was being saved cannot be brought back as it was.
-    if (got != want) return {err::kReadFault, true};
-    if (ErrorCode e = record.Append(buffer.data(), want); e != err::kSuccess) return {e, false};
+    const CopyResult copied = record.AppendFrom(*in, want, buffer);
+    if (copied.read != err::kSuccess) {
+      // A file that shrank while it was being saved cannot be brought back as it was.
+      return {copied.read == err::kHandleEof ? err::kReadFault : copied.read, true};
+    }
+    if (copied.write != err::kSuccess) return {copied.write, false};
     left -= want;
     m.ProcessMessages();
   }

@@ -65,6 +65,21 @@ bool TWMActionManager::ReadPackage(void* buffer, std::size_t size) {
   return true;
 }
 
+CopyResult TWMActionManager::CopyPackage(File& out, std::size_t size,
+                                         std::vector<std::uint8_t>& buffer) {
+  if (!package_) return {0, err::kInvalidHandle, err::kSuccess};
+  CopyResult result = package_->CopyTo(out, size, buffer);
+  if (result.read != err::kSuccess) {
+    FailPackage("cannot read the package: " + DescribeError(result.read));
+  } else if (result.write == err::kSuccess && result.copied != size) {
+    FailPackage("the package ends before the data it announces");
+    result.read = err::kHandleEof;
+  }
+  if (result.read != err::kSuccess) SetFailed();
+  wProgress(result.copied);
+  return result;
+}
+
 bool TWMActionManager::SkipPackage(std::uint64_t size) {
   if (!package_) return false;
   const std::uint64_t target = package_->Position() + size;

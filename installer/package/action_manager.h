@@ -69,6 +69,10 @@ class TWMActionManager : public TWMLangSource {
   // Reads exactly `size` bytes of the action section through wProgress. False when the package
   // ends early or cannot be read; the run is then marked failed (PackageError() says why).
   bool ReadPackage(void* buffer, std::size_t size);
+  // Copies `size` bytes of the action section to `out` through wProgress. A package that ends
+  // early or cannot be read fails the run as ReadPackage does (result.read); a failed write is
+  // left to the caller to report (result.write).
+  CopyResult CopyPackage(File& out, std::size_t size, std::vector<std::uint8_t>& buffer);
   // Skips `size` bytes of the action section through wProgress.
   bool SkipPackage(std::uint64_t size);
   // Reads exactly `size` bytes of a data block record (LoadData); no progress.
@@ -168,6 +172,9 @@ class TWMActionManager : public TWMLangSource {
   // the position where it was. Null (PackageError() says why) when either fails.
   TWMAction* ClaimRecord(bool data_block, RecordInfo* info);
   bool LoadBlock(std::uint32_t index);
+  // Runs one step of a component; an exception from it fails the run (false) and goes no
+  // further.
+  bool RunComponent(TWMAction& component, void (TWMAction::*step)());
   void FailPackage(const std::string& message);
   bool OpenUninstaller();
   // Writes the final count and the trailer; the file stays open.

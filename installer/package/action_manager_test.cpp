@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "installer/package/format.h"
 #include "installer/package/mod_description_data.h"
 #include "installer/package/package_inspector.h"
@@ -38,6 +40,7 @@ class ScriptAction : public TWMAction {
       if (!m.ReadPackage(entry.data(), entry.size())) return;
       const std::string word = FixedFieldText(entry.data(), entry.size());
       log_->push_back(word);
+      if (word == "exhaust") throw std::bad_alloc();
       if (word.rfind("fail", 0) == 0) {
         RaiseError();
         m.SetFailed();
@@ -213,6 +216,19 @@ TEST_F(ManagerTest, FailingActionRollsBackThroughTheUninstallerJustWritten) {
   EXPECT_NE(std::find(events_.begin(), events_.end(), "Rolling back changes...|"), events_.end());
   EXPECT_EQ(events_.back(), "finish");
   // Having undone everything, the uninstaller of the failed run is gone.
+  EXPECT_FALSE(fake_.files.FileExists(kUninstaller));
+}
+
+TEST_F(ManagerTest, RunningOutOfMemoryInAnActionRollsTheRunBack) {
+  PackageBytes package;
+  package.Count(1).ModDescription(1, 2, "Camera").Count(1).FixedEntries(5, {"a", "b", "exhaust"});
+  Install(package);
+  Run();
+  EXPECT_TRUE(manager_->Failed());
+  EXPECT_EQ(log_, (std::vector<std::string>{"a", "b", "exhaust", "undo a", "undo b"}));
+  EXPECT_NE(std::find(events_.begin(), events_.end(), "not enough memory for record N5|"),
+            events_.end());
+  EXPECT_EQ(events_.back(), "finish");
   EXPECT_FALSE(fake_.files.FileExists(kUninstaller));
 }
 

@@ -1,5 +1,7 @@
 // Opening the package and loading its data blocks.
 #include <algorithm>
+#include <exception>
+#include <new>
 
 #include "installer/package/action_manager.h"
 #include "installer/package/format.h"
@@ -72,6 +74,20 @@ bool TWMActionManager::VerifyChecksum() {
   return package_->Seek(resume) == err::kSuccess;
 }
 
+bool TWMActionManager::RunComponent(TWMAction& component, void (TWMAction::*step)()) {
+  // A component that runs out of memory (a count from a damaged file, a 32-bit address space)
+  // fails the run here, where it can still be rolled back, instead of ending the program.
+  try {
+    (component.*step)();
+    return true;
+  } catch (const std::bad_alloc&) {
+    FailPackage("not enough memory for record " + component.ComponentID());
+  } catch (const std::exception& e) {
+    FailPackage("record " + component.ComponentID() + " failed: " + e.what());
+  }
+  return false;
+}
+
 TWMAction* TWMActionManager::ClaimRecord(bool data_block, RecordInfo* info) {
   const std::uint64_t start = package_->Position();
   RecordCursor cursor(*package_, start, file_size_ - signature_size_);
@@ -106,7 +122,7 @@ bool TWMActionManager::LoadBlock(std::uint32_t index) {
     FailPackage("cannot read " + file_name_);
     return false;
   }
-  block->ReadData();
+  if (!RunComponent(*block, &TWMAction::ReadData)) return false;
   data_blocks_.erase(std::find(data_blocks_.begin(), data_blocks_.end(), block));
   data_blocks_.insert(data_blocks_.begin() + std::min<std::size_t>(index, data_blocks_.size()),
                       block);

@@ -222,7 +222,12 @@ bool TWMActionManager::RunRecords(std::uint32_t count) {
       SetFailed();
       return false;
     }
-    action->InstallMod();
+    if (!RunComponent(*action, &TWMAction::InstallMod)) {
+      SetFailed();
+      Action(this, package_error_, "");
+      if (OnError) OnError(this);
+      return false;
+    }
     if (failed_ && rollback_request_) return false;
     executed_.insert(info.id);
 

@@ -36,6 +36,17 @@ ErrorCode ReverseRecordWriter::AppendU32(std::uint32_t value) {
   return Append(b, sizeof b);
 }
 
+CopyResult ReverseRecordWriter::AppendFrom(File& in, std::size_t size,
+                                           std::vector<std::uint8_t>& buffer) {
+  if (error_ != err::kSuccess) return {0, err::kSuccess, error_};
+  if (out_ == nullptr) return {0, err::kSuccess, error_ = err::kInvalidHandle};
+  CopyResult result = in.CopyTo(*out_, size, buffer);
+  if (result.ok() && result.copied != size) result.read = err::kHandleEof;
+  if (result.read != err::kSuccess) error_ = result.read;
+  if (result.write != err::kSuccess) error_ = result.write;
+  return result;
+}
+
 ErrorCode ReverseRecordWriter::Commit() {
   if (out_ == nullptr && error_ == err::kSuccess) error_ = err::kInvalidHandle;
   if (error_ != err::kSuccess || committed_) return error_;

@@ -1,12 +1,13 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "installer/platform/errors.h"
+#include "installer/platform/file_system.h"
 
 namespace quillon {
 
-class File;
 class TWMActionManager;
 
 // Appends one reverse record to the uninstaller being written: Begin frames it, Append adds its
@@ -25,6 +26,9 @@ class ReverseRecordWriter {
   // After the first failure every later call returns that failure and writes nothing.
   ErrorCode Append(const void* data, std::size_t size);
   ErrorCode AppendU32(std::uint32_t value);
+  // Appends up to `size` bytes read from `in` at its position (see File::CopyTo). A failed or
+  // short read leaves the record uncommittable, like a failed write.
+  CopyResult AppendFrom(File& in, std::size_t size, std::vector<std::uint8_t>& buffer);
   // Counts the record when everything of it was written; otherwise returns the first failure.
   ErrorCode Commit();
 

@@ -19,6 +19,16 @@ constexpr std::uint32_t kArchive = 0x20;
 constexpr std::uint32_t kNormal = 0x80;
 }  // namespace attr
 
+class File;
+
+// What a copy between two open files did: how many bytes arrived, and which side failed.
+struct CopyResult {
+  std::size_t copied = 0;
+  ErrorCode read = 0;   // reading the source failed
+  ErrorCode write = 0;  // writing the target failed
+  bool ok() const { return read == 0 && write == 0; }
+};
+
 // An open file. Reads and writes move the position; a short read means end of file.
 class File {
  public:
@@ -33,6 +43,10 @@ class File {
   // Cuts or extends the file to `size` bytes (extension reads back as zeros).
   virtual ErrorCode Truncate(std::uint64_t size) = 0;
   virtual ErrorCode Flush() = 0;
+  // Copies up to `size` bytes from this file's position to `out`'s position, moving both;
+  // fewer arrive only at the end of this file. Reads and writes through `buffer` (at least one
+  // byte); a system that can copy between the two files itself does so without it.
+  virtual CopyResult CopyTo(File& out, std::size_t size, std::vector<std::uint8_t>& buffer);
 };
 
 enum class OpenMode {

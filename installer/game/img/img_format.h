@@ -17,6 +17,9 @@ namespace quillon::img {
 constexpr std::uint64_t kSectorSize = 2048;
 constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kEntrySize = 32;
+// The most directory entries an archive may have (the game's largest holds about 16,000). The
+// count comes from the file: capped, the directory's size fits any build's address space.
+constexpr std::uint64_t kMaxEntries = 1u << 20;
 constexpr std::size_t kNameFieldSize = 24;
 // Names this installer gives new entries keep a terminator, as the game's own archives do. Other
 // tools write names that fill the whole field; such an entry keeps its name when it is replaced

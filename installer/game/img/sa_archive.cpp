@@ -18,6 +18,11 @@ Status SaArchive::Load() {
   std::uint8_t header[kHeaderSize];
   if (Status s = ReadAt(file_, 0, header, sizeof header); !s) return s;
   const std::uint32_t count = LoadU32(header + 4);
+  if (count > kMaxEntries) {
+    return Status::Corruption(what_ + " is damaged: it claims " + std::to_string(count) +
+                                  " entries, more than an archive may hold",
+                              err::kInvalidData);
+  }
   if (kHeaderSize + static_cast<std::uint64_t>(count) * kEntrySize > length_) {
     return Status::Corruption(what_ + " is damaged: its directory of " + std::to_string(count) +
                              " entries runs past the end of the file",

@@ -19,6 +19,11 @@ Status VcArchive::Load() {
   if (ErrorCode e = data_.Size(&data_length_)) return IoError("cannot read " + what_, e);
   if (ErrorCode e = directory_.Size(&directory_length)) return IoError("cannot read " + what_, e);
   const std::uint64_t count = directory_length / kEntrySize;
+  if (count > kMaxEntries) {
+    return Status::Corruption(what_ + " is damaged: its directory holds " + std::to_string(count) +
+                                  " entries, more than an archive may hold",
+                              err::kInvalidData);
+  }
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count * kEntrySize));
   if (Status s = ReadAt(directory_, 0, bytes.data(), bytes.size()); !s) return s;
   std::vector<Entry> entries;

@@ -1,5 +1,6 @@
 #include "installer/platform/posix/posix_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +76,41 @@ ErrorCode PosixFile::Truncate(std::uint64_t size) {
     if (errno != EINTR) return FromErrno(errno);
   }
   return err::kSuccess;
+}
+
+CopyResult PosixFile::CopyTo(File& out, std::size_t size, std::vector<std::uint8_t>& buffer) {
+  auto* target = dynamic_cast<PosixFile*>(&out);
+  if (target == nullptr || !target->writable_) return File::CopyTo(out, size, buffer);
+  CopyResult result;
+  while (result.copied < size) {
+    loff_t from = static_cast<loff_t>(position_);
+    loff_t to = static_cast<loff_t>(target->position_);
+    const ssize_t n = copy_file_range(fd_, &from, target->fd_, &to, size - result.copied, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      // Nothing copied yet and the kernel cannot copy between these two: copy through memory.
+      const bool unsupported = errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
+                               errno == EOPNOTSUPP || errno == EBADF;
+      if (unsupported && result.copied == 0) return File::CopyTo(out, size, buffer);
+      if (unsupported) {
+        CopyResult rest = File::CopyTo(out, size - result.copied, buffer);
+        rest.copied += result.copied;
+        return rest;
+      }
+      const int e = errno;
+      if (e == ENOSPC || e == EDQUOT || e == EFBIG) {
+        result.write = FromErrno(e);
+      } else {
+        result.read = e == EIO ? err::kReadFault : FromErrno(e);
+      }
+      break;
+    }
+    if (n == 0) break;  // end of this file
+    result.copied += static_cast<std::size_t>(n);
+    position_ += static_cast<std::uint64_t>(n);
+    target->position_ += static_cast<std::uint64_t>(n);
+  }
+  return result;
 }
 
 ErrorCode PosixFile::Flush() {

@@ -19,6 +19,9 @@ class PosixFile : public File {
   ErrorCode Size(std::uint64_t* size) override;
   ErrorCode Truncate(std::uint64_t size) override;
   ErrorCode Flush() override;
+  // Between two files of this system the kernel copies (copy_file_range); where it cannot (older
+  // kernels, some file systems) the bytes go through `buffer`.
+  CopyResult CopyTo(File& out, std::size_t size, std::vector<std::uint8_t>& buffer) override;
 
  private:
   int fd_;
