@@ -34,9 +34,10 @@ if quillon_host_runs_ia32; then
   run_ctest windows --test-dir build/win32 --repeat until-pass:2
   path="32-bit: the Windows suites ran in build/win32 (i686)"
 else
-  run_ctest windows --test-dir build/win64 --repeat until-pass:2
-  # Verbose, so that each skipped suite shows its reason.
+  # Verbose, so that each skipped suite shows its reason. It runs before the win64 suites so
+  # that the last ctest summary printed is one of tests that really ran.
   run_ctest ia32-only --test-dir build/win32 -L ia32-only -V
+  run_ctest windows --test-dir build/win64 --repeat until-pass:2
   path="64-bit ($(quillon_ia32_reason)): the Windows suites ran in build/win64 under Wine's"
   path+=" 64-bit loader; the suites that need a 32-bit process were skipped"
 fi
