@@ -1,0 +1,401 @@
+#include "installer/app/pages/main_pages.h"
+
+#include <gtest/gtest.h>
+
+#include "installer/app/lang/window_languages.h"
+#include "installer/ui/fake/fake_window_system.h"
+#include "installer/ui/testing/fixed_text.h"
+
+namespace quillon {
+namespace {
+
+using ui::fake::FakeForm;
+using ui::fake::FakeWindowSystem;
+
+ui::Picture Shot(int w, int h) { return ui::Picture(ui::Bitmap(w, h, ui::Rgb(90, 120, 160))); }
+
+class MainPagesTest : public ::testing::Test {
+ protected:
+  MainPagesTest() : windows(&text) {
+    EXPECT_TRUE(skin::DefaultSkin::Load(&skin));
+    form_owner = windows.CreateForm({});
+    form = static_cast<FakeForm*>(form_owner.get());
+    pages = std::make_unique<MainPages>(windows, *form, skin);
+    EXPECT_TRUE(languages.miLangManager.ChangeLanguage("EN"));
+  }
+
+  // The window as it shows `state`: texts for it, then its controls.
+  void Show(const WindowRunState& s, WindowFacts facts = {}) {
+    state = s;
+    pages->ApplyTexts(ComposeWindowTexts(state, facts, languages.miLangManager));
+    pages->ShowStage(state);
+  }
+
+  void Screenshots(int count) {
+    pages->LockStrip();
+    for (int i = 0; i < count; ++i) pages->AddScreenshot(Shot(320, 200));
+    pages->UnlockStrip();
+    pages->FitStrip();
+  }
+
+  ui::fake::FakeEdit& Edit() { return *form->Edits().at(0); }
+
+  ui::testing::FixedText text{7, 14};
+  FakeWindowSystem windows;
+  skin::DefaultSkin skin;
+  std::unique_ptr<ui::Form> form_owner;
+  FakeForm* form = nullptr;
+  std::unique_ptr<MainPages> pages;
+  WindowLanguages languages;
+  WindowRunState state;
+};
+
+TEST_F(MainPagesTest, EveryControlIsOnTheFormUnderItsName) {
+  for (const char* name :
+       {"lblModName", "lblDescription", "WTSPSlider1", "imgAutorFrame", "lblAutorNameCaption",
+        "lblAutorName", "lblEmailCaption", "lblEmailText", "lblWebCaption", "lblWebText",
+        "lblUploaderCaption", "lblUploaderText", "imgReplaseModel", "imgRPM", "lblNameReplaseModel",
+        "lblReplaseModelText", "btnRPM", "lblBublished", "imgLine", "lblTypeInstall",
+        "btnTypeInstall", "chkSave", "lblSave", "lblPath", "GamePathInner", "btnOpen",
+        "SPImageScroll", "pbInstall", "lblStatus", "lblInfo", "lblForum", "lblFeedback",
+        "btnInstall", "btnExit", "imgLang", "lblVersion", "Label1"})
+    EXPECT_NE(pages->surface().Find(name), nullptr) << name;
+  // The path edit is painted with the hidden pattern picture.
+  EXPECT_FALSE(pages->GamePathInner->Visible());
+  EXPECT_EQ(Edit().Background().width(), pages->GamePathInner->GetPicture().width());
+  EXPECT_GT(Edit().Background().width(), 0);
+}
+
+TEST_F(MainPagesTest, TheStripDecidesTheWindowsWidthAndItsButtons) {
+  Screenshots(0);
+  EXPECT_EQ(pages->surface().ClientSize().width, MainPages::kNarrowWidth);
+  EXPECT_FALSE(pages->SPImageScroll->Visible());
+  EXPECT_FALSE(pages->btnUp->Visible());
+  EXPECT_FALSE(pages->btnDown->Visible());
+  // Nothing of the pages lies beyond the narrow window's edge.
+  for (const auto& c : pages->surface().Controls())
+    if (c->Visible()) {
+      EXPECT_LE(c->BoundsRect().right, MainPages::kNarrowWidth) << c->name;
+    }
+
+  Screenshots(6);
+  EXPECT_EQ(pages->surface().ClientSize().width, MainPages::kClientSize.width);
+  EXPECT_TRUE(pages->SPImageScroll->Visible());
+  EXPECT_FALSE(pages->btnUp->Visible()) << "at the top already";
+  EXPECT_TRUE(pages->btnDown->Visible());
+  pages->btnDown->OnClick(*pages->btnDown);
+  EXPECT_TRUE(pages->btnUp->Visible());
+
+  int clicked = -1;
+  pages->events.OnScreenshot = [&](int index) { clicked = index; };
+  pages->SPImageScroll->SelectPicture(2);
+  EXPECT_EQ(clicked, 2);
+
+  pages->ClearScreenshots();
+  EXPECT_EQ(pages->SPImageScroll->rImagesCount(), 0);
+  EXPECT_FALSE(pages->btnUp->Visible());
+  EXPECT_FALSE(pages->btnDown->Visible());
+}
+
+TEST_F(MainPagesTest, WelcomePageByRole) {
+  struct Case {
+    WindowRole role;
+    bool type_controls;
+    const char* button;
+  } cases[] = {{WindowRole::kInstaller, true, "Install"}, {WindowRole::kUninstaller, false, "remove"}};
+  for (const Case& c : cases) {
+    WindowRunState s;
+    s.role = c.role;
+    Show(s);
+    SCOPED_TRACE(c.button);
+    EXPECT_EQ(pages->btnTypeInstall->Visible(), c.type_controls);
+    EXPECT_EQ(pages->lblTypeInstall->Visible(), c.type_controls);
+    EXPECT_EQ(pages->chkSave->Visible(), c.type_controls);
+    EXPECT_EQ(pages->lblSave->Visible(), c.type_controls);
+    EXPECT_TRUE(pages->lblPath->Visible());
+    EXPECT_TRUE(pages->btnOpen->Visible());
+    EXPECT_TRUE(Edit().Visible());
+    EXPECT_TRUE(pages->btnInstall->Visible());
+    EXPECT_TRUE(pages->btnInstall->Enabled());
+    EXPECT_EQ(pages->btnInstall->Caption(), c.button);
+    EXPECT_EQ(pages->btnExit->Caption(), "Exit");
+    EXPECT_FALSE(pages->pbInstall->Visible());
+    EXPECT_FALSE(pages->lblStatus->Visible());
+    EXPECT_FALSE(pages->lblInfo->Visible());
+    EXPECT_TRUE(pages->imgLine->Visible());
+  }
+  // The uninstaller found the game: the folder's controls go, the label says what to do.
+  WindowRunState s;
+  s.role = WindowRole::kUninstaller;
+  WindowFacts facts;
+  facts.path_holds_game = true;
+  Show(s, facts);
+  pages->SetPathControlsVisible(false);
+  EXPECT_FALSE(pages->btnOpen->Visible());
+  EXPECT_FALSE(Edit().Visible());
+  EXPECT_FALSE(pages->imgPath->Visible());
+  EXPECT_TRUE(pages->lblPath->Visible());
+  EXPECT_EQ(pages->lblPath->Caption(), "Click the button to remove the mod.");
+}
+
+TEST_F(MainPagesTest, TheWarningShowsForUncheckedPackagesOnly) {
+  WindowFacts facts;
+  facts.moderated = false;
+  Show({}, facts);
+  EXPECT_TRUE(pages->lblBublished->Visible());
+  EXPECT_EQ(pages->lblBublishedCaption->Caption(), "ATTENTION!");
+  facts.moderated = true;
+  Show({}, facts);
+  EXPECT_FALSE(pages->lblBublished->Visible());
+  EXPECT_FALSE(pages->lblBublishedCaption->Visible());
+}
+
+TEST_F(MainPagesTest, RunPageShowsTheLogAndProgressAndLocksTheButtons) {
+  DescriptionPanels panels;
+  panels.mod_name = "Camera";
+  panels.description = "A description";
+  panels.autor_caption = "Autor:";
+  panels.autor_name = "Someone";
+  pages->ShowPanels(panels);
+  WindowRunState s;
+  s.Stage = 2;
+  s.Busy = true;
+  Show(s);
+  EXPECT_EQ(pages->lblModName->Caption(), "Installing:");
+  EXPECT_EQ(pages->lblModName->Left(), pages->lblDescription->Left()) << "the title starts where the log does";
+  EXPECT_EQ(pages->lblStatus->Caption(), "Installing, please wait\xE2\x80\xA6");
+  EXPECT_TRUE(pages->lblStatus->Visible());
+  EXPECT_TRUE(pages->pbInstall->Visible());
+  EXPECT_TRUE(pages->lblDescription->Visible());
+  EXPECT_EQ(pages->lblDescription->Height(), MainPages::kLogHeight);
+  EXPECT_EQ(pages->WTSPSlider1->Height(), MainPages::kLogHeight);
+  for (ui::Control* hidden : std::initializer_list<ui::Control*>{
+           pages->btnTypeInstall, pages->lblTypeInstall, pages->chkSave, pages->lblSave,
+           pages->lblPath, pages->btnOpen, pages->imgPath, pages->btnInstall, pages->lblAutorName,
+           pages->lblAutorNameCaption, pages->lblBublished, pages->lblInfo, pages->lblForum})
+    EXPECT_FALSE(hidden->Visible()) << hidden->name;
+  EXPECT_FALSE(Edit().Visible());
+  EXPECT_FALSE(pages->btnExit->Enabled());
+
+  // The log of 150 lines scrolls; the view stands at its end.
+  std::string log;
+  for (int i = 1; i <= 150; ++i) log += "line " + std::to_string(i) + "\n";
+  pages->SetLog(log);
+  EXPECT_TRUE(pages->WTSPSlider1->Visible());
+  EXPECT_GT(pages->WTSPSlider1->Max(), 0);
+  EXPECT_EQ(pages->WTSPSlider1->Position(), pages->WTSPSlider1->Max());
+  EXPECT_EQ(pages->lblDescription->FirstLine(), pages->WTSPSlider1->Max());
+  pages->SetLog("one line\n");
+  EXPECT_FALSE(pages->WTSPSlider1->Visible());
+
+  pages->SetProgress(40);
+  EXPECT_EQ(pages->Progress(), 40);
+  pages->SetProgress(140);
+  EXPECT_EQ(pages->Progress(), 100);
+}
+
+TEST_F(MainPagesTest, FinishPageAfterSuccessAndAfterFailure) {
+  struct Case {
+    bool failed;
+    const char* status;
+    bool links;
+  } cases[] = {{false, "Installation successfully completed! Enjoy the game!", false},
+               {true, "Installation failed!", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    WindowRunState s;
+    s.Stage = 3;
+    s.Done = true;
+    s.Failed = c.failed;
+    pages->SetInfoLowered(!c.failed);
+    Show(s);
+    EXPECT_EQ(pages->lblStatus->Caption(), c.status);
+    EXPECT_TRUE(pages->lblStatus->Visible());
+    EXPECT_EQ(pages->lblStatus->FontColor() == kFailedStatusColor, c.failed);
+    EXPECT_TRUE(pages->lblInfo->Visible());
+    EXPECT_EQ(pages->lblForum->Visible(), c.links);
+    EXPECT_EQ(pages->lblFeedback->Visible(), c.links);
+    EXPECT_TRUE(pages->btnInstall->Visible());
+    EXPECT_TRUE(pages->btnInstall->Enabled());
+    EXPECT_EQ(pages->btnInstall->Caption(), "Finish");
+    EXPECT_TRUE(pages->btnExit->Enabled());
+    EXPECT_TRUE(pages->pbInstall->Visible());
+    EXPECT_FALSE(pages->btnOpen->Visible());
+    if (c.links) {
+      EXPECT_EQ(pages->lblForum->Caption(), "Forum");
+      EXPECT_EQ(pages->lblFeedback->Caption(), "Feedback");
+      EXPECT_GT(pages->lblFeedback->Left(), pages->lblForum->BoundsRect().right);
+    }
+  }
+  // The lowered info text sits 10 pixels below its place after a failure.
+  pages->SetInfoLowered(false);
+  int top = pages->lblInfo->Top();
+  pages->SetInfoLowered(true);
+  EXPECT_EQ(pages->lblInfo->Top(), top + 10);
+}
+
+TEST_F(MainPagesTest, TextsFollowTheLanguage) {
+  Show({});
+  EXPECT_EQ(pages->btnInstall->Caption(), "Install");
+  EXPECT_EQ(pages->imgLang->Caption(), "EN");
+  ASSERT_TRUE(languages.miLangManager.ChangeLanguage("DE"));
+  Show({});
+  EXPECT_EQ(pages->btnInstall->Caption(), "Installieren");
+  EXPECT_EQ(pages->btnOpen->Caption(), "browsen");
+  EXPECT_EQ(pages->lblSave->Caption(), "Merken?");
+  EXPECT_EQ(pages->imgLang->Caption(), "DE");
+  EXPECT_EQ(pages->imgLang->hint, "Klicken Sie auf die Sprache zu aendern");
+  EXPECT_EQ(pages->btnTypeInstall->CaptionList(), (std::vector<std::string>{"Automatisch", "Manuell"}));
+  // The type button sits after its caption whatever the caption's length.
+  EXPECT_GT(pages->btnTypeInstall->Left(), pages->lblTypeInstall->BoundsRect().right);
+}
+
+TEST_F(MainPagesTest, AuthorLinesPackUpAndLongTextsAreShortenedWithTheirHint) {
+  DescriptionPanels p;
+  p.mod_name = "Camera";
+  p.autor_caption = "Autor:";
+  p.autor_name = "Someone";
+  p.web_caption = "Web Site to Autor:";
+  p.web = "https://example.org/" + std::string(40, 'a');
+  p.uploader_caption = "Uploader:";
+  p.uploader_name = "Ivan";
+  pages->ShowPanels(p);
+  Show({});
+  ASSERT_TRUE(pages->lblAutorName->Visible());
+  EXPECT_FALSE(pages->lblEmailText->Visible()) << "no e-mail";
+  ASSERT_TRUE(pages->lblWebText->Visible());
+  // Without e-mail the web line takes the e-mail line's place.
+  EXPECT_EQ(pages->lblWebCaption->Top(), pages->lblAutorNameCaption->Top() + pages->lblAutorNameCaption->Height());
+  EXPECT_EQ(pages->lblWebText->Left(), pages->lblWebCaption->BoundsRect().right + 4);
+  const ui::Rect frame = pages->imgAutorFrame->BoundsRect();
+  EXPECT_LE(pages->lblWebCaption->Width() + 4 + pages->lblWebText->Width(), frame.Width());
+  EXPECT_EQ(pages->lblWebText->Caption().substr(pages->lblWebText->Caption().size() - 3), "...");
+  EXPECT_EQ(pages->lblWebText->hint, p.web);
+  EXPECT_TRUE(pages->lblWebText->show_hint);
+  // Short texts are whole and carry no hint; the uploader keeps its own line.
+  EXPECT_EQ(pages->lblAutorName->Caption(), "Someone");
+  EXPECT_TRUE(pages->lblAutorName->hint.empty());
+  EXPECT_EQ(pages->lblUploaderText->Caption(), "Ivan");
+  EXPECT_EQ(pages->lblUploaderText->Top(), pages->lblUploaderCaption->Top());
+  EXPECT_GT(pages->lblUploaderCaption->Top(), pages->lblWebCaption->Top());
+  EXPECT_TRUE(pages->lblUploaderText->Visible());
+
+  // A name too long for its label shows in full as the hint; the title takes its place later.
+  p.mod_name = std::string(200, 'N');
+  pages->ShowPanels(p);
+  EXPECT_TRUE(pages->lblModName->show_hint);
+  EXPECT_EQ(pages->lblModName->hint, p.mod_name);
+  EXPECT_EQ(pages->lblModName->Caption(), p.mod_name);
+}
+
+TEST_F(MainPagesTest, DescriptionScrollsByWheelOnlyWhenItIsLong) {
+  DescriptionPanels p;
+  p.description = "short";
+  pages->ShowPanels(p);
+  Show({});
+  EXPECT_TRUE(pages->lblDescription->Visible());
+  EXPECT_FALSE(pages->WTSPSlider1->Visible());
+
+  p.description.clear();
+  for (int i = 0; i < 40; ++i) p.description += "Line " + std::to_string(i) + "\n";
+  pages->ShowPanels(p);
+  ASSERT_TRUE(pages->WTSPSlider1->Visible());
+  EXPECT_EQ(pages->WTSPSlider1->Position(), 0);
+  ui::Rect d = pages->lblDescription->BoundsRect();
+  ui::Point inside{d.left + 5, d.top + 5};
+  pages->surface().MouseMove(inside, 0);
+  EXPECT_TRUE(pages->OverDescription());
+  pages->surface().MouseWheel(-120, inside, 0);
+  pages->surface().MouseWheel(-120, inside, 0);
+  EXPECT_EQ(pages->WTSPSlider1->Position(), 2);
+  EXPECT_EQ(pages->lblDescription->FirstLine(), 2);
+  pages->surface().MouseWheel(120, inside, 0);
+  EXPECT_EQ(pages->WTSPSlider1->Position(), 1);
+  pages->surface().MouseMove({5, 590}, 0);
+  EXPECT_FALSE(pages->OverDescription());
+
+  p.description.clear();
+  pages->ShowPanels(p);
+  EXPECT_FALSE(pages->lblDescription->Visible());
+  EXPECT_FALSE(pages->WTSPSlider1->Visible());
+}
+
+TEST_F(MainPagesTest, ModelBlockShowsUntilTheFirstPress) {
+  ModelBlock block;
+  block.visible = true;
+  block.picture = ui::Bitmap(96, 64, ui::kWhite);
+  block.caption = "Replaces:";
+  block.model_name = "Infernus";
+  block.show_change_button = true;
+  block.change_caption = "Change";
+  pages->ShowModelBlock(block);
+  Show({});
+  EXPECT_TRUE(pages->imgRPM->Visible());
+  EXPECT_TRUE(pages->btnRPM->Visible());
+  EXPECT_EQ(pages->btnRPM->Caption(), "Change");
+  // Caption and name are centred in the frame together.
+  const ui::Rect frame = pages->imgReplaseModel->BoundsRect();
+  int left = pages->lblNameReplaseModel->Left();
+  int right = pages->lblReplaseModelText->BoundsRect().right;
+  EXPECT_LE(std::abs((left - frame.left) - (frame.right - right)), 2);
+  pages->HideModelBlock();
+  for (ui::Control* c : std::initializer_list<ui::Control*>{pages->imgRPM, pages->btnRPM,
+                                                            pages->lblNameReplaseModel,
+                                                            pages->lblReplaseModelText, pages->imgLine})
+    EXPECT_FALSE(c->Visible()) << c->name;
+}
+
+TEST_F(MainPagesTest, UserActionsReachTheEvents) {
+  Show({});
+  std::vector<std::string> seen;
+  auto note = [&](const char* what) { return [&seen, what] { seen.push_back(what); }; };
+  pages->events.OnInstall = note("install");
+  pages->events.OnExit = note("exit");
+  pages->events.OnTypeToggle = note("type");
+  pages->events.OnBrowse = note("browse");
+  pages->events.OnLanguage = note("language");
+  pages->events.OnVersionLink = note("version");
+  pages->events.OnPathChange = note("path");
+  pages->events.OnRememberToggle = note("remember");
+  pages->events.OnLogCopy = note("copy");
+  auto click = [&](ui::Control* c) {
+    ui::Point p{c->Left() + c->Width() / 2, c->Top() + c->Height() / 2};
+    pages->surface().MouseMove(p, 0);
+    pages->surface().MouseDown(ui::MouseButton::kLeft, p, ui::kLeftHeld);
+    pages->surface().MouseUp(ui::MouseButton::kLeft, p, 0);
+  };
+  click(pages->btnInstall);
+  click(pages->btnTypeInstall);
+  click(pages->btnOpen);
+  click(pages->imgLang);
+  click(pages->Label1);
+  click(pages->lblSave);
+  EXPECT_TRUE(pages->Remember()) << "the label checks its box";
+  Edit().Type("C:\\Games\\GTA\\");
+  EXPECT_EQ(pages->Path(), "C:\\Games\\GTA\\");
+  click(pages->btnExit);
+  EXPECT_FALSE(pages->btnExit->Enabled()) << "exit disables itself";
+  EXPECT_EQ(seen, (std::vector<std::string>{"install", "type", "browse", "language", "version",
+                                            "remember", "path", "exit"}));
+
+  // The log's menu appears on a right click once the run has ended, with the given caption.
+  ui::Rect d = pages->lblDescription->BoundsRect();
+  ui::Point p{d.left + 4, d.top + 4};
+  WindowRunState s;
+  s.Stage = 3;
+  s.Done = true;
+  Show(s);
+  pages->surface().MouseDown(ui::MouseButton::kRight, p, 0);
+  pages->surface().MouseUp(ui::MouseButton::kRight, p, 0);
+  EXPECT_TRUE(form->Menus().empty());
+  pages->EnableLogMenu("Copy to clipboard");
+  form->next_menu_choice_ = 0;
+  pages->surface().MouseDown(ui::MouseButton::kRight, p, 0);
+  pages->surface().MouseUp(ui::MouseButton::kRight, p, 0);
+  ASSERT_EQ(form->Menus().size(), 1u);
+  EXPECT_EQ(form->Menus()[0][0].caption, "Copy to clipboard");
+  EXPECT_EQ(seen.back(), "copy");
+}
+
+}  // namespace
+}  // namespace quillon
