@@ -29,10 +29,11 @@ function(quillon_needs_ia32)
   endforeach()
 endfunction()
 
-# The PE32 stub that the tools and tests use as data: an installer is a copy of it. The i686 tree
-# builds it; the other trees take the i686 tree's (QUILLON_WIN32_BUILD_DIR, set by scripts/build.sh).
-# QUILLON_STUB_FILE is its path as this tree's programs see it ("" when unknown).
-if(QUILLON_GAME_SIDE)
+# The stub that the tools and tests use: an installer is a copy of it. Each Windows tree uses its
+# own: the i686 tree's is the shipped PE32 one, the x86_64 tree's its PE32+ twin, which the 64-bit
+# test path packs and runs. The native tree takes the i686 tree's (QUILLON_WIN32_BUILD_DIR, set by
+# scripts/build.sh). QUILLON_STUB_FILE is its path as this tree's programs see it ("" when unknown).
+if(QUILLON_WINDOWS)
   set(QUILLON_STUB_FILE "$<TARGET_FILE:Quillon>")
 elseif(QUILLON_WIN32_BUILD_DIR)
   set(QUILLON_STUB_FILE "${QUILLON_WIN32_BUILD_DIR}/installer/stub/Quillon.exe")
@@ -42,7 +43,7 @@ endif()
 
 # Makes a target wait for the stub when this tree builds it.
 function(quillon_depends_on_stub target)
-  if(QUILLON_GAME_SIDE)
+  if(QUILLON_WINDOWS)
     add_dependencies(${target} Quillon)
   endif()
 endfunction()

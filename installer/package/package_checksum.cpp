@@ -12,9 +12,6 @@ namespace quillon {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
-constexpr std::size_t kPeChecksumOffset = 64;  // within the optional header
-constexpr std::size_t kCertificateEntryOffset =
-    pe::kDataDirectoryOffset + pe::kCertificateDirectory * 8;
 
 struct Range {
   std::uint64_t start;
@@ -39,7 +36,15 @@ std::vector<Range> SigningFields(File& file, std::uint64_t end) {
   if (end < pe::kDosHeaderSize || !ReadExactly(file, pe::kLfanewOffset, lfanew_bytes, 4)) return {};
   const std::uint64_t optional = static_cast<std::uint64_t>(LoadU32(lfanew_bytes)) +
                                  pe::kOptionalHeaderOffset;
-  return {{optional + kPeChecksumOffset, 4}, {optional + kCertificateEntryOffset, 8}};
+  // The certificate entry moves with the optional header's form; an unreadable magic is taken
+  // for PE32, the shipped form.
+  std::uint8_t magic[2] = {};
+  std::size_t directories = pe::kDataDirectoryOffset;
+  if (optional + 2 <= end && ReadExactly(file, optional, magic, 2)) {
+    if (const std::size_t at = DataDirectoryOffsetFor(LoadU16(magic)); at != 0) directories = at;
+  }
+  return {{optional + pe::kChecksumOffset, 4},
+          {optional + directories + pe::kCertificateDirectory * 8, 8}};
 }
 
 }  // namespace

@@ -227,7 +227,7 @@ TEST(PackageWriterTest, RefusesBadInputAndLeavesNoOutput) {
        "cannot open the stub \"Quillon.exe\": file not found"},
       {"stub is no executable",
        [](auto&, MemoryFileSystem& fs) { Put(fs, "Quillon.exe", std::string(100, 'x')); },
-       "is unusable: not a PE32 executable"},
+       "is unusable: not a PE32 or PE32+ executable"},
       {"stub is signed",
        [](auto&, MemoryFileSystem& fs) {
          testing::PeFixtureOptions o;

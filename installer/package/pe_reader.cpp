@@ -25,7 +25,9 @@ std::string Hex(std::uint64_t v) {
   return "0x" + s;
 }
 
-Status NotPe32(const std::string& why) { return Status::Corruption("not a PE32 executable: " + why); }
+Status NotPe32(const std::string& why) {
+  return Status::Corruption("not a PE32 or PE32+ executable: " + why);
+}
 Status BadResources(const std::string& why) {
   return Status::Corruption("damaged resource directory: " + why);
 }
@@ -190,6 +192,12 @@ Status FindFileResource(ResourceTree& tree, std::uint32_t* data_rva, std::uint32
 
 }  // namespace
 
+std::size_t DataDirectoryOffsetFor(std::uint16_t magic) {
+  if (magic == pe::kPe32Magic) return pe::kDataDirectoryOffset;
+  if (magic == pe::kPe32PlusMagic) return pe::kDataDirectoryOffsetPlus;
+  return 0;
+}
+
 Status ReadPeLayout(File& file, std::uint64_t file_size, PeLayout* layout) {
   Reader reader(file, file_size);
   *layout = PeLayout{};
@@ -200,28 +208,42 @@ Status ReadPeLayout(File& file, std::uint64_t file_size, PeLayout* layout) {
   if (dos[0] != 'M' || dos[1] != 'Z') return NotPe32("no \"MZ\" signature");
   const std::uint32_t lfanew = LoadU32(dos + pe::kLfanewOffset);
 
-  std::uint8_t nt[pe::kNtHeadersSize];
-  if (Status s = reader.At(lfanew, nt, sizeof nt, "PE headers"); !s) return s;
+  // The signature, file header and magic first; the magic says how long the rest is.
+  std::uint8_t nt[pe::kNtHeadersSizePlus];
+  constexpr std::size_t kMagicEnd = pe::kOptionalHeaderOffset + 2;
+  if (Status s = reader.At(lfanew, nt, kMagicEnd, "PE headers"); !s) return s;
   if (nt[0] != 'P' || nt[1] != 'E' || nt[2] != 0 || nt[3] != 0) {
     return NotPe32("no \"PE\" signature");
   }
   const std::uint8_t* file_header = nt + pe::kFileHeaderOffset;
   const std::uint8_t* optional = nt + pe::kOptionalHeaderOffset;
-  if (LoadU16(optional) != pe::kPe32Magic) return NotPe32("optional header is not PE32");
+  const std::uint16_t magic = LoadU16(optional);
+  const bool plus = magic == pe::kPe32PlusMagic;
+  if (magic != pe::kPe32Magic && !plus) return NotPe32("unknown optional header magic");
+  const std::size_t headers_size = plus ? pe::kNtHeadersSizePlus : pe::kNtHeadersSize;
+  if (Status s = reader.At(std::uint64_t{lfanew} + kMagicEnd, nt + kMagicEnd,
+                           headers_size - kMagicEnd, "PE headers");
+      !s) {
+    return s;
+  }
   const std::size_t section_count = LoadU16(file_header + 2);
   const std::size_t optional_size = LoadU16(file_header + 16);
-  if (optional_size < pe::kOptionalHeaderSize) return NotPe32("optional header too small");
+  if (optional_size < (plus ? pe::kOptionalHeaderSizePlus : pe::kOptionalHeaderSize)) {
+    return NotPe32("optional header too small");
+  }
   if (section_count > pe::kMaxSections) {
     return NotPe32(std::to_string(section_count) + " sections (at most " +
                    std::to_string(pe::kMaxSections) + ")");
   }
-  std::uint32_t directories = LoadU32(optional + pe::kNumberOfRvaAndSizesOffset);
+  const std::size_t directory_table = DataDirectoryOffsetFor(magic);
+  std::uint32_t directories = LoadU32(
+      optional + (plus ? pe::kNumberOfRvaAndSizesOffsetPlus : pe::kNumberOfRvaAndSizesOffset));
   if (directories > 16) directories = 16;
   auto directory = [&](std::size_t index, std::uint32_t* a, std::uint32_t* b) {
     *a = *b = 0;
     if (index >= directories) return;
-    *a = LoadU32(optional + pe::kDataDirectoryOffset + 8 * index);
-    *b = LoadU32(optional + pe::kDataDirectoryOffset + 8 * index + 4);
+    *a = LoadU32(optional + directory_table + 8 * index);
+    *b = LoadU32(optional + directory_table + 8 * index + 4);
   };
 
   std::vector<std::uint8_t> table(section_count * pe::kSectionHeaderSize);

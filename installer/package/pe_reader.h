@@ -7,7 +7,8 @@
 
 namespace quillon {
 
-// PE32 structure sizes and fields the package locator reads.
+// PE structure sizes and fields the package locator reads. The shipped installer is PE32; the
+// x86_64 build of the same program (PE32+) differs only in its optional header.
 namespace pe {
 constexpr std::size_t kDosHeaderSize = 64;
 constexpr std::size_t kLfanewOffset = 0x3C;
@@ -18,6 +19,12 @@ constexpr std::size_t kOptionalHeaderSize = 224;
 constexpr std::uint16_t kPe32Magic = 0x10B;
 constexpr std::size_t kNumberOfRvaAndSizesOffset = 92;  // within the optional header
 constexpr std::size_t kDataDirectoryOffset = 96;        // within the optional header
+constexpr std::uint16_t kPe32PlusMagic = 0x20B;
+constexpr std::size_t kNtHeadersSizePlus = 264;
+constexpr std::size_t kOptionalHeaderSizePlus = 240;
+constexpr std::size_t kNumberOfRvaAndSizesOffsetPlus = 108;
+constexpr std::size_t kDataDirectoryOffsetPlus = 112;
+constexpr std::size_t kChecksumOffset = 64;  // within the optional header, in both forms
 constexpr std::size_t kSectionHeaderSize = 40;
 constexpr std::size_t kMaxSections = 96;  // the Windows loader's limit
 constexpr std::size_t kResourceDirectory = 2;
@@ -39,7 +46,11 @@ struct PeLayout {
   std::uint64_t image_end = 0;             // end of the last section's raw data
 };
 
-// Reads the headers, section table and resource directory of a PE32 executable of `file_size`
+// Where the data directories start within the optional header of this magic; 0 for a magic
+// that is neither PE32 nor PE32+.
+std::size_t DataDirectoryOffsetFor(std::uint16_t magic);
+
+// Reads the headers, section table and resource directory of a PE32 or PE32+ executable of `file_size`
 // bytes. Every field is checked against the file: a damaged or hostile file gives an error,
 // never a read outside it.
 Status ReadPeLayout(File& file, std::uint64_t file_size, PeLayout* layout);

@@ -35,8 +35,21 @@ Bytes ReadDiskFile(const std::string& path) {
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST(PeReaderTest, FindsResourceFileAndImageEnd) {
-  PeFixtureOptions options;
+// The shipped installer is PE32; the x86_64 build of the same program is PE32+.
+class PeFormTest : public ::testing::TestWithParam<bool> {
+ protected:
+  PeFixtureOptions Options() const {
+    PeFixtureOptions options;
+    options.pe32_plus = GetParam();
+    return options;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, PeFormTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Pe32Plus" : "Pe32"; });
+
+TEST_P(PeFormTest, FindsResourceFileAndImageEnd) {
+  PeFixtureOptions options = Options();
   options.data_offset = 0x00352A00;
   const PeFixture f = MakePeFixture(options);
   MemoryFile file(f.bytes);
@@ -52,8 +65,8 @@ TEST(PeReaderTest, FindsResourceFileAndImageEnd) {
   EXPECT_EQ(layout.certificate_size, 0u);
 }
 
-TEST(PeReaderTest, ReportsCertificateTableAfterOverlay) {
-  PeFixtureOptions options;
+TEST_P(PeFormTest, ReportsCertificateTableAfterOverlay) {
+  PeFixtureOptions options = Options();
   options.overlay = Bytes(13, 0xAB);
   options.certificate_size = 0x48;
   const PeFixture f = MakePeFixture(options);
@@ -65,8 +78,8 @@ TEST(PeReaderTest, ReportsCertificateTableAfterOverlay) {
   EXPECT_EQ(layout.image_end, f.image_end);
 }
 
-TEST(PeReaderTest, EveryTruncationFailsCleanly) {
-  PeFixtureOptions options;
+TEST_P(PeFormTest, EveryTruncationFailsCleanly) {
+  PeFixtureOptions options = Options();
   options.certificate_size = 16;
   const PeFixture f = MakePeFixture(options);
   // Everything up to the end of the sections is needed; the certificate table is not read.
@@ -95,29 +108,26 @@ void Put16(Bytes& b, std::uint64_t at, std::uint16_t v) {
   b[at + 1] = static_cast<std::uint8_t>(v >> 8);
 }
 std::uint64_t Optional(const PeFixture& f) { return f.nt_headers + pe::kOptionalHeaderOffset; }
-std::uint64_t DataDirectory(const PeFixture& f, std::size_t i) {
-  return Optional(f) + pe::kDataDirectoryOffset + 8 * i;
-}
+std::uint64_t DataDirectory(const PeFixture& f, std::size_t i) { return f.data_directories + 8 * i; }
 
-TEST(PeReaderTest, RejectsDamagedHeadersAndResourceTrees) {
+TEST_P(PeFormTest, RejectsDamagedHeadersAndResourceTrees) {
   const std::uint32_t dir = pe::kResourceHighBit;
   const std::vector<Damage> cases = {
-      {"no MZ", [](auto&, Bytes& b) { b[0] = 'X'; }, "not a PE32 executable"},
+      {"no MZ", [](auto&, Bytes& b) { b[0] = 'X'; }, "not a PE32 or PE32+ executable"},
       {"e_lfanew far away", [](auto&, Bytes& b) { Put32(b, 0x3C, 0xFFFFFFF0); }, "truncated"},
       {"no PE signature", [](auto& f, Bytes& b) { b[f.nt_headers + 1] = 'X'; },
-       "not a PE32 executable"},
-      {"PE32+ magic", [](auto& f, Bytes& b) { Put16(b, Optional(f), 0x20B); },
-       "not a PE32 executable"},
+       "not a PE32 or PE32+ executable"},
+      {"ROM image magic", [](auto& f, Bytes& b) { Put16(b, Optional(f), 0x107); },
+       "not a PE32 or PE32+ executable"},
       {"optional header too small", [](auto& f, Bytes& b) { Put16(b, f.nt_headers + 20, 96); },
-       "not a PE32 executable"},
+       "not a PE32 or PE32+ executable"},
       {"too many sections", [](auto& f, Bytes& b) { Put16(b, f.nt_headers + 6, 0xFFFF); },
        "sections"},
       {"section beyond the file",
        [](auto& f, Bytes& b) { Put32(b, f.section_table + 40 + 20, 0xFFFFFF00); }, "truncated"},
       {"no resource directory", [](auto& f, Bytes& b) { Put32(b, DataDirectory(f, 2), 0); },
        "no resource \"FILE\""},
-      {"two data directories only",
-       [](auto& f, Bytes& b) { Put32(b, Optional(f) + pe::kNumberOfRvaAndSizesOffset, 2); },
+      {"two data directories only", [](auto& f, Bytes& b) { Put32(b, f.directory_count, 2); },
        "no resource \"FILE\""},
       {"resource directory outside every section",
        [](auto& f, Bytes& b) { Put32(b, DataDirectory(f, 2), 0x9000); }, "not stored in any section"},
@@ -152,7 +162,7 @@ TEST(PeReaderTest, RejectsDamagedHeadersAndResourceTrees) {
        "at least 4"},
   };
   for (const Damage& d : cases) {
-    const PeFixture f = MakePeFixture();
+    const PeFixture f = MakePeFixture(Options());
     Bytes bytes = f.bytes;
     d.apply(f, bytes);
     PeLayout layout;
@@ -162,10 +172,32 @@ TEST(PeReaderTest, RejectsDamagedHeadersAndResourceTrees) {
   }
 }
 
+// A header whose magic names the other form is read at the wrong offsets: a PE32 header taken
+// for PE32+ is too short, a PE32+ one taken for PE32 has no resource directory where PE32 keeps
+// it. Neither is read as if it were right.
+TEST(PeReaderTest, MagicOfTheOtherFormIsRefused) {
+  struct Case {
+    bool pe32_plus;
+    std::uint16_t magic;
+    const char* message;
+  };
+  for (const Case& c : {Case{false, pe::kPe32PlusMagic, "optional header too small"},
+                        Case{true, pe::kPe32Magic, "no resource \"FILE\""}}) {
+    PeFixtureOptions options;
+    options.pe32_plus = c.pe32_plus;
+    PeFixture f = MakePeFixture(options);
+    Put16(f.bytes, Optional(f), c.magic);
+    PeLayout layout;
+    const Status s = Read(f.bytes, &layout);
+    EXPECT_FALSE(s) << c.magic;
+    EXPECT_NE(s.message().find(c.message), std::string::npos) << s.message();
+  }
+}
+
 // An uninstaller keeps the signed installer's header but not its certificate table: the entry
 // then points past the file's end, and its size is still what the header says.
-TEST(PeReaderTest, CertificateEntryPastTheEndIsReportedAsGiven) {
-  PeFixtureOptions options;
+TEST_P(PeFormTest, CertificateEntryPastTheEndIsReportedAsGiven) {
+  PeFixtureOptions options = Options();
   options.certificate_size = 0x48;
   const PeFixture f = MakePeFixture(options);
   const Bytes without_table(f.bytes.begin(),
@@ -176,8 +208,8 @@ TEST(PeReaderTest, CertificateEntryPastTheEndIsReportedAsGiven) {
   EXPECT_EQ(layout.certificate_size, 0x48u);
 }
 
-TEST(PeReaderTest, CertificateSizeCountsOnlyWithAnOffset) {
-  PeFixture f = MakePeFixture();
+TEST_P(PeFormTest, CertificateSizeCountsOnlyWithAnOffset) {
+  PeFixture f = MakePeFixture(Options());
   Put32(f.bytes, DataDirectory(f, 4) + 4, 0x1000);
   PeLayout layout;
   ASSERT_TRUE(Read(f.bytes, &layout));
@@ -264,7 +296,9 @@ TEST(PeReaderTest, InstallerSignedByOsslsigncode) {
   const std::uint32_t lfanew = LoadU32(&stub[0x3C]);
   const std::uint64_t checksum = lfanew + pe::kOptionalHeaderOffset + 64;
   const std::uint64_t cert_entry =
-      lfanew + pe::kOptionalHeaderOffset + pe::kDataDirectoryOffset + 8 * pe::kCertificateDirectory;
+      lfanew + pe::kOptionalHeaderOffset +
+      DataDirectoryOffsetFor(LoadU16(&stub[lfanew + pe::kOptionalHeaderOffset])) +
+      8 * pe::kCertificateDirectory;
   for (std::uint64_t i = 0; i < unsigned_file.size(); ++i) {
     if ((i >= checksum && i < checksum + 4) || (i >= cert_entry && i < cert_entry + 8)) continue;
     ASSERT_EQ(signed_file[i], unsigned_file[i]) << "byte " << i;

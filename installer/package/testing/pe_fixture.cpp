@@ -68,18 +68,23 @@ PeFixture MakePeFixture(const PeFixtureOptions& options) {
   const std::size_t nt = kLfanew;
   image.Text(nt, "PE");
   const std::size_t fh = nt + pe::kFileHeaderOffset;
-  image.U16(fh + 0, 0x014C);  // i386
+  const bool plus = options.pe32_plus;
+  image.U16(fh + 0, plus ? 0x8664 : 0x014C);  // x86_64 or i386
   image.U16(fh + 2, 2);       // sections
-  image.U16(fh + 16, pe::kOptionalHeaderSize);
-  image.U16(fh + 18, 0x0102);  // executable image, 32-bit machine
+  image.U16(fh + 16, plus ? pe::kOptionalHeaderSizePlus : pe::kOptionalHeaderSize);
+  image.U16(fh + 18, plus ? 0x0022 : 0x0102);  // executable image, large-address aware / 32-bit
   const std::size_t oh = nt + pe::kOptionalHeaderOffset;
-  image.U16(oh + 0, pe::kPe32Magic);
+  image.U16(oh + 0, plus ? pe::kPe32PlusMagic : pe::kPe32Magic);
   image.U32(oh + 4, kFileAlignment);   // size of code
   image.U32(oh + 8, rsrc_raw_size);    // size of initialised data
   image.U32(oh + 16, kTextRva);        // entry point
   image.U32(oh + 20, kTextRva);        // base of code
-  image.U32(oh + 24, kRsrcRva);        // base of data
-  image.U32(oh + 28, 0x00400000);      // image base
+  if (plus) {
+    image.U32(oh + 24, 0x40000000);    // image base (64-bit; its high half stays 0)
+  } else {
+    image.U32(oh + 24, kRsrcRva);      // base of data
+    image.U32(oh + 28, 0x00400000);    // image base
+  }
   image.U32(oh + 32, kSectionAlignment);
   image.U32(oh + 36, kFileAlignment);
   image.U16(oh + 40, 4);               // OS version
@@ -87,15 +92,21 @@ PeFixture MakePeFixture(const PeFixtureOptions& options) {
   image.U32(oh + 56, kRsrcRva + AlignUp(rsrc_size, kSectionAlignment));  // size of image
   image.U32(oh + 60, kFileAlignment);  // size of headers
   image.U16(oh + 68, 2);               // Windows GUI
+  // Stack and heap sizes: four u32 in PE32, four u64 in PE32+.
+  const std::size_t sizes = plus ? 8 : 4;
   image.U32(oh + 72, 0x100000);
-  image.U32(oh + 76, 0x1000);
-  image.U32(oh + 80, 0x100000);
-  image.U32(oh + 84, 0x1000);
-  image.U32(oh + pe::kNumberOfRvaAndSizesOffset, 16);
-  image.U32(oh + pe::kDataDirectoryOffset + 8 * pe::kResourceDirectory, kRsrcRva);
-  image.U32(oh + pe::kDataDirectoryOffset + 8 * pe::kResourceDirectory + 4, rsrc_size);
+  image.U32(oh + 72 + sizes, 0x1000);
+  image.U32(oh + 72 + 2 * sizes, 0x100000);
+  image.U32(oh + 72 + 3 * sizes, 0x1000);
+  const std::size_t count_at =
+      oh + (plus ? pe::kNumberOfRvaAndSizesOffsetPlus : pe::kNumberOfRvaAndSizesOffset);
+  const std::size_t directories =
+      oh + (plus ? pe::kDataDirectoryOffsetPlus : pe::kDataDirectoryOffset);
+  image.U32(count_at, 16);
+  image.U32(directories + 8 * pe::kResourceDirectory, kRsrcRva);
+  image.U32(directories + 8 * pe::kResourceDirectory + 4, rsrc_size);
 
-  const std::size_t st = nt + pe::kNtHeadersSize;
+  const std::size_t st = nt + (plus ? pe::kNtHeadersSizePlus : pe::kNtHeadersSize);
   image.Text(st, ".text");
   image.U32(st + 8, 3);
   image.U32(st + 12, kTextRva);
@@ -140,6 +151,8 @@ PeFixture MakePeFixture(const PeFixtureOptions& options) {
   PeFixture f;
   f.nt_headers = nt;
   f.section_table = st;
+  f.data_directories = directories;
+  f.directory_count = count_at;
   f.rsrc_raw = rsrc_raw;
   f.rsrc_rva = kRsrcRva;
   f.root_directory = r + root;
@@ -163,10 +176,8 @@ PeFixture MakePeFixture(const PeFixtureOptions& options) {
       bytes[cert + 5] = 0x02;                             // revision 2.0
       bytes[cert + 6] = 0x02;                             // PKCS#7 signed data
     }
-    image.U32(oh + pe::kDataDirectoryOffset + 8 * pe::kCertificateDirectory,
-              static_cast<std::uint32_t>(cert));
-    image.U32(oh + pe::kDataDirectoryOffset + 8 * pe::kCertificateDirectory + 4,
-              options.certificate_size);
+    image.U32(directories + 8 * pe::kCertificateDirectory, static_cast<std::uint32_t>(cert));
+    image.U32(directories + 8 * pe::kCertificateDirectory + 4, options.certificate_size);
   }
   f.bytes = std::move(bytes);
   return f;

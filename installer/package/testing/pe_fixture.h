@@ -10,14 +10,17 @@ struct PeFixtureOptions {
   std::u16string resource_name = u"FILE";   // name of the second RCDATA entry
   std::vector<std::uint8_t> overlay;        // bytes after the last section (a package)
   std::uint32_t certificate_size = 0;       // non-zero: a certificate table ends the file
+  bool pe32_plus = false;                   // the x86_64 form of the headers
 };
 
-// A small but complete PE32 GUI executable: headers, a .text and a .rsrc section, resource
+// A small but complete PE32 (or PE32+) GUI executable: headers, a .text and a .rsrc section, resource
 // types 3 (empty) and 10 (RCDATA "DATA" and "FILE"). The offsets let tests damage each part.
 struct PeFixture {
   std::vector<std::uint8_t> bytes;
   std::uint64_t nt_headers = 0;
   std::uint64_t section_table = 0;
+  std::uint64_t data_directories = 0;  // file offset of the optional header's data directories
+  std::uint64_t directory_count = 0;   // file offset of NumberOfRvaAndSizes
   std::uint64_t rsrc_raw = 0;          // file offset of the .rsrc section
   std::uint32_t rsrc_rva = 0;
   std::uint64_t root_directory = 0;    // file offsets of resource structures
