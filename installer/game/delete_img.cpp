@@ -1,5 +1,6 @@
 #include "installer/game/delete_img.h"
 
+#include "installer/game/archive_links.h"
 #include "installer/game/changed_entries.h"
 #include "installer/game/install_sa_phrases.h"
 #include "installer/game/uninstaller_sink.h"
@@ -56,6 +57,20 @@ void TWMActionGTADelete::InstallMod() {
       Fail(Status::InvalidArgument("the archive path \"" + archive_path +
                          "\" does not stay inside the game folder"));
       break;
+    }
+    if (m.AutoInstall) {
+      const std::string reason =
+          CheckArchiveLinks(*m.env().files, m.rGamePath(), archive_path,
+                            Kind() == ImgFileRecord::ArchiveKind::kViceCity);
+      if (!reason.empty() && m.Installator) {
+        Fail(Status::InvalidArgument(reason, err::kAccessDenied));
+        break;
+      }
+      if (!reason.empty()) {
+        // The uninstaller never writes through such a link either; the rest of it still runs.
+        m.Action(this, reason, "");
+        continue;
+      }
     }
     const std::string full_path = m.rGamePath() + archive_path;
     // An archive the uninstaller put back byte for byte has its entries back already.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "installer/game/archive_links.h"
 #include "installer/game/archive_undo.h"
 #include "installer/game/changed_entries.h"
 #include "installer/game/img/img_writer.h"
@@ -76,7 +77,15 @@ int TWMActionGTAInstallSA::FindFileToIMG(const std::string& name) {
 }
 
 bool TWMActionGTAInstallSA::WriteMetka(const std::string& path) {
-  return img::WriteMetka(*rActionManager()->env().files, path);
+  TWMActionManager& m = *rActionManager();
+  FileSystem& fs = *m.env().files;
+  // The marker stays after an uninstall, so it never goes through a link leading elsewhere.
+  const std::string game = path::WithTrailingSeparator(m.rGamePath());
+  if (UpperCase(path).rfind(UpperCase(game), 0) == 0 &&
+      !CheckArchiveLinks(fs, game, path.substr(game.size()), false).empty()) {
+    return false;
+  }
+  return img::WriteMetka(fs, path);
 }
 
 void TWMActionGTAInstallSA::ShowErrorMessageInstall() {
@@ -103,6 +112,28 @@ void TWMActionGTAInstallSA::Fail(const Status& status) {
     m.Action(this, status.message(), "");
   }
   ShowErrorMessageInstall();
+}
+
+bool TWMActionGTAInstallSA::LinksAllow(const ImgFileRecord& record,
+                                       const std::string& archive_path, bool* go_on) {
+  TWMActionManager& m = *rActionManager();
+  using ArchiveFile = ImgFileRecord::ArchiveFile;
+  const auto restore = record.Restore();
+  const bool directory_too = record.RestorePoint() == ArchiveFile::kDirectory ||
+                             record.OriginalBytes() == ArchiveFile::kDirectory ||
+                             (restore && restore->kind == ImgFileRecord::ArchiveKind::kViceCity);
+  const std::string reason =
+      CheckArchiveLinks(*m.env().files, m.rGamePath(), archive_path, directory_too);
+  if (reason.empty()) return true;
+  if (m.Installator) {
+    Fail(Status::InvalidArgument(reason, err::kAccessDenied));
+    *go_on = false;
+    return false;
+  }
+  // The uninstaller never writes through such a link either; the rest of it still runs.
+  m.Action(this, reason, "");
+  *go_on = m.SkipPackage(record.DataSize());
+  return false;
 }
 
 void TWMActionGTAInstallSA::ShowLinkDialog(const std::string& message, const std::string& trailer,
@@ -158,6 +189,11 @@ void TWMActionGTAInstallSA::InstallMod() {
     record.SetName(target.file_name);
 
     const std::string full_path = m.rGamePath() + target.archive_path;
+    bool go_on = true;
+    if (m.AutoInstall && !LinksAllow(record, target.archive_path, &go_on)) {
+      if (go_on) continue;
+      break;
+    }
     if (!m.Installator) {
       const UndoStep step = Undo(record, full_path);
       if (step == UndoStep::kFailed) break;

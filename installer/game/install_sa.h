@@ -50,6 +50,10 @@ class TWMActionGTAInstallSA : public TWMAction {
   // Opens the archive at `full_path` unless it is open, on failure logging it and showing the box,
   // and, in a run that writes an uninstaller, keeps the archive's original bytes.
   bool UseArchive(const std::string& full_path, const std::string& archive_path);
+  // Whether links on the way let `record` change the archive at `archive_path`. When not, an
+  // install fails; an uninstall says so and passes the record's data over. `*go_on` tells
+  // whether the run goes on with the next record.
+  bool LinksAllow(const ImgFileRecord& record, const std::string& archive_path, bool* go_on);
   // The uninstaller's side of the byte-exact archive undo: carries out restore points and
   // original bytes, and passes over the entry records of an archive already put back exactly.
   enum class UndoStep { kNotUndo, kDone, kFailed };

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "installer/game/testing/game_fixture.h"
 #include "installer/package/testing/pe_fixture.h"
 
 #ifdef _WIN32
@@ -290,6 +291,78 @@ TEST_F(CliInstallTest, LinksLeadingOutOfTheGameFolderAreRefused) {
     EXPECT_TRUE(fs::is_symlink(game_ / "dangling.asi"));
     EXPECT_FALSE(fs::exists(game_ / "Halvorn"));
   }
+}
+
+// The archive actions check links on the way to their archive as the others do: an import or a
+// deletion through a link leading outside is refused and changes nothing, one through a link
+// that stays inside the game folder works and is undone; an uninstaller meeting such a link
+// leaves what lies behind it alone.
+TEST_F(CliInstallTest, ArchiveChangesThroughLinksLeadingOutOfTheGameFolderAreRefused) {
+  using quillon::gametest::Pattern;
+  using quillon::gametest::SaArchiveBytes;
+  const std::string archive = SaArchiveBytes({{"old.dff", 1, Pattern(3000, 'o')}});
+  Write(game_ / "gta_sa.exe", "MZ game");
+  const fs::path outside = root_ / "Outside";
+  Write(outside / "gta3.img", archive);
+  Write(game_ / "real" / "gta3.img", archive);
+  fs::create_symlink(outside, game_ / "models");
+  fs::create_symlink(outside / "gta3.img", game_ / "link.img");
+  fs::create_symlink(game_ / "real", game_ / "inside");
+  Write(root_ / "src" / "new.dff", Pattern(5000, 'n'));
+  auto make = [&](const std::string& action) {
+    Write(root_ / "manifest.json",
+          R"({"mod": {"name": "Links", "game": 2}, "actions": [)" + action + "]}");
+    const std::string installer = (root_ / "Links.exe").string();
+    std::string out;
+    EXPECT_EQ(Shell(Quote(pack_) + " --manifest " + Quote((root_ / "manifest.json").string()) +
+                        " --stub " + Quote(stub_) + " --out " + Quote(installer), &out), 0) << out;
+    return installer;
+  };
+  auto import_into = [](const std::string& path) {
+    return R"({"import": [{"source": "src/new.dff", "archive": ")" + path +
+           R"("}, {"source": "src/new.dff", "archive": ")" + path + R"(", "name": "old.dff"}]})";
+  };
+  auto delete_from = [](const std::string& path) {
+    return R"({"delete_from_archive": [{"archive": ")" + path + R"(", "name": "old.dff"}]})";
+  };
+  for (const std::string& action : {import_into("models/gta3.img"), import_into("link.img"),
+                                    delete_from("models/gta3.img"), delete_from("link.img")}) {
+    SCOPED_TRACE(action);
+    const std::string installer = make(action);
+    std::string out;
+    EXPECT_EQ(Shell(Quote(bin_) + " install " + Quote(installer) + " --game " +
+                        Quote(game_.string()), &out), 1) << out;
+    EXPECT_NE(out.find("symbolic link"), std::string::npos) << out;
+    EXPECT_TRUE(Read(outside / "gta3.img") == archive);
+    EXPECT_TRUE(fs::is_symlink(game_ / "link.img"));
+    EXPECT_FALSE(fs::exists(game_ / "Halvorn"));
+  }
+
+  const fs::path uninstaller = game_ / "Halvorn" / "Uninstall Links.exe";
+  for (const std::string& action : {import_into("inside/gta3.img"),
+                                    delete_from("inside/gta3.img")}) {
+    SCOPED_TRACE(action);
+    const std::string installer = make(action);
+    std::string out;
+    ASSERT_EQ(Shell(Quote(bin_) + " install " + Quote(installer) + " --game " +
+                        Quote(game_.string()), &out), 0) << out;
+    EXPECT_TRUE(Read(game_ / "real" / "gta3.img") != archive);
+    ASSERT_EQ(Shell(Quote(bin_) + " uninstall " + Quote(uninstaller.string()), &out), 0) << out;
+    EXPECT_TRUE(Read(game_ / "real" / "gta3.img") == archive);
+  }
+
+  // Installed through a real folder that is a link to elsewhere by the time of the uninstall.
+  const std::string installer = make(import_into("data/gta3.img"));
+  Write(game_ / "data" / "gta3.img", archive);
+  std::string out;
+  ASSERT_EQ(Shell(Quote(bin_) + " install " + Quote(installer) + " --game " +
+                      Quote(game_.string()), &out), 0) << out;
+  const std::string installed = Read(game_ / "data" / "gta3.img");
+  fs::rename(game_ / "data", outside / "data");
+  fs::create_symlink(outside / "data", game_ / "data");
+  Shell(Quote(bin_) + " uninstall " + Quote(uninstaller.string()), &out);
+  EXPECT_NE(out.find("symbolic link"), std::string::npos) << out;
+  EXPECT_TRUE(Read(outside / "data" / "gta3.img") == installed);
 }
 #endif
 
