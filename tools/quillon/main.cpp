@@ -9,6 +9,9 @@
 #include "installer/util/text.h"
 #include "tools/quillon/inspect_command.h"
 #include "tools/quillon/install_command.h"
+#ifdef QUILLON_PREVIEW
+#include "tools/quillon/preview_command.h"
+#endif
 
 #ifdef _WIN32
 #include <io.h>
@@ -28,6 +31,11 @@ void Usage(std::ostream& out) {
          "      readme); the uninstaller goes to <folder>\\Halvorn\\\n"
          "  quillon uninstall <uninstaller.exe> [--game <folder>] [--lang EN|RU|DE]\n"
          "      undo an install; the game folder defaults to the one the uninstaller records\n"
+#ifdef QUILLON_PREVIEW
+         "  quillon preview <installer.exe> [--lang EN|RU|DE] [--page welcome|progress|finish|failed]\n"
+         "                  --out <page.png>\n"
+         "      draw the installer's window for its package to a PNG\n"
+#endif
          "exit codes: 0 done, 1 the run failed (rolled back), 2 usage, 3 bad package,\n"
          "            4 not a game folder\n";
 }
@@ -66,6 +74,13 @@ int Run(const std::vector<std::string>& args) {
     if (quillon::cli::ParseUninstallArgs(rest, &options, &error)) {
       return quillon::cli::RunUninstall(env, options, console);
     }
+#ifdef QUILLON_PREVIEW
+  } else if (args[0] == "preview") {
+    quillon::cli::PreviewOptions options;
+    if (quillon::cli::ParsePreviewArgs(rest, &options, &error)) {
+      return quillon::cli::RunPreview(env, options, std::cout, std::cerr);
+    }
+#endif
   } else {
     error = "unknown command \"" + args[0] + "\"";
   }

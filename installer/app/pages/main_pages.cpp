@@ -103,7 +103,10 @@ void MainPages::Build(const skin::DefaultSkin& skin) {
   imgLang->OnClick = [this](Control&) { Call(events.OnLanguage); };
   imgLang->show_hint = true;
 
-  // Description and its scroll bar.
+  // Description and its scroll bar; on the run's pages the log, on a panel.
+  auto* log_back = AddImage(s, "imgLogBack", {kDescription.left - 8, kLogTop - 8, kMainRight + 6, kLogTop + kLogHeight + 8});
+  log_back->SetPicture(PanelPicture(log_back->Width(), log_back->Height()));
+  log_back->SetVisible(false);
   lblDescription = AddLabel<WTSPLabel>(
       s, "lblDescription",
       {kDescription.left, kDescription.top, kDescription.right - kSliderWidth - 8, kDescription.bottom}, 12,
@@ -247,11 +250,16 @@ void MainPages::Build(const skin::DefaultSkin& skin) {
   lblForum->SetVisible(false);
   lblFeedback->SetVisible(false);
 
-  // The strip of screenshots and its scroll buttons.
+  // The strip of screenshots and its scroll buttons, on a panel of their own.
+  auto* strip_back = AddImage(s, "imgStripBack", {kStripLeft - 6, 74, kClientSize.width - 10, kButtonsTop - 8});
+  strip_back->SetPicture(PanelPicture(strip_back->Width(), strip_back->Height()));
   SPImageScroll = s.Add<TSPImageScroll>();
   SPImageScroll->name = "SPImageScroll";
-  SPImageScroll->SetBounds(kStripLeft, 80, kClientSize.width - kStripLeft - 16, 452);
-  SPImageScroll->SetMaxImageHeight(140);
+  // Square cells as wide as the strip: two pictures show at a time.
+  constexpr int kCell = 220;
+  const int strip_middle = (strip_back->Left() + strip_back->BoundsRect().right) / 2;
+  SPImageScroll->SetBounds(strip_middle - kCell / 2, 80, kCell, 2 * kCell + 8);
+  SPImageScroll->SetMaxImageHeight(kCell);
   SPImageScroll->SetSpaceImages(8);
   SPImageScroll->SetMargin(10);
   SPImageScroll->SetShadowPieces(skin.ShadowPieces());
@@ -260,7 +268,6 @@ void MainPages::Build(const skin::DefaultSkin& skin) {
   SPImageScroll->OnImageClick = [this](const Picture&, int index) {
     if (events.OnScreenshot) events.OnScreenshot(index);
   };
-  int strip_middle = kStripLeft + SPImageScroll->Width() / 2;
   btnUp = s.Add<WTSPImageButton>();
   btnUp->name = "btnUp";
   btnUp->SetSkinEnable(true);
@@ -337,6 +344,7 @@ void MainPages::UnlockStrip() { SPImageScroll->UnlockUpdate(); }
 void MainPages::FitStrip() {
   bool any = SPImageScroll->rImagesCount() > 0;
   SPImageScroll->SetVisible(any);
+  if (Control* back = surface().Find("imgStripBack")) back->SetVisible(any);
   if (!any) {
     btnUp->SetVisible(false);
     btnDown->SetVisible(false);
@@ -354,6 +362,7 @@ void MainPages::UpdateStripButtons() {
 
 void MainPages::ClearScreenshots() {
   SPImageScroll->Clear();
+  if (Control* back = surface().Find("imgStripBack")) back->SetVisible(false);
   btnUp->SetVisible(false);
   btnDown->SetVisible(false);
 }

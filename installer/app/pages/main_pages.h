@@ -181,6 +181,8 @@ class MainPages {
   void LayoutUploader();
   void LayoutModelBlock();
   void FitDescriptionSlider();
+  // The panel behind the author lines ends below the last line shown.
+  void FitAuthorBack(bool shown);
   void SetWidth(int width);
   void UpdateStripButtons();
   void WheelOverDescription(int delta);

@@ -2,6 +2,7 @@
 
 #include "installer/app/pages/main_pages.h"
 #include "installer/app/pages/page_layout.h"
+#include "installer/app/pages/page_pictures.h"
 #include "installer/skin/skin_painter.h"
 
 // What each page shows: the window's texts, the visible controls per page and role, the run's
@@ -95,10 +96,10 @@ void MainPages::Refresh() {
   lblUploaderText->SetVisible(lblUploaderCaption->Visible());
   const bool any_author = lblAutorName->Visible() || lblEmailText->Visible() ||
                           lblWebText->Visible() || lblUploaderText->Visible();
-  if (Control* back = surface().Find("imgAutorBack")) back->SetVisible(any_author);
   imgAutorFrame->SetVisible(any_author);
   LayoutAuthorPanel();
   LayoutUploader();
+  FitAuthorBack(any_author);
 
   const bool model = welcome && model_block_;
   for (Control* c : std::initializer_list<Control*>{imgReplaseModel, imgRPM, lblNameReplaseModel, lblReplaseModelText})
@@ -121,6 +122,7 @@ void MainPages::Refresh() {
     lblDescription->SetVisible(welcome && !panels_.description.empty() && !state_.Failed);
   }
   FitDescriptionSlider();
+  if (Control* back = surface().Find("imgLogBack")) back->SetVisible(run_or_finish);
 
   // Run and finish.
   pbInstall->SetVisible(run_or_finish);
@@ -128,11 +130,30 @@ void MainPages::Refresh() {
   lblInfo->SetVisible(page == Page::kFinish);
   lblForum->SetVisible(page == Page::kFinish && texts_.show_links);
   lblFeedback->SetVisible(lblForum->Visible());
+  // The links follow the info text's last line.
+  const int info_bottom = lblInfo->Top() + lblInfo->LineCount() * surface().Text().Metrics(lblInfo->GetFont()).line_height;
+  lblForum->SetTop(info_bottom + 8);
+  lblFeedback->SetTop(info_bottom + 8);
 
   // Buttons.
   btnInstall->SetVisible(page != Page::kRun);
   btnInstall->SetEnabled(!state_.Busy);
   btnExit->SetEnabled(!state_.Busy);
+}
+
+void MainPages::FitAuthorBack(bool shown) {
+  Control* back = surface().Find("imgAutorBack");
+  if (back == nullptr) return;
+  back->SetVisible(shown);
+  if (!shown) return;
+  int bottom = imgAutorFrame->Top();
+  for (Control* c : std::initializer_list<Control*>{lblAutorName, lblEmailText, lblWebText, lblUploaderText})
+    if (c->Visible()) bottom = std::max(bottom, c->BoundsRect().bottom);
+  const Rect r{imgAutorFrame->Left() - 6, imgAutorFrame->Top() - 6, imgAutorFrame->BoundsRect().right + 6, bottom + 8};
+  if (r != back->BoundsRect()) {
+    back->SetBounds(r.left, r.top, r.Width(), r.Height());
+    static_cast<ImageControl*>(back)->SetPicture(PanelPicture(r.Width(), r.Height()));
+  }
 }
 
 void MainPages::SetPathControlsVisible(bool visible) {

@@ -23,9 +23,9 @@ inline constexpr int kPathWidth = 620;
 inline constexpr int kButtonsTop = 546;
 inline constexpr int kStripLeft = MainPages::kNarrowWidth + 16;
 inline constexpr int kLogTop = 84;
-inline constexpr int kProgressTop = 296;
-inline constexpr int kStatusTop = 324;
-inline constexpr int kInfoTop = 356;
+inline constexpr int kProgressTop = 302;
+inline constexpr int kStatusTop = 330;
+inline constexpr int kInfoTop = 362;
 inline constexpr int kLinksTop = 420;
 
 }  // namespace quillon::page_layout

@@ -1,0 +1,18 @@
+#include "installer/app/pages/page_render.h"
+
+namespace quillon {
+
+ui::Bitmap RenderPages(MainPages& pages) {
+  ui::Bitmap out = pages.surface().RenderAll();
+  ui::Edit& edit = pages.PathEdit();
+  if (!edit.Visible()) return out;
+  const ui::Rect r = edit.Bounds();
+  ui::Canvas c(out);
+  c.IntersectClip(r);
+  const ui::Font& font = pages.lblPath->GetFont();
+  ui::DrawTextAligned(c, pages.surface().Text(), font, font.color, edit.Text(), r, ui::HAlign::kLeft,
+                      ui::VAlign::kCenter);
+  return out;
+}
+
+}  // namespace quillon

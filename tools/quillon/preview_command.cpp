@@ -1,0 +1,154 @@
+#include "tools/quillon/preview_command.h"
+
+#include <fstream>
+#include <memory>
+
+#include "installer/app/lang/window_languages.h"
+#include "installer/app/package_components.h"
+#include "installer/app/pages/main_pages.h"
+#include "installer/app/pages/package_panels.h"
+#include "installer/app/pages/page_render.h"
+#include "installer/app/window/run_texts.h"
+#include "installer/ui/fake/fake_window_system.h"
+#include "installer/ui/native/truetype_text.h"
+#include "installer/util/path.h"
+#include "installer/util/text.h"
+#include "tools/quillon/preview_run.h"
+
+namespace quillon::cli {
+
+bool ParsePreviewArgs(const std::vector<std::string>& args, PreviewOptions* options,
+                      std::string* error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string* to) {
+      if (i + 1 >= args.size()) {
+        *error = a + " needs a value";
+        return false;
+      }
+      *to = args[++i];
+      return true;
+    };
+    if (a == "--lang") {
+      if (!value(&options->language)) return false;
+      options->language = UpperCase(options->language);
+      if (options->language != "EN" && options->language != "RU" && options->language != "DE") {
+        *error = "--lang is one of EN, RU, DE";
+        return false;
+      }
+    } else if (a == "--page") {
+      if (!value(&options->page)) return false;
+      if (options->page != "welcome" && options->page != "progress" && options->page != "finish" &&
+          options->page != "failed") {
+        *error = "--page is one of welcome, progress, finish, failed";
+        return false;
+      }
+    } else if (a == "--out") {
+      if (!value(&options->out)) return false;
+    } else if (!a.empty() && a[0] == '-') {
+      *error = "unknown option " + a;
+      return false;
+    } else if (options->installer.empty()) {
+      options->installer = a;
+    } else {
+      *error = "one installer at a time";
+      return false;
+    }
+  }
+  if (options->installer.empty()) *error = "which installer?";
+  else if (options->out.empty()) *error = "--out <page.png> is needed";
+  return error->empty();
+}
+
+int RunPreview(const Env& env, const PreviewOptions& options, std::ostream& out, std::ostream& err) {
+  std::unique_ptr<ui::TrueTypeText> text;
+  Status s = ui::TrueTypeText::Open(ui::TrueTypeText::DefaultFolder(), &text);
+  skin::DefaultSkin skin;
+  if (s) s = skin::DefaultSkin::Load(&skin);
+  if (!s) {
+    err << "quillon: " << s.message() << "\n";
+    return 1;
+  }
+  if (!env.files->FileExists(options.installer)) {
+    err << "quillon: " << options.installer << ": no such file\n";
+    return 3;
+  }
+
+  // An in-memory window system: the pages are drawn without a display.
+  ui::fake::FakeWindowSystem windows(text.get());
+  PackageComponents components(env);
+  TWMActionManager& m = components.manager();
+  m.SetSilent(true);
+  m.wCurrentLanguage(options.language);
+  m.wFileName(options.installer);
+  std::unique_ptr<ui::Form> form = windows.CreateForm({});
+  MainPages pages(windows, *form, skin);
+  FeedScreenshotsTo(components, pages);
+  pages.LockStrip();
+  const bool loaded = m.LoadData();
+  pages.UnlockStrip();
+  if (!loaded) {
+    err << "quillon: " << options.installer << ": " << m.PackageError() << "\n";
+    return 3;
+  }
+  pages.FitStrip();
+  form->SetCaption(m.DescriptionStore().ReadString("MOD_DESCRIPTION", "MOD_NAME", ""));
+
+  WindowLanguages languages;
+  languages.miLangManager.ChangeLanguage(options.language);
+  WindowRunState state;
+  state.role = m.Installator ? WindowRole::kInstaller : WindowRole::kUninstaller;
+  WindowFacts facts;
+  facts.moderated = m.Published;
+  const std::string folder = m.DescriptionStore().ReadString(
+      "MOD_DESCRIPTION", state.role == WindowRole::kInstaller ? "DEFAULT_PATH" : "UNINSTALL_PATH", "");
+  pages.SetPath(folder.empty() ? folder : path::WithTrailingSeparator(folder));
+  pages.ShowPanels(PanelsFromPackage(components, options.language));
+  pages.ShowModelBlock(ModelBlockFromPackage(components.lblReplaseModel));
+
+  if (options.page != "welcome") {
+    // The run's pages show the log of a real run of the package (into a scratch folder).
+    PreviewRun run = RunForPreview(env, options.installer, options.language, pages.Path());
+    pages.HideModelBlock();
+    state.Stage = 2;
+    state.Busy = true;
+    std::vector<std::string> log = run.log;
+    int progress = 100;
+    if (options.page == "progress") {
+      log.resize(run.half_log_lines);
+      progress = 50;
+    } else {
+      state.Stage = 3;
+      state.Busy = false;
+      state.Done = true;
+      state.Failed = options.page == "failed";
+      if (state.Failed) {
+        log.resize(run.half_log_lines);
+        pages.ClearScreenshots();
+      } else {
+        log.push_back(languages.miLangManager.rLng(state.role == WindowRole::kInstaller ? 42 : 43));
+        pages.SetInfoLowered(true);
+      }
+      pages.EnableLogMenu(languages.miLangManager.rLng(44));
+    }
+    pages.ShowStage(state);
+    pages.SetLog(LogViewText(log));
+    pages.SetProgress(progress);
+  }
+  pages.ApplyTexts(ComposeWindowTexts(state, facts, languages.miLangManager));
+  pages.ShowStage(state);
+  windows.timers().Advance(10000);  // animations end
+
+  std::vector<std::uint8_t> png = ui::EncodePng(RenderPages(pages));
+  std::ofstream file(options.out, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+  if (png.empty() || !file) {
+    err << "quillon: cannot write " << options.out << "\n";
+    return 1;
+  }
+  out << options.out << ": " << options.page << " page, " << options.language << ", "
+      << pages.surface().ClientSize().width << " x " << pages.surface().ClientSize().height << "\n";
+  return 0;
+}
+
+}  // namespace quillon::cli
