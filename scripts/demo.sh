@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job on the built-in example: builds everything, makes a mod installer from
 # examples/sample-mod with quillon-pack, inspects it, installs it into a sample game folder and
-# uninstalls it again, checking that the folder is back to its first bytes.
+# uninstalls it again, checking that the folder is back to its first bytes. On the way it draws
+# the installer's and the uninstaller's pages to PNG files (build/demo/pages).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
@@ -22,6 +23,17 @@ echo "== what it carries"
 "$quillon" inspect "$out/SampleMod.exe"
 
 echo
+echo "== its window, drawn natively"
+mkdir -p "$out/pages"
+for lang in EN RU DE; do
+  "$quillon" preview "$out/SampleMod.exe" --lang "$lang" --out "$out/pages/welcome-$lang.png"
+done
+for page in progress finish failed; do
+  "$quillon" preview "$out/SampleMod.exe" --page "$page" --out "$out/pages/$page-EN.png"
+done
+echo "(the installer's pages as the player will see them: $out/pages/)"
+
+echo
 echo "== a sample game folder"
 game="$out/GTA San Andreas"
 mkdir -p "$game/sample"
@@ -38,6 +50,7 @@ echo "== install"
 
 echo
 echo "== uninstall"
+"$quillon" preview "$game/Halvorn/Uninstall SampleMod.exe" --out "$out/pages/uninstaller-welcome-EN.png"
 "$quillon" uninstall "$game/Halvorn/Uninstall SampleMod.exe"
 (cd "$game" && find . -type f | sort)
 

@@ -1,6 +1,6 @@
 #include "tools/quillon/preview_command.h"
 
-#include <fstream>
+#include <filesystem>
 #include <memory>
 
 #include "installer/app/lang/window_languages.h"
@@ -103,12 +103,22 @@ int RunPreview(const Env& env, const PreviewOptions& options, std::ostream& out,
   const std::string folder = m.DescriptionStore().ReadString(
       "MOD_DESCRIPTION", state.role == WindowRole::kInstaller ? "DEFAULT_PATH" : "UNINSTALL_PATH", "");
   pages.SetPath(folder.empty() ? folder : path::WithTrailingSeparator(folder));
+  if (state.role == WindowRole::kUninstaller && !folder.empty()) {
+    // The uninstaller that finds the game in its folder asks only for the button.
+    const std::string base = path::WithTrailingSeparator(folder);
+    facts.path_holds_game =
+        env.files->FileExists(base + "gta_sa.exe") || env.files->FileExists(base + "gta-sa.exe");
+    pages.SetPathControlsVisible(!facts.path_holds_game);
+  }
   pages.ShowPanels(PanelsFromPackage(components, options.language));
   pages.ShowModelBlock(ModelBlockFromPackage(components.lblReplaseModel));
 
   if (options.page != "welcome") {
     // The run's pages show the log of a real run of the package (into a scratch folder).
-    PreviewRun run = RunForPreview(env, options.installer, options.language, pages.Path());
+    const std::string scratch_parent = options.scratch_parent.empty()
+                                         ? std::filesystem::temp_directory_path().string()
+                                         : options.scratch_parent;
+    PreviewRun run = RunForPreview(env, options.installer, options.language, scratch_parent, pages.Path());
     pages.HideModelBlock();
     state.Stage = 2;
     state.Busy = true;
@@ -140,9 +150,10 @@ int RunPreview(const Env& env, const PreviewOptions& options, std::ostream& out,
   windows.timers().Advance(10000);  // animations end
 
   std::vector<std::uint8_t> png = ui::EncodePng(RenderPages(pages));
-  std::ofstream file(options.out, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-  if (png.empty() || !file) {
+  std::unique_ptr<File> file;
+  ErrorCode e = env.files->Open(options.out, OpenMode::kCreate, &file);
+  if (e == err::kSuccess) e = file->Write(png.data(), png.size());
+  if (png.empty() || e != err::kSuccess) {
     err << "quillon: cannot write " << options.out << "\n";
     return 1;
   }

@@ -1,9 +1,5 @@
 #include "tools/quillon/preview_run.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
-
 #include "installer/app/package_components.h"
 #include "installer/platform/memory_registry.h"
 #include "installer/util/path.h"
@@ -12,14 +8,19 @@
 namespace quillon::cli {
 
 PreviewRun RunForPreview(const Env& env, const std::string& installer, const std::string& language,
-                         const std::string& shown_folder) {
+                         const std::string& scratch_parent, const std::string& shown_folder) {
   PreviewRun run;
-  std::string pattern = (std::filesystem::temp_directory_path() / "quillon-preview-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    run.failed = true;
-    return run;
+  FileSystem& fs = *env.files;
+  std::string scratch;
+  for (std::uint64_t n = env.system->TickMilliseconds(), tries = 0; scratch.empty(); ++n, ++tries) {
+    const std::string candidate = path::Join(scratch_parent, "quillon-preview-" + std::to_string(n));
+    if (!fs.DirectoryExists(candidate) && fs.CreateDirectory(candidate) == err::kSuccess)
+      scratch = path::WithTrailingSeparator(candidate);
+    else if (tries == 100) {
+      run.failed = true;
+      return run;
+    }
   }
-  const std::string scratch = path::WithTrailingSeparator(pattern);
   MemoryRegistry registry;
   Env own = env;
   own.registry = &registry;
@@ -45,8 +46,7 @@ PreviewRun RunForPreview(const Env& env, const std::string& installer, const std
       run.failed = true;
     }
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(pattern, ignored);
+  fs.DeleteTree(scratch);
   if (run.half_log_lines == 0) run.half_log_lines = run.log.size() / 2;
   return run;
 }
