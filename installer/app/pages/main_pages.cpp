@@ -304,6 +304,8 @@ void MainPages::Build(const skin::DefaultSkin& skin) {
     Call(events.OnExit);
   };
 
+  BuildOffers(skin);
+
   // The wheel over the description or the info text moves the description's scroll bar.
   for (TSPLabel* l : {static_cast<TSPLabel*>(lblDescription), static_cast<TSPLabel*>(lblInfo)}) {
     l->OnMouseEnter = [this](Control&) { over_description_ = true; };

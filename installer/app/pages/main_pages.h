@@ -111,6 +111,27 @@ class MainPages {
   // After the run the log view offers "copy to clipboard" on a right click (caption given).
   void EnableLogMenu(const std::string& caption);
 
+  // --- offers page ----------------------------------------------------------------------------
+  // One offer of the partner kit: its check box and label. Fixed rows (offers never made) stay
+  // hidden; `shown` is false for a row there was no room for.
+  struct TchkItem {
+    controls::WTSPCheckBox* box = nullptr;
+    controls::WTSPLabelColor* label = nullptr;
+    bool fixed = false;
+    bool shown = false;
+  };
+  // Adds a row below the last one. False when it would reach into the buttons: the row stays
+  // hidden and the rest of that offer is to be left out.
+  bool AddOfferRow(const std::string& title, bool fixed);
+  const std::vector<TchkItem>& OfferRows() const { return offer_rows_; }
+  // Whether any row is shown (the window then has an offers page).
+  bool AnyOfferShown() const;
+  // Each row's choice, in row order.
+  std::vector<bool> OfferChoices() const;
+  // Full installation (every offer) or the user's own choice.
+  bool FullInstall() const { return chkCustomInstall->Checked(); }
+  void SetFullInstall(bool full);
+
   // --- setup controls -------------------------------------------------------------------------
   ui::Edit& PathEdit() { return *path_edit_; }
   std::string Path() const { return path_edit_->Text(); }
@@ -170,11 +191,28 @@ class MainPages {
   controls::WTSPStechButton* imgLang = nullptr;
   controls::WTSPLabel* lblVersion = nullptr;
   controls::WTSPLabelColor* Label1 = nullptr;
+  // The offers page: full installation (checked at first) and the user's choice, a radio pair.
+  controls::WTSPCheckBox* chkCustomInstall = nullptr;
+  controls::WTSPLabelColor* lblCustomInstall = nullptr;
+  controls::WTSPCheckBox* chkUserInstall = nullptr;
+  controls::WTSPLabelColor* lblUserInstall = nullptr;
+  // Legacy offers that stay hidden: toolbar (with its "more info" link), favourites, shortcut.
+  controls::WTSPCheckBox* chkToolBar = nullptr;
+  controls::WTSPLabelColor* lblToolBar = nullptr;
+  controls::WTSPLabelColor* lblMoreInfo = nullptr;
+  controls::WTSPCheckBox* chkFavorite = nullptr;
+  controls::WTSPLabelColor* lblFavorite = nullptr;
+  controls::WTSPCheckBox* chkShorcut = nullptr;
+  controls::WTSPLabelColor* lblShorcut = nullptr;
 
  private:
   enum class Page { kWelcome, kOffers, kRun, kFinish };
   Page PageFor(const WindowRunState& state) const;
   void Build(const skin::DefaultSkin& skin);
+  void BuildOffers(const skin::DefaultSkin& skin);
+  // The rows as the offers page opens: fixed ones unchecked and hidden, the others checked.
+  void PrepareOffers();
+  void StyleOfferRows();
   // Visibility, places and enabled states from the last state and texts.
   void Refresh();
   void LayoutAuthorPanel();
@@ -203,6 +241,10 @@ class MainPages {
   bool log_menu_ = false;
   std::string log_menu_caption_;
   bool info_lowered_ = false;
+  std::vector<TchkItem> offer_rows_;
+  int next_offer_top_ = 0;
+  bool offers_prepared_ = false;
+  ui::Bitmap check_box_;
 };
 
 }  // namespace quillon

@@ -42,6 +42,17 @@ void MainPages::ApplyTexts(const MainWindowTexts& texts) {
   if (btnTypeInstall->CaptionList() != captions) btnTypeInstall->SetCaptionList(captions);
   if (btnTypeInstall->ItemIndex() != texts.install_type_index)
     btnTypeInstall->SetItemIndex(texts.install_type_index);
+  lblCustomInstall->SetCaption(texts.full_install);
+  lblUserInstall->SetCaption(texts.custom_install);
+  lblToolBar->SetCaption(texts.toolbar);
+  lblMoreInfo->SetCaption(texts.more_info);
+  lblFavorite->SetCaption(texts.favourites);
+  lblShorcut->SetCaption(texts.desktop_shortcut);
+  // The legacy labels sit right of their boxes, the "more info" link right of its label.
+  for (auto [box, label] : {std::pair<Control*, Control*>{chkToolBar, lblToolBar},
+                            {chkFavorite, lblFavorite}, {chkShorcut, lblShorcut}})
+    label->SetLeft(box->BoundsRect().right + 6);
+  lblMoreInfo->SetLeft(lblToolBar->BoundsRect().right + 6);
   imgLang->SetCaption(texts.language_button);
   imgLang->hint = texts.language_hint;
   lblBublished->SetCaption(texts.warning);
@@ -134,6 +145,16 @@ void MainPages::Refresh() {
   const int info_bottom = lblInfo->Top() + lblInfo->LineCount() * surface().Text().Metrics(lblInfo->GetFont()).line_height;
   lblForum->SetTop(info_bottom + 8);
   lblFeedback->SetTop(info_bottom + 8);
+
+  // Offers.
+  const bool offers = page == Page::kOffers;
+  if (offers && !offers_prepared_) PrepareOffers();
+  for (Control* c : std::initializer_list<Control*>{chkCustomInstall, lblCustomInstall, chkUserInstall, lblUserInstall})
+    c->SetVisible(offers);
+  for (const TchkItem& row : offer_rows_) {
+    row.box->SetVisible(offers && row.shown && !row.fixed);
+    row.label->SetVisible(row.box->Visible());
+  }
 
   // Buttons.
   btnInstall->SetVisible(page != Page::kRun);

@@ -399,3 +399,75 @@ TEST_F(MainPagesTest, UserActionsReachTheEvents) {
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(MainPagesTest, OffersPageShowsTheRowsUnderTheRadioPair) {
+  EXPECT_TRUE(pages->AddOfferRow("A browser", false));
+  EXPECT_TRUE(pages->AddOfferRow("A fixed offer", true));
+  EXPECT_TRUE(pages->AddOfferRow("An archiver with a title long enough to take two lines of the row's label", false));
+  EXPECT_TRUE(pages->AnyOfferShown());
+  const auto& rows = pages->OfferRows();
+  ASSERT_EQ(rows.size(), 3u);
+  // A fixed row takes no room; the others stack with 8 pixels between them.
+  EXPECT_EQ(rows[1].box->Top(), rows[2].box->Top());
+  EXPECT_EQ(rows[2].box->Top(), rows[0].box->Top() + rows[0].label->Height() + 8);
+  EXPECT_EQ(rows[0].label->Left(), rows[0].box->BoundsRect().right + 7);
+  EXPECT_EQ(rows[0].label->Width(), 300);
+  EXPECT_GT(rows[2].label->Height(), rows[0].label->Height()) << "the long title wraps";
+
+  Show({});
+  EXPECT_FALSE(rows[0].box->Visible()) << "the welcome page has no offers";
+  WindowRunState s;
+  s.Stage = 1;
+  s.OffersShown = true;
+  Show(s);
+  EXPECT_EQ(pages->lblModName->Caption(), "Installing partners` software");
+  EXPECT_EQ(pages->btnInstall->Caption(), "Install");
+  EXPECT_TRUE(pages->chkCustomInstall->Visible());
+  EXPECT_EQ(pages->lblCustomInstall->Caption(), "Full installation (recommended) ");
+  EXPECT_EQ(pages->lblUserInstall->Caption(), "Custom installation");
+  EXPECT_FALSE(pages->btnOpen->Visible());
+  EXPECT_FALSE(pages->btnTypeInstall->Visible());
+  EXPECT_TRUE(pages->FullInstall());
+  EXPECT_TRUE(rows[0].box->Visible());
+  EXPECT_FALSE(rows[1].box->Visible());
+  EXPECT_FALSE(rows[1].label->Visible());
+  EXPECT_EQ(pages->OfferChoices(), (std::vector<bool>{true, false, true}));
+  EXPECT_FALSE(rows[0].box->Enabled()) << "full installation takes every offer";
+
+  // The user's own choice: rows can be unticked, by their label too.
+  pages->lblUserInstall->OnClick(*pages->lblUserInstall);
+  EXPECT_FALSE(pages->FullInstall());
+  EXPECT_TRUE(rows[0].box->Enabled());
+  rows[2].label->OnClick(*rows[2].label);
+  EXPECT_EQ(pages->OfferChoices(), (std::vector<bool>{true, false, false}));
+  pages->chkUserInstall->OnClick(*pages->chkUserInstall);
+  EXPECT_FALSE(pages->FullInstall()) << "the chosen item stays chosen";
+  EXPECT_TRUE(pages->chkUserInstall->Checked());
+  pages->chkCustomInstall->OnClick(*pages->chkCustomInstall);
+  EXPECT_EQ(pages->OfferChoices(), (std::vector<bool>{true, false, true}));
+  // The legacy offers never show.
+  EXPECT_FALSE(pages->chkToolBar->Visible());
+  EXPECT_FALSE(pages->lblMoreInfo->Visible());
+}
+
+TEST_F(MainPagesTest, AnOfferRowWithoutRoomIsHidden) {
+  int added = 0;
+  while (pages->AddOfferRow("Offer " + std::to_string(added), false)) ++added;
+  EXPECT_GT(added, 3);
+  const auto& rows = pages->OfferRows();
+  EXPECT_FALSE(rows.back().shown);
+  EXPECT_TRUE(rows[rows.size() - 2].shown);
+  EXPECT_LE(rows[rows.size() - 2].label->BoundsRect().bottom + 8, pages->btnInstall->Top() - 20);
+  WindowRunState s;
+  s.Stage = 1;
+  s.OffersShown = true;
+  Show(s);
+  EXPECT_FALSE(rows.back().box->Visible());
+  EXPECT_TRUE(rows.front().box->Visible());
+}
+
+}  // namespace
+}  // namespace quillon
