@@ -21,10 +21,19 @@ PreviewRun RunForPreview(const Env& env, const std::string& installer, const std
       return run;
     }
   }
-  MemoryRegistry registry;
-  Env own = env;
-  own.registry = &registry;
-  {
+  // Automatic first, as the window installs, into a folder with a stand-in for the game; a
+  // package whose run needs more of the game (its archives) is extracted in manual mode instead.
+  for (const bool automatic : {true, false}) {
+    run = PreviewRun();
+    fs.DeleteTree(scratch);
+    fs.CreateDirectory(scratch);
+    if (automatic) {
+      std::unique_ptr<File> stand_in;
+      if (fs.Open(scratch + "gta_sa.exe", OpenMode::kCreate, &stand_in) != err::kSuccess) continue;
+    }
+    MemoryRegistry registry;
+    Env own = env;
+    own.registry = &registry;
     PackageComponents components(own);
     TWMActionManager& m = components.manager();
     m.SetSilent(true);
@@ -37,14 +46,15 @@ PreviewRun RunForPreview(const Env& env, const std::string& installer, const std
       if (run.half_log_lines == 0 && m.Progress * 2 >= m.ProgressTotal())
         run.half_log_lines = run.log.size();
     };
-    if (m.LoadData()) {
-      m.AutoInstall = false;
-      m.wGamePath(scratch);
-      m.Start();
-      run.failed = m.Failed();
-    } else {
+    if (!m.LoadData()) {
       run.failed = true;
+      break;
     }
+    m.AutoInstall = automatic;
+    m.wGamePath(scratch);
+    m.Start();
+    run.failed = m.Failed();
+    if (!run.failed) break;
   }
   fs.DeleteTree(scratch);
   if (run.half_log_lines == 0) run.half_log_lines = run.log.size() / 2;

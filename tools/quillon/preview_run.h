@@ -13,8 +13,8 @@ struct PreviewRun {
   bool failed = false;
 };
 
-// Runs the installer's package in manual mode into a new scratch folder below `scratch_parent`
-// that is removed afterwards, with a registry of its own in memory, so nothing outside the
+// Runs the installer's package into a new scratch folder below `scratch_parent` (automatically
+// beside a stand-in for the game, else in manual mode) that is removed afterwards, with a registry of its own in memory, so nothing outside the
 // scratch folder changes. Paths in the log name `shown_folder` in place of the scratch folder.
 PreviewRun RunForPreview(const Env& env, const std::string& installer, const std::string& language,
                          const std::string& scratch_parent, const std::string& shown_folder);
