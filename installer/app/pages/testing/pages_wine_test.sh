@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Shows each sample page of the main window under Wine on a private X display, captures it and
+# compares the capture with the native drawing of the same page (text, the native edit and
+# wrapped text left out).
+#   pages_wine_test.sh <quillon-pages.exe> <wine-run> <render tool> <compare tool> <scratch>
+set -euo pipefail
+program="$1"; wine_run="$2"; render="$3"; compare="$4"; scratch="$5"
+for tool in "$render" "$compare"; do
+  if [ ! -x "$tool" ]; then echo "FAIL: missing native tool $tool (build the native tree)"; exit 1; fi
+done
+rm -rf "$scratch"
+mkdir -p "$scratch"
+
+exec 3>"$scratch/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+program_pid=""
+cleanup() {
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+  WINEPREFIX="${QUILLON_WINEPREFIX:-}" wineserver -k 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+for _ in $(seq 1 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$scratch/display")"
+xdotool mousemove 1 1
+
+fail=0
+for page in welcome progress finish failed; do
+  status_unix="$scratch/$page-status.txt"
+  status_win="Z:$(echo "$status_unix" | tr '/' '\\')"
+  "$wine_run" "$program" "$page" --status "$status_win" >"$scratch/$page.log" 2>&1 &
+  program_pid=$!
+  for _ in $(seq 1 600); do
+    [ -s "$status_unix" ] && break
+    if ! kill -0 "$program_pid" 2>/dev/null; then
+      code=0
+      wait "$program_pid" || code=$?
+      program_pid=""
+      cat "$scratch/$page.log"
+      [ "$code" -eq 77 ] && exit 77  # the Wine wrapper cannot run this program here
+      echo "FAIL: $page: the program ended before showing its window (exit code $code)"
+      exit 1
+    fi
+    sleep 0.2
+  done
+  if [ ! -s "$status_unix" ]; then echo "FAIL: $page did not come up"; cat "$scratch/$page.log"; exit 1; fi
+  read -r _ wx wy ww wh < "$status_unix"
+  cap="$scratch/$page-capture.png" nat="$scratch/$page-native.png" ign="$scratch/$page-ignore.png"
+  "$render" "$page" "$nat" "$ign"
+  agreed=0
+  for _ in 1 2 3 4 5 6 7 8; do
+    import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$cap"
+    if "$compare" same "$cap" "$nat" "$ign"; then agreed=1; break; fi
+    sleep 0.5
+  done
+  if [ $agreed -eq 0 ]; then echo "FAIL: $page: the capture differs from the native drawing"; fail=1
+  else echo "== $page: the capture agrees with the native drawing"; fi
+  kill "$program_pid" 2>/dev/null || true
+  wait "$program_pid" 2>/dev/null || true
+  program_pid=""
+done
+exit $fail
