@@ -56,14 +56,19 @@ void MainPages::ShowPanels(const DescriptionPanels& panels) {
     lblModName->hint = panels.mod_name;
     lblModName->show_hint = true;
   }
-  lblDescription->SetCaption(panels.description);
-  lblDescription->SetScrollPosition(0);
+  // On the run's pages the description's place holds the log: a language change there keeps it.
+  const Page page = PageFor(state_);
+  const bool description_shown = page == Page::kWelcome || page == Page::kOffers;
+  if (description_shown) {
+    lblDescription->SetCaption(panels.description);
+    lblDescription->SetScrollPosition(0);
+  }
   lblAutorNameCaption->SetCaption(panels.autor_caption);
   lblEmailCaption->SetCaption(panels.email_caption);
   lblWebCaption->SetCaption(panels.web_caption);
   lblUploaderCaption->SetCaption(panels.uploader_caption);
   Refresh();
-  WTSPSlider1->SetPosition(0);
+  if (description_shown) WTSPSlider1->SetPosition(0);
 }
 
 void MainPages::LayoutAuthorPanel() {

@@ -185,6 +185,11 @@ TEST_F(MainPagesTest, RunPageShowsTheLogAndProgressAndLocksTheButtons) {
   EXPECT_GT(pages->WTSPSlider1->Max(), 0);
   EXPECT_EQ(pages->WTSPSlider1->Position(), pages->WTSPSlider1->Max());
   EXPECT_EQ(pages->lblDescription->FirstLine(), pages->WTSPSlider1->Max());
+  // A language change on the run's pages refreshes the panels but leaves the log in place.
+  pages->ShowPanels(panels);
+  EXPECT_EQ(pages->lblDescription->Caption(), log);
+  EXPECT_EQ(pages->WTSPSlider1->Position(), pages->WTSPSlider1->Max());
+  EXPECT_EQ(pages->lblModName->Caption(), "Installing:");
   pages->SetLog("one line\n");
   EXPECT_FALSE(pages->WTSPSlider1->Visible());
 
