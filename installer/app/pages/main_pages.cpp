@@ -266,6 +266,7 @@ void MainPages::Build(const skin::DefaultSkin& skin) {
   SPImageScroll->SetDrawShadow(true);
   SPImageScroll->cursor = Cursor::kHand;
   SPImageScroll->OnImageClick = [this](const Picture&, int index) {
+    viewers_->Open(index);
     if (events.OnScreenshot) events.OnScreenshot(index);
   };
   btnUp = s.Add<WTSPImageButton>();
@@ -301,10 +302,16 @@ void MainPages::Build(const skin::DefaultSkin& skin) {
   btnExit = AddButton(s, skin, "btnExit", false, kMainRight - 170 - 12 - 130, kButtonsTop, 130);
   btnExit->OnClick = [this](Control&) {
     btnExit->SetEnabled(false);
+    if (!state_.Busy) viewers_->HideAll();
     Call(events.OnExit);
   };
 
   BuildOffers(skin);
+
+  viewers_ = std::make_unique<ScreenshotViewers>(windows_, form_, skin, *SPImageScroll);
+  viewers_->OnBringStripToFront = [this] {
+    for (Control* c : std::initializer_list<Control*>{SPImageScroll, btnUp, btnDown}) surface().BringToFront(c);
+  };
 
   // The wheel over the description or the info text moves the description's scroll bar.
   for (TSPLabel* l : {static_cast<TSPLabel*>(lblDescription), static_cast<TSPLabel*>(lblInfo)}) {

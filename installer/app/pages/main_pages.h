@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "installer/app/pages/screenshot_viewer.h"
 #include "installer/app/window/run_state.h"
 #include "installer/app/window/window_texts_by_state.h"
 #include "installer/controls/check_box.h"
@@ -56,7 +57,8 @@ struct MainPagesEvents {
   std::function<void()> OnModelChange;   // btnRPM
   std::function<void()> OnPathChange;    // every change of the path edit's text
   std::function<void()> OnLogCopy;       // the log view's menu item was chosen
-  std::function<void(int index)> OnScreenshot;  // a click on a picture of the strip
+  // A click on a picture of the strip (after the pages opened it in a viewer).
+  std::function<void(int index)> OnScreenshot;
 };
 
 // The visual half of the main window: every control of its pages on one form, with the names
@@ -145,6 +147,10 @@ class MainPages {
   // description or the info text.
   bool OverDescription() const { return over_description_; }
 
+  // The two screenshot viewers: a click on the strip opens its picture, exit (when not busy)
+  // hides them.
+  ScreenshotViewers& Viewers() { return *viewers_; }
+
   ui::Form& form() { return form_; }
   ui::Surface& surface() { return form_.GetSurface(); }
 
@@ -228,6 +234,7 @@ class MainPages {
   ui::WindowSystem& windows_;
   ui::Form& form_;
   ui::Edit* path_edit_ = nullptr;
+  std::unique_ptr<ScreenshotViewers> viewers_;
   ui::Bitmap background_;
   WindowRunState state_;
   MainWindowTexts texts_;

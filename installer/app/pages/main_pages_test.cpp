@@ -90,6 +90,18 @@ TEST_F(MainPagesTest, TheStripDecidesTheWindowsWidthAndItsButtons) {
   pages->events.OnScreenshot = [&](int index) { clicked = index; };
   pages->SPImageScroll->SelectPicture(2);
   EXPECT_EQ(clicked, 2);
+  // The picture opens in a viewer; exit hides it at once, unless the run is busy.
+  EXPECT_TRUE(pages->Viewers().Viewer(0).Showing());
+  EXPECT_EQ(pages->Viewers().ScreenIndex(), 2);
+  WindowRunState busy;
+  busy.Stage = 2;
+  busy.Busy = true;
+  pages->ShowStage(busy);
+  pages->btnExit->OnClick(*pages->btnExit);
+  EXPECT_TRUE(pages->Viewers().Viewer(0).Showing());
+  pages->ShowStage({});
+  pages->btnExit->OnClick(*pages->btnExit);
+  EXPECT_FALSE(pages->Viewers().Viewer(0).Showing());
 
   pages->ClearScreenshots();
   EXPECT_EQ(pages->SPImageScroll->rImagesCount(), 0);

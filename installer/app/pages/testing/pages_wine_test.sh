@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Shows each sample page of the main window under Wine on a private X display, captures it and
 # compares the capture with the native drawing of the same page (text, the native edit and
-# wrapped text left out).
+# wrapped text left out). On the welcome page a screenshot is opened in its viewer and closed.
 #   pages_wine_test.sh <quillon-pages.exe> <wine-run> <render tool> <compare tool> <scratch>
 set -euo pipefail
 program="$1"; wine_run="$2"; render="$3"; compare="$4"; scratch="$5"
@@ -56,6 +56,32 @@ for page in welcome progress finish failed; do
   done
   if [ $agreed -eq 0 ]; then echo "FAIL: $page: the capture differs from the native drawing"; fail=1
   else echo "== $page: the capture agrees with the native drawing"; fi
+  if [ "$page" = welcome ]; then
+    # The first screenshot opens in a viewer over the middle of the window (a 320 x 180
+    # picture in its frame); its close button fades it out and the page is as before.
+    xdotool mousemove $((wx + 950)) $((wy + 190)) click 1
+    sleep 1.5
+    xdotool mousemove 1 1
+    sleep 0.3
+    import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$scratch/viewer-open.png"
+    if "$compare" differ "$cap" "$scratch/viewer-open.png" 400,220,290,160; then
+      echo "== welcome: a screenshot opened in a viewer"
+    else
+      echo "FAIL: welcome: no viewer opened over the window"; fail=1
+    fi
+    xdotool mousemove $((wx + 547 + 170 - 10 - 30 + 17)) $((wy + 300 - 100 + 10 + 4 + 16)) click 1
+    sleep 1.5
+    xdotool mousemove 1 1
+    sleep 0.3
+    closed=0
+    for _ in 1 2 3 4 5 6; do
+      import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$scratch/viewer-closed.png"
+      if "$compare" same "$scratch/viewer-closed.png" "$nat" "$ign"; then closed=1; break; fi
+      sleep 0.5
+    done
+    if [ $closed -eq 1 ]; then echo "== welcome: the viewer closed"
+    else echo "FAIL: welcome: the viewer did not close"; fail=1; fi
+  fi
   kill "$program_pid" 2>/dev/null || true
   wait "$program_pid" 2>/dev/null || true
   program_pid=""
