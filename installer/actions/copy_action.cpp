@@ -7,6 +7,7 @@
 #include "installer/actions/package_paths.h"
 #include "installer/actions/reverse_records.h"
 #include "installer/package/action_manager.h"
+#include "installer/package/file_entry.h"
 #include "installer/package/format.h"
 #include "installer/util/bytes.h"
 #include "installer/util/path.h"
@@ -15,12 +16,12 @@
 namespace quillon {
 
 TWMCopyAction::TWMCopyAction() {
-  SetComponentID("N1");
+  SetComponentID(format::kCopy);
   SetLangList(CopyActionLangList());
   GetLinks();
 }
 
-void TWMCopyAction::GetLinks() { links_ = {1, 2}; }
+void TWMCopyAction::GetLinks() { links_ = {format::kCopy.number, format::kDelete.number}; }
 
 std::string TWMCopyAction::GetDiscriptionAction() { return Phrase(3); }
 
@@ -28,24 +29,23 @@ void TWMCopyAction::InstallMod() {
   TWMActionManager& m = *rActionManager();
   RefreshBufferSize();
   buffer_.resize(buffer_size_);
-  std::uint8_t count_bytes[4];
-  if (m.ReadPackage(count_bytes, sizeof count_bytes)) {
-    const std::uint32_t count = LoadU32(count_bytes);
-    std::uint8_t header[format::kFileHeaderSize];
+  std::uint32_t count = 0;
+  if (m.ReadPackageU32(&count)) {
+    std::uint8_t header[format::kCopyEntry.size];
     for (std::uint32_t i = 0; i < count; ++i) {
       if (!m.ReadPackage(header, sizeof header)) break;
-      if (CopyFile(header) == Outcome::kStop) break;
+      if (CopyFile(DecodeFileEntry(format::kCopyEntry, header)) == Outcome::kStop) break;
     }
   }
   std::vector<std::uint8_t>().swap(buffer_);
 }
 
-TWMCopyAction::Outcome TWMCopyAction::CopyFile(const std::uint8_t* header) {
+TWMCopyAction::Outcome TWMCopyAction::CopyFile(const FileEntry& entry) {
   TWMActionManager& m = *rActionManager();
   FileSystem& fs = *m.env().files;
-  path_ = FixedFieldText(header, format::kPathSize);
-  folder_ = FixedFieldText(header + format::kPathSize, format::kFolderNameSize);
-  const std::uint32_t length = LoadU32(header + format::kDeleteEntrySize);
+  path_ = entry.name;
+  folder_ = entry.folder;
+  const std::uint32_t length = entry.data_size;
   const std::string name = path::FileName(path_);
 
   m.Action(this, name, m.AutoInstall ? Phrase(12) : m.Phrase(23));

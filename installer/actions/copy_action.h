@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "installer/package/action.h"
+#include "installer/package/file_entry.h"
 #include "installer/platform/errors.h"
 
 namespace quillon {
@@ -36,7 +37,7 @@ class TWMCopyAction : public TWMAction {
   // kProceed: go on with this file; kNext: this file is done (or skipped); kStop: end the record.
   enum class Outcome { kProceed, kNext, kStop };
 
-  Outcome CopyFile(const std::uint8_t* header);
+  Outcome CopyFile(const FileEntry& entry);
   // Saves the target's current state into the uninstaller (once per path and run).
   Outcome SaveOriginal(const std::string& name, const std::string& target, std::uint32_t length);
   // Creates the folders below `base` that `relative_folder` needs, recording the new ones.

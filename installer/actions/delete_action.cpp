@@ -6,6 +6,7 @@
 #include "installer/actions/package_paths.h"
 #include "installer/actions/reverse_records.h"
 #include "installer/package/action_manager.h"
+#include "installer/package/file_entry.h"
 #include "installer/package/format.h"
 #include "installer/util/bytes.h"
 #include "installer/util/path.h"
@@ -25,28 +26,23 @@ bool SameFolder(const std::string& a, const std::string& b) {
 }  // namespace
 
 TWMActionDelete::TWMActionDelete() {
-  SetComponentID("N2");
+  SetComponentID(format::kDelete);
   SetLangList(DeleteActionLangList());
   GetLinks();
 }
 
-void TWMActionDelete::GetLinks() { links_ = {1, 2}; }
+void TWMActionDelete::GetLinks() { links_ = {format::kCopy.number, format::kDelete.number}; }
 
 void TWMActionDelete::InstallMod() {
   TWMActionManager& m = *rActionManager();
   RefreshBufferSize();
-  std::uint8_t count_bytes[4];
-  if (!m.ReadPackage(count_bytes, sizeof count_bytes)) return;
-  const std::uint32_t count = LoadU32(count_bytes);
+  std::uint32_t count = 0;
+  if (!m.ReadPackageU32(&count)) return;
   for (std::uint32_t i = 0; i < count; ++i) {
-    std::uint8_t path_field[format::kPathSize];
-    std::uint8_t folder_field[format::kFolderNameSize];
-    if (!m.ReadPackage(path_field, sizeof path_field)) break;
-    if (!m.ReadPackage(folder_field, sizeof folder_field)) break;
-    if (!DeleteEntry(FixedFieldText(path_field, sizeof path_field),
-                     FixedFieldText(folder_field, sizeof folder_field))) {
-      break;
-    }
+    std::uint8_t raw[format::kDeleteEntry.size];
+    if (!m.ReadPackage(raw, sizeof raw)) break;
+    const FileEntry entry = DecodeFileEntry(format::kDeleteEntry, raw);
+    if (!DeleteEntry(entry.name, entry.folder)) break;
   }
   std::vector<std::uint8_t>().swap(buffer_);
 }

@@ -23,7 +23,7 @@ std::string ModelsKey(const std::string& account) {
 
 TWMRegistry::TWMRegistry() {
   GetLinks();
-  SetComponentID("N7");
+  SetComponentID(format::kRegistry);
 }
 
 void TWMRegistry::GetLinks() { links_ = {edit_format::kRegistryRecord}; }
@@ -101,9 +101,8 @@ void TWMRegistry::RemoveRegInfo(const std::string& account, const TData& entry) 
 
 void TWMRegistry::InstallMod() {
   TWMActionManager& m = *rActionManager();
-  std::uint8_t count_bytes[4];
-  if (!m.ReadPackage(count_bytes, sizeof count_bytes)) return;
-  const std::uint32_t count = LoadU32(count_bytes);
+  std::uint32_t count = 0;
+  if (!m.ReadPackageU32(&count)) return;
   std::string account = GetAccountName(m.rGamePath());
   std::uint8_t raw[TData::kSize];
   for (std::uint32_t i = 0; i < count; ++i) {

@@ -24,7 +24,7 @@ bool Listed(const std::vector<std::string>& list, const std::string& text) {
 
 TWMActionReplaseString::TWMActionReplaseString() : code_page_(&SystemCodePage()) {
   GetLinks();
-  SetComponentID("N5");
+  SetComponentID(format::kReplaceString);
   SetLangList(MakeLangList({
       {"ru",
        {"Редактирование текстовых файлов:", "Внесите изменения в текстовые файлы:", "В файле",
@@ -52,15 +52,15 @@ std::string TWMActionReplaseString::GetDiscriptionAction() { return Phrase(1); }
 
 void TWMActionReplaseString::InstallMod() {
   TWMActionManager& m = *rActionManager();
-  std::uint8_t count[4];
-  if (!m.ReadPackage(count, sizeof count)) return;
-  if (LoadU32(count) == TextRestoreFormat::kMarker) {
+  std::uint32_t count = 0;
+  if (!m.ReadPackageU32(&count)) return;
+  if (count == TextRestoreFormat::kMarker) {
     ReadTextRestoreRecord(*this);
     return;
   }
   documents_.clear();
   // A record cut short by a read failure changes nothing (the run has failed already).
-  if (InstallEntries(LoadU32(count)) && m.AutoInstall) SaveDocuments();
+  if (InstallEntries(count) && m.AutoInstall) SaveDocuments();
   documents_.clear();
   lines_ = &scratch_;
 }
@@ -108,7 +108,7 @@ bool TWMActionReplaseString::InstallEntries(std::uint32_t count) {
   std::vector<std::uint8_t> raw(ReplaceStringEntry::kSize);
   for (std::uint32_t i = 0; i < count; ++i) {
     if (!m.ReadPackage(raw.data(), raw.size())) return false;
-    const ReplaceStringEntry entry = ReplaceStringEntry::Parse(raw.data());
+    const ReplaceStringEntry entry = ReplaceStringEntry::Parse(raw);
     // Package input: an entry that would edit outside its folder, or whose types mean nothing,
     // changes nothing.
     if (!path::IsSafeRelative(entry.path) || entry.search_type > stContains ||

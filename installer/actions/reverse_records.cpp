@@ -3,21 +3,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "installer/package/file_entry.h"
 #include "installer/package/format.h"
 #include "installer/package/reverse_record_writer.h"
 #include "installer/util/bytes.h"
 #include "installer/util/text.h"
 
 namespace quillon {
-namespace {
-
-// The 1074 bytes of path and folder name that N1 and N2 entries share.
-void PutEntryFields(std::uint8_t* out, const std::string& path, const std::string& folder) {
-  WriteFixedField(out, format::kPathSize, path);
-  WriteFixedField(out + format::kPathSize, format::kFolderNameSize, folder);
-}
-
-}  // namespace
 
 SaveResult WriteSavedFileRecord(TWMActionManager& m, std::uint32_t number,
                                 const std::string& path_field, const std::string& folder_field,
@@ -32,11 +24,12 @@ SaveResult WriteSavedFileRecord(TWMActionManager& m, std::uint32_t number,
   if (size > UINT32_MAX) return {err::kNotSupported, true};
 
   ReverseRecordWriter record(m);
-  std::uint8_t entry[format::kFileHeaderSize];
-  PutEntryFields(entry, path_field, folder_field);
-  StoreU32(entry + format::kDeleteEntrySize, static_cast<std::uint32_t>(size));
+  const std::vector<std::uint8_t> entry = EncodeFileEntry(
+      format::kCopyEntry, {path_field, folder_field, static_cast<std::uint32_t>(size)});
   record.Begin(number);
-  if (ErrorCode e = record.Append(entry, sizeof entry); e != err::kSuccess) return {e, false};
+  if (ErrorCode e = record.Append(entry.data(), entry.size()); e != err::kSuccess) {
+    return {e, false};
+  }
   for (std::uint64_t left = size; left > 0;) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
     const CopyResult copied = record.AppendFrom(*in, want, buffer);
@@ -54,10 +47,10 @@ SaveResult WriteSavedFileRecord(TWMActionManager& m, std::uint32_t number,
 SaveResult WriteRemovalRecord(TWMActionManager& m, std::uint32_t number,
                               const std::string& path_field, const std::string& folder_field) {
   ReverseRecordWriter record(m);
-  std::uint8_t entry[format::kDeleteEntrySize];
-  PutEntryFields(entry, path_field, folder_field);
+  const std::vector<std::uint8_t> entry =
+      EncodeFileEntry(format::kDeleteEntry, {path_field, folder_field});
   record.Begin(number);
-  record.Append(entry, sizeof entry);
+  record.Append(entry.data(), entry.size());
   return {record.Commit(), false};
 }
 

@@ -51,7 +51,7 @@ bool Listed(const std::vector<std::string>& list, const std::string& text) {
 
 TWMActionGTASettings::TWMActionGTASettings() : code_page_(&SystemCodePage()) {
   GetLinks();
-  SetComponentID("N6");
+  SetComponentID(format::kSettings);
   SetLangList(MakeLangList({
       {"en",
        {"Replacement options for transport", "(Make changes to text files)", "In the file",
@@ -76,9 +76,8 @@ std::string TWMActionGTASettings::GetDiscriptionAction() { return Phrase(1) + Ph
 void TWMActionGTASettings::InstallMod() {
   TWMActionManager& m = *rActionManager();
   FileSystem& fs = *m.env().files;
-  std::uint8_t count_bytes[4];
-  if (!m.ReadPackage(count_bytes, sizeof count_bytes)) return;
-  const std::uint32_t count = LoadU32(count_bytes);
+  std::uint32_t count = 0;
+  if (!m.ReadPackageU32(&count)) return;
   if (count == TextRestoreFormat::kMarker) {
     ReadTextRestoreRecord(*this);
     return;
@@ -88,7 +87,7 @@ void TWMActionGTASettings::InstallMod() {
   std::vector<std::uint8_t> raw(SettingsEntry::kSize);
   for (std::uint32_t i = 0; i < count; ++i) {
     if (!m.ReadPackage(raw.data(), raw.size())) return;
-    SettingsEntry entry = SettingsEntry::Parse(raw.data());
+    SettingsEntry entry = SettingsEntry::Parse(raw);
     const std::string redirected =
         m.DescriptionStore().ReadString("N6", std::to_string(entry.key_index), "");
     if (!redirected.empty()) entry.key = redirected;

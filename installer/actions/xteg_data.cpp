@@ -6,7 +6,8 @@
 
 #include "installer/package/action_manager.h"
 #include "installer/package/format.h"
-#include "installer/util/bytes.h"
+#include "installer/package/package_writer.h"
+#include "installer/util/byte_reader.h"
 
 namespace quillon {
 namespace {
@@ -34,7 +35,7 @@ void TWMXTagAction::wXTAGData(TWMXTEGData* data) {
   if (data) data->AddXtagControl(this);
 }
 
-TWMXTEGData::TWMXTEGData() { SetComponentID("V3"); }
+TWMXTEGData::TWMXTEGData() { SetComponentID(format::kTags); }
 
 void TWMXTEGData::ReadData() {
   TWMActionManager& m = *rActionManager();
@@ -43,15 +44,17 @@ void TWMXTEGData::ReadData() {
   std::uint8_t count_bytes[4];
   if (!m.ReadBlock(count_bytes, 4)) return;
   data_stream_.assign(count_bytes, count_bytes + 4);
-  const std::uint32_t count = LoadU32(count_bytes);
+  const std::uint32_t count = ByteReader(count_bytes).U32();
   for (std::uint32_t i = 0; i < count; ++i) {
     std::uint8_t header[format::kTagHeaderSize];
     if (!m.ReadBlock(header, sizeof header)) return;
-    std::string text(LoadU32(header + 8), '\0');
+    ByteReader fields(header);
+    const std::string key = std::to_string(fields.U32());
+    const std::uint32_t value = fields.U32();
+    std::string text(fields.U32(), '\0');
     if (!m.ReadBlock(text.data(), text.size())) return;
-    const std::string key = std::to_string(LoadU32(header));
     store.WriteString(kSection, key, text);
-    store.WriteString(kSection, key + "_ID", std::to_string(LoadU32(header + 4)));
+    store.WriteString(kSection, key + "_ID", std::to_string(value));
     data_stream_.insert(data_stream_.end(), header, header + sizeof header);
     data_stream_.insert(data_stream_.end(), text.begin(), text.end());
   }
@@ -62,18 +65,14 @@ std::vector<std::uint8_t> TWMXTEGData::Rebuild() {
   TSPMemIniFile& store = rActionManager()->DescriptionStore();
   const std::vector<std::uint8_t>& kept = data_stream_;
   if (kept.size() < 4) return kept;
-  ByteWriter out;
-  std::vector<std::uint8_t> tags;
-  std::uint32_t written = 0;
-  std::size_t at = 4;
-  for (std::uint32_t i = 0; i < LoadU32(kept.data()) && at + format::kTagHeaderSize <= kept.size();
-       ++i) {
-    std::uint32_t number = LoadU32(&kept[at]);
-    std::uint32_t value = LoadU32(&kept[at + 4]);
-    const std::uint32_t length = LoadU32(&kept[at + 8]);
-    std::string text(kept.begin() + at + format::kTagHeaderSize,
-                     kept.begin() + at + format::kTagHeaderSize + length);
-    at += format::kTagHeaderSize + length;
+  ByteReader in(kept);
+  std::vector<Tag> tags;
+  const std::uint32_t count = in.U32();
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t number = in.U32();
+    std::uint32_t value = in.U32();
+    std::string text = in.Text(in.U32());
+    if (!in.ok()) break;
 
     const std::string key = std::to_string(number);
     const std::string stored_text = store.ReadString(kSection, key, "null");
@@ -82,17 +81,11 @@ std::vector<std::uint8_t> TWMXTEGData::Rebuild() {
     // A tag whose value is missing from the store is dropped, and the count says so.
     if (stored_value == "null") continue;
     ParseTagValue(stored_value, &value);
-    ByteWriter tag;
-    tag.U32(number);
-    tag.U32(value);
-    tag.U32(static_cast<std::uint32_t>(text.size()));
-    tag.Text(text);
-    tags.insert(tags.end(), tag.bytes().begin(), tag.bytes().end());
-    ++written;
+    tags.push_back({number, value, text});
   }
-  out.U32(written);
-  out.Bytes(tags.data(), tags.size());
-  return out.bytes();
+  std::vector<std::uint8_t> payload;
+  BuildTags(tags, &payload);
+  return payload;
 }
 
 void TWMXTEGData::GetData(void* buffer) {

@@ -11,7 +11,7 @@ class TWMXTEGData;
 // Base of the panels that show tags (author, uploader). They carry no records of their own.
 class TWMXTagAction : public TWMAction {
  public:
-  TWMXTagAction() { SetComponentID("0"); }
+  TWMXTagAction() { SetComponentID({}); }
   // Registers this panel with the tag block it takes its tags from.
   void wXTAGData(TWMXTEGData* data);
   TWMXTEGData* rXTAGData() const { return xtag_data_; }

@@ -11,12 +11,12 @@
 namespace quillon {
 
 TWMActionGTADelete::TWMActionGTADelete() {
-  SetComponentID("N4");
+  SetComponentID(format::kArchiveDelete);
   SetLangList(DeleteImgLangList());
   GetLinks();
 }
 
-void TWMActionGTADelete::GetLinks() { links_ = {3, 4}; }
+void TWMActionGTADelete::GetLinks() { links_ = {format::kArchiveImport.number, format::kArchiveDelete.number}; }
 
 int TWMActionGTADelete::FindFileToIMG(const std::string& name) {
   found_index_ = IsOpen() ? FindFirst(name) : -1;
@@ -44,9 +44,8 @@ void TWMActionGTADelete::Fail(const Status& status) {
 
 void TWMActionGTADelete::InstallMod() {
   TWMActionManager& m = *rActionManager();
-  std::uint8_t count_bytes[4];
-  if (!m.ReadPackage(count_bytes, 4)) return;
-  const std::uint32_t count = LoadU32(count_bytes);
+  std::uint32_t count = 0;
+  if (!m.ReadPackageU32(&count)) return;
   for (std::uint32_t i = 0; i < count; ++i) {
     ImgFileRecord record;
     if (!m.ReadPackage(record.bytes.data(), record.bytes.size())) break;

@@ -6,26 +6,29 @@
 #include <optional>
 #include <string>
 
+#include "installer/package/format.h"
+#include "installer/util/byte_reader.h"
 #include "installer/util/bytes.h"
 #include "installer/util/text.h"
 
 namespace quillon {
 
 // The IMG file record, the unit of the archive actions' package data: the archive path relative
-// to the game folder, the entry name, 50 reserved bytes copied through, and the data size.
+// to the game folder, the entry name, 50 reserved bytes copied through, and the data size
+// (format.h has the layout).
 struct ImgFileRecord {
-  static constexpr std::size_t kSize = 1178;
-  static constexpr std::size_t kPathSize = 1024;
-  static constexpr std::size_t kNameOffset = 1024;
-  static constexpr std::size_t kNameSize = 100;
-  static constexpr std::size_t kReservedOffset = 1124;
-  static constexpr std::size_t kSizeOffset = 1174;
+  static constexpr std::size_t kSize = format::kImgRecordSize;
+  static constexpr std::size_t kPathSize = format::kImgArchivePath.size;
+  static constexpr std::size_t kNameOffset = format::kImgEntryName.at;
+  static constexpr std::size_t kNameSize = format::kImgEntryName.size;
+  static constexpr std::size_t kReservedOffset = format::kImgReservedAt;
+  static constexpr std::size_t kSizeOffset = format::kImgDataSizeAt;
 
   std::array<std::uint8_t, kSize> bytes{};
 
-  std::string Path() const { return FixedFieldText(bytes.data(), kPathSize); }
-  std::string Name() const { return FixedFieldText(bytes.data() + kNameOffset, kNameSize); }
-  std::uint32_t DataSize() const { return LoadU32(bytes.data() + kSizeOffset); }
+  std::string Path() const { return Reader().FixedTextAt(format::kImgArchivePath.at, kPathSize); }
+  std::string Name() const { return Reader().FixedTextAt(kNameOffset, kNameSize); }
+  std::uint32_t DataSize() const { return Reader().U32At(kSizeOffset); }
   void SetPath(const std::string& path) { WriteFixedField(bytes.data(), kPathSize, path); }
   void SetName(const std::string& name) {
     WriteFixedField(bytes.data() + kNameOffset, kNameSize, name);
@@ -64,7 +67,7 @@ struct ImgFileRecord {
     if (std::memcmp(field, kRestoreTag, sizeof kRestoreTag) != 0) return std::nullopt;
     const auto kind = static_cast<ArchiveKind>(field[8]);
     if (kind != ArchiveKind::kSanAndreas && kind != ArchiveKind::kViceCity) return std::nullopt;
-    return RestorePlace{kind, LoadU32(field + 9)};
+    return RestorePlace{kind, Reader().U32At(kReservedOffset + 9)};
   }
 
   void MarkRestorePoint(ArchiveFile file) { MarkFileTag(kRestorePointTag, file); }
@@ -81,6 +84,7 @@ struct ImgFileRecord {
   }
 
  private:
+  ByteReader Reader() const { return ByteReader(bytes.data(), bytes.size()); }
   std::uint8_t* ClearedPrivateField() {
     std::uint8_t* field = bytes.data() + kReservedOffset;
     std::memset(field, 0, kPrivateSize);

@@ -16,14 +16,14 @@
 namespace quillon {
 
 TWMActionGTAInstallSA::TWMActionGTAInstallSA() {
-  SetComponentID("N3");
+  SetComponentID(format::kArchiveImport);
   SetLangList(InstallSALangList());
   GetLinks();
 }
 
 TWMActionGTAInstallSA::~TWMActionGTAInstallSA() = default;
 
-void TWMActionGTAInstallSA::GetLinks() { links_ = {3, 4}; }
+void TWMActionGTAInstallSA::GetLinks() { links_ = {format::kArchiveImport.number, format::kArchiveDelete.number}; }
 
 void TWMActionGTAInstallSA::CloseIMG() {
   if (archive_ && journaled_) {
@@ -153,9 +153,8 @@ void TWMActionGTAInstallSA::OnLink(const std::string& link_target) {
 void TWMActionGTAInstallSA::InstallMod() {
   TWMActionManager& m = *rActionManager();
   FileSystem& fs = *m.env().files;
-  std::uint8_t count_bytes[4];
-  if (!m.ReadPackage(count_bytes, 4)) return;
-  const std::uint32_t count = LoadU32(count_bytes);
+  std::uint32_t count = 0;
+  if (!m.ReadPackageU32(&count)) return;
   for (std::uint32_t i = 0; i < count; ++i) {
     ImgFileRecord record;
     if (!m.ReadPackage(record.bytes.data(), record.bytes.size())) break;

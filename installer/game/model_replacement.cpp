@@ -8,14 +8,12 @@
 #include "installer/package/action_manager.h"
 #include "installer/package/lang_source.h"
 #include "installer/package/publisher.h"
+#include "installer/util/byte_reader.h"
 #include "installer/util/bytes.h"
 #include "installer/util/text.h"
 
 namespace quillon {
 namespace {
-
-constexpr std::size_t kPageHeadSize = 10;
-constexpr std::size_t kModelHeadSize = 12;
 
 std::vector<std::string> ReplaseModelLangList() {
   const std::string skin_selector = std::string(publisher::kSiteAddress) + "/files/skin-selector/";
@@ -51,7 +49,7 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 }  // namespace
 
 TWMReplaseModel::TWMReplaseModel() {
-  SetComponentID("V6");
+  SetComponentID(format::kModels);
   SetLangList(ReplaseModelLangList());
 }
 
@@ -68,9 +66,11 @@ void TWMReplaseModel::ReadData() {
   data_stream_.clear();
   active_page_ = all_models_page_ = -1;
   choice_applied_ = false;
-  std::uint8_t head[6];
+  std::uint8_t head[format::kModelsHeadSize];
   if (!Read(head, sizeof head)) return;
-  ReadReplace(LoadU32(head), LoadU16(head + 4));
+  ByteReader fields(head);
+  const std::uint32_t flags = fields.U32();
+  ReadReplace(flags, fields.U16());
   SetDataToControls();
 }
 
@@ -88,11 +88,12 @@ void TWMReplaseModel::ReadReplace(std::uint32_t flags, std::uint16_t page_count)
   bool stopped = false;
   bool last_page_empty = false;
   for (std::uint16_t i = 0; i < page_count; ++i) {
-    std::uint8_t page_head[kPageHeadSize];
+    std::uint8_t page_head[format::kModelPageHeadSize];
     if (!Read(page_head, sizeof page_head)) return;
-    const std::uint16_t kind = LoadU16(page_head);
-    const std::uint32_t model_count = LoadU32(page_head + 2);
-    std::string text(LoadU32(page_head + 6), '\0');
+    ByteReader page_fields(page_head);
+    const std::uint16_t kind = page_fields.U16();
+    const std::uint32_t model_count = page_fields.U32();
+    std::string text(page_fields.U32(), '\0');
     if (!Read(text.data(), text.size())) return;
     const int page = static_cast<int>(pages_.size());
     if (!stopped) {
@@ -102,12 +103,13 @@ void TWMReplaseModel::ReadReplace(std::uint32_t flags, std::uint16_t page_count)
     last_page_empty = model_count == 0;
 
     for (std::uint32_t j = 0; j < model_count; ++j) {
-      std::uint8_t model_head[kModelHeadSize];
+      std::uint8_t model_head[format::kModelHeadSize];
       if (!Read(model_head, sizeof model_head)) return;
+      ByteReader model_fields(model_head);
       ReplaseModelImage image;
-      image.number = LoadU32(model_head);
-      image.picture.resize(LoadU32(model_head + 4));
-      image.sheet.resize(LoadU32(model_head + 8));
+      image.number = model_fields.U32();
+      image.picture.resize(model_fields.U32());
+      image.sheet.resize(model_fields.U32());
       if (!Read(image.picture.data(), image.picture.size())) return;
       if (!Read(image.sheet.data(), image.sheet.size())) return;
       if (stopped) continue;

@@ -31,7 +31,7 @@ struct ReplaseModelPage {
 // report clicks through ImageClick.
 class TWMReplaseModel : public TWMAction {
  public:
-  static constexpr std::uint32_t kChangeableFlags = 216584;
+  static constexpr std::uint32_t kChangeableFlags = format::kChangeableModels;
 
   TWMReplaseModel();
 

@@ -23,17 +23,8 @@ void TWMAction::wActionManager(TWMActionManager* manager) {
     FileSystem& fs = *manager->env().files;
     if (fs.FileExists(kLogFileName)) WriteTextLines(fs, kLogFileName, {}, false);
   }
-  if (component_id_.empty()) return;
-  if (component_id_[0] == 'V') manager->AddAction(this, true);
-  else if (component_id_[0] == 'N') manager->AddAction(this, false);
-}
-
-char TWMAction::IdSimbo() const { return component_id_.empty() ? '\0' : component_id_[0]; }
-
-std::uint32_t TWMAction::IdNum() const {
-  std::uint64_t value = 0;
-  if (component_id_.size() < 2 || !ParseUnsigned(component_id_.substr(1), &value)) return 0;
-  return static_cast<std::uint32_t>(value);
+  if (record_key_.letter == format::kDataBlockLetter) manager->AddAction(this, true);
+  else if (record_key_.letter == format::kActionLetter) manager->AddAction(this, false);
 }
 
 std::string TWMAction::ChDirToGame(const std::string& folder_name) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "installer/package/format.h"
 #include "installer/package/lang_source.h"
 
 namespace quillon {
@@ -45,13 +46,15 @@ class TWMAction : public TWMLangSource {
   virtual void LoadXtags() {}
 
   // Attaches the component to `manager` (which does not own it) and registers it there:
-  // "V" IDs as data blocks, "N" IDs as actions, any other ID not at all.
+  // "V" records as data blocks, "N" records as actions, a component without a record not at all.
   void wActionManager(TWMActionManager* manager);
   TWMActionManager* rActionManager() const { return action_manager_; }
 
+  // The record this component runs ("N3"; "" for none).
   const std::string& ComponentID() const { return component_id_; }
-  char IdSimbo() const;
-  std::uint32_t IdNum() const;
+  format::RecordKey RecordKey() const { return record_key_; }
+  char IdSimbo() const { return record_key_.letter; }
+  std::uint32_t IdNum() const { return record_key_.number; }
 
   std::string ChDirToGame(const std::string& folder_name);
   static std::string SetStringTemplate(const std::string& text, const std::string& old_text,
@@ -66,7 +69,10 @@ class TWMAction : public TWMLangSource {
 
  protected:
   // Subclass constructors call this: the ID must be known before the form attaches the manager.
-  void SetComponentID(std::string id) { component_id_ = std::move(id); }
+  void SetComponentID(format::RecordKey key) {
+    record_key_ = key;
+    component_id_ = key.letter != 0 ? key.Name() : "";
+  }
   // The phrase in the manager's current language.
   std::string Phrase(int n) const;
   void RaiseError();
@@ -80,6 +86,7 @@ class TWMAction : public TWMLangSource {
 
  private:
   TWMActionManager* action_manager_ = nullptr;
+  format::RecordKey record_key_;
   std::string component_id_;
 };
 

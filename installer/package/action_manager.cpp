@@ -4,7 +4,7 @@
 
 #include "installer/package/format.h"
 #include "installer/package/manager_phrases.h"
-#include "installer/util/bytes.h"
+#include "installer/util/byte_reader.h"
 #include "installer/util/path.h"
 
 namespace quillon {
@@ -62,6 +62,13 @@ bool TWMActionManager::ReadPackage(void* buffer, std::size_t size) {
     return false;
   }
   wProgress(size);
+  return true;
+}
+
+bool TWMActionManager::ReadPackageU32(std::uint32_t* value) {
+  std::uint8_t bytes[4];
+  if (!ReadPackage(bytes, sizeof bytes)) return false;
+  *value = ByteReader(bytes).U32();
   return true;
 }
 

@@ -69,6 +69,8 @@ class TWMActionManager : public TWMLangSource {
   // Reads exactly `size` bytes of the action section through wProgress. False when the package
   // ends early or cannot be read; the run is then marked failed (PackageError() says why).
   bool ReadPackage(void* buffer, std::size_t size);
+  // ReadPackage of a little-endian u32 (a count).
+  bool ReadPackageU32(std::uint32_t* value);
   // Copies `size` bytes of the action section to `out` through wProgress. A package that ends
   // early or cannot be read fails the run as ReadPackage does (result.read); a failed write is
   // left to the caller to report (result.write).

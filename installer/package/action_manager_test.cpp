@@ -29,7 +29,7 @@ constexpr const char* kUninstaller = "C:\\Games\\GTA\\Halvorn\\Uninstall mod.exe
 // for "quiet..." entries; for "torn..." entries it begins one and gives up before committing.
 class ScriptAction : public TWMAction {
  public:
-  ScriptAction(std::vector<std::string>* log) : log_(log) { SetComponentID("N5"); }
+  ScriptAction(std::vector<std::string>* log) : log_(log) { SetComponentID(format::kReplaceString); }
 
   void InstallMod() override {
     TWMActionManager& m = *rActionManager();
@@ -303,7 +303,7 @@ TEST_F(ManagerTest, ABlockWithoutARecordWritesNothing) {
 // A data block that counts calls of the notifications the manager sends every block.
 class CountingBlock : public TWMAction {
  public:
-  CountingBlock() { SetComponentID("V7"); }
+  CountingBlock() { SetComponentID({'V', 7}); }
   void SetLanguage() override { ++languages; }
   void SetAccount(std::string& w_path, std::string& w_data) override {
     accounts.push_back(w_path + "|" + w_data);

@@ -11,7 +11,7 @@ namespace {
 
 class Probe : public TWMAction {
  public:
-  explicit Probe(const std::string& id) { SetComponentID(id); }
+  explicit Probe(format::RecordKey key) { SetComponentID(key); }
   void InstallMod() override { ++installs; }
   void ReadData() override { ++reads; }
   using TWMAction::Phrase;
@@ -22,13 +22,14 @@ class Probe : public TWMAction {
 TEST(Action, IdentityAndRegistration) {
   FakeEnv fake;
   TWMActionManager manager(fake.env());
-  Probe block("V3"), action("N12"), panel("0"), unnamed("");
-  for (Probe* p : {&block, &action, &panel, &unnamed}) p->wActionManager(&manager);
+  Probe block(format::kTags), action({'N', 12}), unnamed({});
+  for (Probe* p : {&block, &action, &unnamed}) p->wActionManager(&manager);
   EXPECT_EQ(manager.DataBlocks(), (std::vector<TWMAction*>{&block}));
   EXPECT_EQ(manager.Actions(), (std::vector<TWMAction*>{&action}));
   EXPECT_EQ(action.IdSimbo(), 'N');
   EXPECT_EQ(action.IdNum(), 12u);
-  EXPECT_EQ(panel.IdNum(), 0u);
+  EXPECT_EQ(action.ComponentID(), "N12");
+  EXPECT_EQ(unnamed.ComponentID(), "");
   EXPECT_EQ(TWMAction::SetStringTemplate("Abc abc", "ABC", "x"), "x x");
 }
 
@@ -39,7 +40,7 @@ TEST(Action, ComponentsOfNeitherKindAreNeverCalled) {
   const auto installer = testing::MakeInstaller(package.bytes());
   fake.files.WriteWholeFile("C:\\mod.exe", std::string(installer.begin(), installer.end()));
   TWMActionManager manager(fake.env());
-  Probe action("N5"), panel("0");
+  Probe action(format::kReplaceString), panel({});
   action.wActionManager(&manager);
   panel.wActionManager(&manager);
   manager.wFileName("C:\\mod.exe");
@@ -54,13 +55,13 @@ TEST(Action, LogIsWrittenOnlyWhenTheUserKeepsOne) {
   TWMActionManager manager(fake.env());
   fake.files.MakeDirectories("C:\\work");
   fake.files.SetCurrentDirectory("C:\\work");
-  Probe first("N1");
+  Probe first(format::kCopy);
   first.wActionManager(&manager);
   first.SetLog("nothing");
   EXPECT_FALSE(fake.files.FileExists("C:\\work\\HVNInstallMods.log"));
 
   fake.files.WriteWholeFile("C:\\work\\HVNInstallMods.log", "old line\r\n");
-  Probe second("N2");
+  Probe second(format::kDelete);
   second.wActionManager(&manager);  // a new component starts the log afresh
   second.SetLog("a");
   second.SetLog("b");
@@ -73,7 +74,7 @@ TEST(Action, ChDirToGameSelectsTheTargetFolder) {
   TWMActionManager manager(fake.env());
   manager.wGamePath("C:\\Games\\GTA");
   fake.files.MakeDirectories("C:\\Games\\GTA");
-  Probe action("N1");
+  Probe action(format::kCopy);
   action.wActionManager(&manager);
 
   EXPECT_EQ(action.ChDirToGame(""), "");

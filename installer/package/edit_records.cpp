@@ -11,81 +11,98 @@ namespace {
 using edit_format::kFolderSize;
 using edit_format::kTextSize;
 
-// N5 field offsets.
-constexpr std::size_t kSearchTypeAt = 0;
-constexpr std::size_t kReplaceTypeAt = 4;
-constexpr std::size_t kPathAt = 8;
-constexpr std::size_t kSearchAt = 1032;
-constexpr std::size_t kReplacementAt = 2056;
-constexpr std::size_t kInsertingAt = 3080;
-constexpr std::size_t kFolderAt = 3081;
+// Each entry's fields are listed once, in EntryFields below, and that list serves both
+// directions: a FieldReader fills an entry from bytes, a FieldWriter puts an entry into bytes.
+class FieldReader {
+ public:
+  explicit FieldReader(ByteReader bytes) : bytes_(bytes) {}
+  void U32(std::size_t at, std::uint32_t& v) { v = bytes_.U32At(at); }
+  void U8(std::size_t at, std::uint8_t& v) { v = bytes_.U8At(at); }
+  void Flag(std::size_t at, bool& v) { v = bytes_.U8At(at) != 0; }
+  void Text(std::size_t at, std::size_t size, std::string& v) { v = bytes_.FixedTextAt(at, size); }
 
-// N6 field offsets.
-constexpr std::size_t kSettingsPathAt = 0;
-constexpr std::size_t kKeyIndexAt = 1024;
-constexpr std::size_t kKeyAt = 1025;
-constexpr std::size_t kValuesAt = 2049;
+ private:
+  ByteReader bytes_;
+};
 
-// N7 field offsets.
-constexpr std::size_t kModelAt = 0;
-constexpr std::size_t kModIdAt = 4;
-constexpr std::size_t kNameAt = 8;
+class FieldWriter {
+ public:
+  FieldWriter(std::uint8_t* bytes, std::size_t size) : bytes_(bytes) { std::memset(bytes, 0, size); }
+  void U32(std::size_t at, std::uint32_t v) { StoreU32(bytes_ + at, v); }
+  void U8(std::size_t at, std::uint8_t v) { bytes_[at] = v; }
+  void Flag(std::size_t at, bool v) { bytes_[at] = v ? 1 : 0; }
+  void Text(std::size_t at, std::size_t size, const std::string& v) {
+    WriteFixedField(bytes_ + at, size, v);
+  }
+
+ private:
+  std::uint8_t* bytes_;
+};
+
+// N5.
+template <typename Io, typename Entry>
+void ReplaceStringFields(Io& io, Entry& e) {
+  io.U32(0, e.search_type);
+  io.U32(4, e.replace_type);
+  io.Text(8, kTextSize, e.path);
+  io.Text(1032, kTextSize, e.search);
+  io.Text(2056, kTextSize, e.replacement);
+  io.Flag(3080, e.inserting);
+  io.Text(3081, kFolderSize, e.folder);
+}
+
+// N6.
+template <typename Io, typename Entry>
+void SettingsFields(Io& io, Entry& e) {
+  io.Text(0, kTextSize, e.path);
+  io.U8(1024, e.key_index);
+  io.Text(1025, kTextSize, e.key);
+  io.Text(2049, kTextSize, e.values);
+}
+
+// N7.
+template <typename Io, typename Entry>
+void RegistryFields(Io& io, Entry& e) {
+  io.U32(0, e.model);
+  io.U32(4, e.mod_id);
+  io.Text(8, kTextSize, e.name);
+}
+
+template <typename Entry, typename Fields>
+Entry ParseEntry(ByteReader bytes, Fields fields) {
+  Entry e;
+  FieldReader io(bytes);
+  fields(io, e);
+  return e;
+}
 
 }  // namespace
 
-ReplaceStringEntry ReplaceStringEntry::Parse(const std::uint8_t* b) {
-  ReplaceStringEntry e;
-  e.search_type = LoadU32(b + kSearchTypeAt);
-  e.replace_type = LoadU32(b + kReplaceTypeAt);
-  e.path = FixedFieldText(b + kPathAt, kTextSize);
-  e.search = FixedFieldText(b + kSearchAt, kTextSize);
-  e.replacement = FixedFieldText(b + kReplacementAt, kTextSize);
-  e.inserting = b[kInsertingAt] != 0;
-  e.folder = FixedFieldText(b + kFolderAt, kFolderSize);
-  return e;
+ReplaceStringEntry ReplaceStringEntry::Parse(ByteReader bytes) {
+  return ParseEntry<ReplaceStringEntry>(bytes, [](auto& io, auto& e) { ReplaceStringFields(io, e); });
 }
 
-void ReplaceStringEntry::Write(std::uint8_t* b) const {
-  std::memset(b, 0, kSize);
-  StoreU32(b + kSearchTypeAt, search_type);
-  StoreU32(b + kReplaceTypeAt, replace_type);
-  WriteFixedField(b + kPathAt, kTextSize, path);
-  WriteFixedField(b + kSearchAt, kTextSize, search);
-  WriteFixedField(b + kReplacementAt, kTextSize, replacement);
-  b[kInsertingAt] = inserting ? 1 : 0;
-  WriteFixedField(b + kFolderAt, kFolderSize, folder);
+void ReplaceStringEntry::Write(std::uint8_t* bytes) const {
+  FieldWriter io(bytes, kSize);
+  ReplaceStringFields(io, *this);
 }
 
-SettingsEntry SettingsEntry::Parse(const std::uint8_t* b) {
-  SettingsEntry e;
-  e.path = FixedFieldText(b + kSettingsPathAt, kTextSize);
-  e.key_index = b[kKeyIndexAt];
-  e.key = FixedFieldText(b + kKeyAt, kTextSize);
-  e.values = FixedFieldText(b + kValuesAt, kTextSize);
-  return e;
+SettingsEntry SettingsEntry::Parse(ByteReader bytes) {
+  return ParseEntry<SettingsEntry>(bytes, [](auto& io, auto& e) { SettingsFields(io, e); });
 }
 
-void SettingsEntry::Write(std::uint8_t* b) const {
-  std::memset(b, 0, kSize);
-  WriteFixedField(b + kSettingsPathAt, kTextSize, path);
-  b[kKeyIndexAt] = key_index;
-  WriteFixedField(b + kKeyAt, kTextSize, key);
-  WriteFixedField(b + kValuesAt, kTextSize, values);
+void SettingsEntry::Write(std::uint8_t* bytes) const {
+  FieldWriter io(bytes, kSize);
+  SettingsFields(io, *this);
 }
 
-RegistryEntry RegistryEntry::Parse(const std::uint8_t* b) {
-  RegistryEntry e;
-  e.model = LoadU32(b + kModelAt);
-  e.mod_id = LoadU32(b + kModIdAt);
-  e.name = FixedFieldText(b + kNameAt, kTextSize);
-  return e;
+RegistryEntry RegistryEntry::Parse(ByteReader bytes) {
+  return ParseEntry<RegistryEntry>(bytes, [](auto& io, auto& e) { RegistryFields(io, e); });
 }
 
-void RegistryEntry::Write(std::uint8_t* b) const {
-  std::memset(b, 0, kSize);
-  StoreU32(b + kModelAt, model);
-  StoreU32(b + kModIdAt, mod_id);
-  WriteFixedField(b + kNameAt, kTextSize, name);
+void RegistryEntry::Write(std::uint8_t* bytes) const {
+  FieldWriter io(bytes, kSize);
+  RegistryFields(io, *this);
 }
 
 }  // namespace quillon

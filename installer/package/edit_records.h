@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "installer/package/format.h"
+#include "installer/util/byte_reader.h"
 #include "installer/util/bytes.h"
 
 // Entries of the three editing actions: replace string (N5), game settings (N6) and registry
@@ -22,20 +23,21 @@ struct ReplaceStringEntry {
   bool inserting = false;  // whole lines of the list, rather than inside the matched line
   std::string folder;      // target folder name; "" = the game folder
 
-  static ReplaceStringEntry Parse(const std::uint8_t* bytes);
+  // An entry too short for its fields reads as zero and empty fields.
+  static ReplaceStringEntry Parse(ByteReader bytes);
   // Texts longer than their fields are cut (the writer checks them first).
   void Write(std::uint8_t* bytes) const;
 };
 
 // N6: u32 count, then records of 3073 bytes.
 struct SettingsEntry {
-  static constexpr std::size_t kSize = 3073;
+  static constexpr std::size_t kSize = format::kSettingsEntrySize;
   std::string path;  // relative to the game folder
   std::uint8_t key_index = 0;
   std::string key;
   std::string values;
 
-  static SettingsEntry Parse(const std::uint8_t* bytes);
+  static SettingsEntry Parse(ByteReader bytes);
   void Write(std::uint8_t* bytes) const;
 };
 
@@ -46,16 +48,16 @@ struct RegistryEntry {
   std::uint32_t mod_id = 0;
   std::string name;
 
-  static RegistryEntry Parse(const std::uint8_t* bytes);
+  static RegistryEntry Parse(ByteReader bytes);
   void Write(std::uint8_t* bytes) const;
 };
 
 namespace edit_format {
-constexpr std::size_t kTextSize = 1024;
-constexpr std::size_t kFolderSize = 50;
-constexpr std::uint32_t kReplaceStringRecord = 5;  // N5
-constexpr std::uint32_t kSettingsRecord = 6;       // N6
-constexpr std::uint32_t kRegistryRecord = 7;       // N7
+constexpr std::size_t kTextSize = format::kEditTextSize;
+constexpr std::size_t kFolderSize = format::kFolderNameSize;
+constexpr std::uint32_t kReplaceStringRecord = format::kReplaceString.number;
+constexpr std::uint32_t kSettingsRecord = format::kSettings.number;
+constexpr std::uint32_t kRegistryRecord = format::kRegistry.number;
 }  // namespace edit_format
 
 // The payload of an N5, N6 or N7 record: a count and fixed-size entries.

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Byte layout of the package appended to the installer executable. All integers little-endian.
 namespace quillon::format {
@@ -9,12 +10,33 @@ constexpr std::uint8_t kDataBlockLetter = 'V';
 constexpr std::uint8_t kActionLetter = 'N';
 constexpr std::size_t kRecordHeaderSize = 5;  // letter + u32 record number
 
-// Record numbers of the records the packer writes (V1, V2, V3, N1, N2).
-constexpr std::uint32_t kModDescriptionRecord = 1;  // V1
-constexpr std::uint32_t kScreenshotsRecord = 2;     // V2
-constexpr std::uint32_t kTagsRecord = 3;            // V3
-constexpr std::uint32_t kCopyRecord = 1;            // N1
-constexpr std::uint32_t kDeleteRecord = 2;          // N2
+// A record's identity: its letter and number ("N3"). Components claim records by it.
+struct RecordKey {
+  char letter = 0;
+  std::uint32_t number = 0;
+  constexpr bool operator==(const RecordKey&) const = default;
+  std::string Name() const { return std::string(1, letter) + std::to_string(number); }
+};
+
+// Data blocks.
+constexpr RecordKey kModDescription{kDataBlockLetter, 1};
+constexpr RecordKey kScreenshots{kDataBlockLetter, 2};
+constexpr RecordKey kTags{kDataBlockLetter, 3};
+constexpr RecordKey kModels{kDataBlockLetter, 6};
+// Actions.
+constexpr RecordKey kCopy{kActionLetter, 1};
+constexpr RecordKey kDelete{kActionLetter, 2};
+constexpr RecordKey kArchiveImport{kActionLetter, 3};
+constexpr RecordKey kArchiveDelete{kActionLetter, 4};
+constexpr RecordKey kReplaceString{kActionLetter, 5};
+constexpr RecordKey kSettings{kActionLetter, 6};
+constexpr RecordKey kRegistry{kActionLetter, 7};
+
+constexpr std::uint32_t kModDescriptionRecord = kModDescription.number;
+constexpr std::uint32_t kScreenshotsRecord = kScreenshots.number;
+constexpr std::uint32_t kTagsRecord = kTags.number;
+constexpr std::uint32_t kCopyRecord = kCopy.number;
+constexpr std::uint32_t kDeleteRecord = kDelete.number;
 
 // V1, mod description: fixed part then the counted description text.
 constexpr std::size_t kV1FixedSize = 3090;
@@ -44,6 +66,55 @@ constexpr std::size_t kFolderNameSize = 50;
 constexpr std::size_t kDeleteEntrySize = kPathSize + kFolderNameSize;  // 1074
 constexpr std::size_t kFileHeaderSize = kDeleteEntrySize + 4;          // 1078
 
+// The records that list files (N1 to N4): u32 count, then per file a fixed-size entry with two
+// NUL-padded texts and, where the record carries the file's bytes, their u32 length followed by
+// the bytes.
+struct TextField {
+  std::size_t at;
+  std::size_t size;
+};
+struct FileEntryLayout {
+  std::size_t size;
+  TextField name;    // the file: a path, or an archive entry's name
+  TextField folder;  // where it lies: a target folder name, or the archive's path
+  std::size_t data_size_at;
+  bool carries_data;  // the entry is followed by data_size bytes
+};
+// N3 and N4 share the IMG file record: archive path, entry name, 50 reserved bytes (copied
+// through by the installer), data size.
+constexpr std::size_t kImgRecordSize = 1178;
+constexpr TextField kImgArchivePath{0, kPathSize};
+constexpr TextField kImgEntryName{1024, 100};
+constexpr std::size_t kImgReservedAt = 1124;
+constexpr std::size_t kImgReservedSize = 50;
+constexpr std::size_t kImgDataSizeAt = 1174;
+
+constexpr FileEntryLayout kCopyEntry{kFileHeaderSize, {0, kPathSize},
+                                     {kPathSize, kFolderNameSize}, kDeleteEntrySize, true};
+constexpr FileEntryLayout kDeleteEntry{kDeleteEntrySize, {0, kPathSize},
+                                       {kPathSize, kFolderNameSize}, 0, false};
+constexpr FileEntryLayout kArchiveImportEntry{kImgRecordSize, kImgEntryName, kImgArchivePath,
+                                              kImgDataSizeAt, true};
+constexpr FileEntryLayout kArchiveDeleteEntry{kImgRecordSize, kImgEntryName, kImgArchivePath,
+                                              kImgDataSizeAt, false};
+
+// The file-listing record of each key.
+constexpr const FileEntryLayout* FileEntryLayoutOf(RecordKey key) {
+  if (key == kCopy) return &kCopyEntry;
+  if (key == kDelete) return &kDeleteEntry;
+  if (key == kArchiveImport) return &kArchiveImportEntry;
+  if (key == kArchiveDelete) return &kArchiveDeleteEntry;
+  return nullptr;
+}
+
+// V6, the model catalogue: u32 flags, u16 page count; per page u16 kind, u32 model count, u32
+// text length and the text; per model u32 number, u32 picture length, u32 sheet length, the
+// picture and the sheet.
+constexpr std::size_t kModelsHeadSize = 6;
+constexpr std::size_t kModelPageHeadSize = 10;
+constexpr std::size_t kModelHeadSize = 12;
+constexpr std::uint32_t kChangeableModels = 216584;  // flags: the user may choose another model
+
 // Target folder names an N1/N2 entry may carry besides "" (the game folder).
 constexpr const char* kDocumentsFolder = "DOCUMENTS";
 
@@ -54,8 +125,10 @@ constexpr std::size_t kDataOffsetSize = 4;
 // certificate table appended by signing starts aligned.
 constexpr std::size_t kTrailerAlignment = 8;
 
-// Fixed-size entries of two later actions.
+// Fixed-size entries of the editing actions (edit_records.h has their fields).
 constexpr std::size_t kReplaceStringEntrySize = 3131;  // N5
+constexpr std::size_t kSettingsEntrySize = 3073;       // N6
 constexpr std::size_t kRegistryEntrySize = 1032;       // N7
+constexpr std::size_t kEditTextSize = 1024;
 
 }  // namespace quillon::format

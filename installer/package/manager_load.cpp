@@ -8,6 +8,7 @@
 #include "installer/package/package_checksum.h"
 #include "installer/package/pe_reader.h"
 #include "installer/package/record_layout.h"
+#include "installer/util/byte_reader.h"
 #include "installer/util/bytes.h"
 
 namespace quillon {
@@ -98,7 +99,7 @@ TWMAction* TWMActionManager::ClaimRecord(bool data_block, RecordInfo* info) {
   }
   const std::vector<TWMAction*>& owners = data_block ? data_blocks_ : actions_;
   auto it = std::find_if(owners.begin(), owners.end(), [&](TWMAction* a) {
-    return a->ComponentID() == info->id && (data_block || a->CheckID(GameNumber));
+    return a->RecordKey() == info->key && (data_block || a->CheckID(GameNumber));
   });
   if (it == owners.end()) {
     FailPackage("record " + info->id + " at offset " + std::to_string(start) +
@@ -143,7 +144,7 @@ bool TWMActionManager::LoadData() {
     package_.reset();
     return false;
   }
-  const std::uint32_t count = LoadU32(count_bytes);
+  const std::uint32_t count = ByteReader(count_bytes).U32();
   if (!ValidateSection(true, count)) {
     package_.reset();
     return false;

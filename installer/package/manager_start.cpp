@@ -5,6 +5,7 @@
 #include "installer/package/format.h"
 #include "installer/package/package_checksum.h"
 #include "installer/package/record_layout.h"
+#include "installer/util/byte_reader.h"
 #include "installer/util/bytes.h"
 #include "installer/util/path.h"
 
@@ -155,7 +156,7 @@ void TWMActionManager::Start() {
     // A damaged action section stops the run before anything is written.
     const std::uint64_t section_start = package_->Position();
     std::uint8_t count_bytes[4];
-    if (!ReadBlock(count_bytes, 4) || !ValidateSection(false, LoadU32(count_bytes)) ||
+    if (!ReadBlock(count_bytes, 4) || !ValidateSection(false, ByteReader(count_bytes).U32()) ||
         !VerifyChecksum() || package_->Seek(section_start) != err::kSuccess) {
       failed_ = true;
       Action(this, package_error_, "");
@@ -176,7 +177,7 @@ void TWMActionManager::Start() {
     if (!AutoInstall) PrepareReadme();
 
     ReadBlock(count_bytes, 4);
-    const std::uint32_t count = LoadU32(count_bytes);
+    const std::uint32_t count = ByteReader(count_bytes).U32();
     if (uninstaller_) {
       count_position_ = uninstaller_->Position();
       const std::uint8_t zero[4] = {0, 0, 0, 0};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "installer/package/pe_reader.h"
+#include "installer/util/byte_reader.h"
 #include "installer/util/bytes.h"
 #include "installer/util/crc32c.h"
 
@@ -34,7 +35,7 @@ Status ReadExactly(File& file, std::uint64_t at, void* buffer, std::size_t size)
 std::vector<Range> SigningFields(File& file, std::uint64_t end) {
   std::uint8_t lfanew_bytes[4];
   if (end < pe::kDosHeaderSize || !ReadExactly(file, pe::kLfanewOffset, lfanew_bytes, 4)) return {};
-  const std::uint64_t optional = static_cast<std::uint64_t>(LoadU32(lfanew_bytes)) +
+  const std::uint64_t optional = static_cast<std::uint64_t>(ByteReader(lfanew_bytes).U32()) +
                                  pe::kOptionalHeaderOffset;
   // The certificate entry moves with the optional header's form; an unreadable magic is taken
   // for PE32, the shipped form.
@@ -103,10 +104,11 @@ Status VerifyPackageChecksum(File& file, std::uint32_t data_offset, std::uint64_
   const std::size_t zeros_from = tagged ? trailer::kChecksumBlockSize : std::min<std::size_t>(size, 4);
   if (std::any_of(t + zeros_from, t + size, [](std::uint8_t b) { return b != 0; })) return damaged;
   if (!tagged) return Status::Ok();  // written without a checksum
-  if (LoadU32(t) != data_offset) return damaged;
+  ByteReader fields(bytes);
+  if (fields.U32At(0) != data_offset) return damaged;
   std::uint32_t crc = 0;
   if (Status s = ComputePackageChecksum(file, trailer_start, &crc); !s) return s;
-  return crc == LoadU32(t + 8) ? Status::Ok() : damaged;
+  return crc == fields.U32At(8) ? Status::Ok() : damaged;
 }
 
 }  // namespace quillon

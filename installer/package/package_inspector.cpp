@@ -3,6 +3,7 @@
 #include "installer/package/format.h"
 #include "installer/package/package_checksum.h"
 #include "installer/package/pe_reader.h"
+#include "installer/util/byte_reader.h"
 #include "installer/util/bytes.h"
 #include "installer/util/text.h"
 
@@ -53,15 +54,16 @@ Status InspectPackage(File& file, PackageSummary* summary) {
   }
 
   for (const RecordInfo& block : summary->data_blocks) {
-    if (block.id != "V1") continue;
+    if (!(block.key == format::kModDescription)) continue;
     std::uint8_t fixed[format::kV1FixedSize];
     RecordCursor v1(file, block.offset + format::kRecordHeaderSize, block.offset + block.size);
     if (Status s = v1.Read(fixed, sizeof fixed, "mod description"); !s) return s;
-    summary->role = fixed[format::kV1RoleOffset];
-    summary->game_number = LoadU32(fixed + format::kV1GameNumberOffset);
-    summary->mod_name = FixedFieldText(fixed + format::kV1ModNameOffset, format::kTextFieldSize);
+    ByteReader fields(fixed);
+    summary->role = fields.U8At(format::kV1RoleOffset);
+    summary->game_number = fields.U32At(format::kV1GameNumberOffset);
+    summary->mod_name = fields.FixedTextAt(format::kV1ModNameOffset, format::kTextFieldSize);
     summary->uninstall_path =
-        FixedFieldText(fixed + format::kV1UninstallPathOffset, format::kTextFieldSize);
+        fields.FixedTextAt(format::kV1UninstallPathOffset, format::kTextFieldSize);
   }
   return Status::Ok();
 }

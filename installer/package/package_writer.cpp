@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 
+#include "installer/package/file_entry.h"
 #include "installer/package/package_checksum.h"
 #include "installer/package/pe_reader.h"
 #include "installer/util/bytes.h"
@@ -57,10 +58,12 @@ std::string PackagePath(std::string path) {
   return path;
 }
 
-// The 1074-byte path and folder part shared by N1 and N2 entries.
-void PutEntryHeader(ByteWriter& w, const std::string& path, const std::string& folder) {
-  w.Fixed(PackagePath(path), format::kPathSize);
-  w.Fixed(folder, format::kFolderNameSize);
+// One entry of a file-listing record, placed by its layout.
+void PutFileEntry(ByteWriter& w, const format::FileEntryLayout& layout, const std::string& name,
+                  const std::string& folder, std::uint64_t data_size = 0) {
+  const std::vector<std::uint8_t> entry =
+      EncodeFileEntry(layout, {name, folder, static_cast<std::uint32_t>(data_size)});
+  w.Bytes(entry.data(), entry.size());
 }
 
 class Output {
@@ -73,10 +76,10 @@ class Output {
     return Status::Ok();
   }
   Status Put(const std::vector<std::uint8_t>& bytes) { return Put(bytes.data(), bytes.size()); }
-  Status Record(std::uint8_t letter, std::uint32_t number) {
+  Status Record(format::RecordKey key) {
     ByteWriter w;
-    w.U8(letter);
-    w.U32(number);
+    w.U8(static_cast<std::uint8_t>(key.letter));
+    w.U32(key.number);
     return Put(w.bytes());
   }
   Status U32(std::uint32_t v) {
@@ -127,7 +130,7 @@ Status Stream(File& in, std::uint64_t size, const std::string& field, const std:
 
 Status WriteScreenshots(FileSystem& fs, const std::vector<Screenshot>& pictures,
                         std::vector<std::uint8_t>& buffer, Output& out) {
-  if (Status s = out.Record(format::kDataBlockLetter, format::kScreenshotsRecord); !s) return s;
+  if (Status s = out.Record(format::kScreenshots); !s) return s;
   if (Status s = out.U32(static_cast<std::uint32_t>(pictures.size())); !s) return s;
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     const std::string field = Index("screenshots", i);
@@ -143,23 +146,34 @@ Status WriteScreenshots(FileSystem& fs, const std::vector<Screenshot>& pictures,
   return Status::Ok();
 }
 
-Status WriteCopy(FileSystem& fs, const CopyAction& action, std::size_t index,
-                 std::vector<std::uint8_t>& buffer, Output& out) {
-  if (Status s = out.Record(format::kActionLetter, format::kCopyRecord); !s) return s;
-  if (Status s = out.U32(static_cast<std::uint32_t>(action.files.size())); !s) return s;
-  for (std::size_t i = 0; i < action.files.size(); ++i) {
-    const CopyEntry& entry = action.files[i];
-    const std::string field = Index(Index("actions", index) + ".copy", i) + ".source";
+// N1 and N3: entries, each followed by the bytes of the file it names.
+template <typename Entry, typename Place>
+Status WriteCarriedFiles(FileSystem& fs, format::RecordKey key, const std::vector<Entry>& files,
+                         const std::string& at, std::vector<std::uint8_t>& buffer, Output& out,
+                         Place place) {
+  if (Status s = out.Record(key); !s) return s;
+  if (Status s = out.U32(static_cast<std::uint32_t>(files.size())); !s) return s;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const Entry& entry = files[i];
+    const std::string field = Index(at, i) + ".source";
     std::unique_ptr<File> in;
     std::uint64_t size = 0;
     if (Status s = OpenSource(fs, field, entry.source, &in, &size); !s) return s;
     ByteWriter w;
-    PutEntryHeader(w, entry.path, entry.folder);
-    w.U32(static_cast<std::uint32_t>(size));
+    place(w, entry, size);
     if (Status s = out.Put(w.bytes()); !s) return s;
     if (Status s = Stream(*in, size, field, entry.source, buffer, out); !s) return s;
   }
   return Status::Ok();
+}
+
+Status WriteCopy(FileSystem& fs, const CopyAction& action, std::size_t index,
+                 std::vector<std::uint8_t>& buffer, Output& out) {
+  return WriteCarriedFiles(fs, format::kCopy, action.files, Index("actions", index) + ".copy",
+                           buffer, out, [](ByteWriter& w, const CopyEntry& e, std::uint64_t size) {
+                             PutFileEntry(w, format::kCopyEntry, PackagePath(e.path), e.folder,
+                                          size);
+                           });
 }
 
 // The text, settings and registry edits (N5, N6, N7): fixed fields that fit, safe paths.
@@ -196,13 +210,8 @@ Status CheckEditAction(const PackageAction& action, const std::string& at) {
 
 
 // Game archives: the IMG file record of the N3 and N4 actions.
-constexpr std::uint32_t kArchiveImportRecord = 3;  // N3
-constexpr std::uint32_t kArchiveDeleteRecord = 4;  // N4
-constexpr std::uint32_t kModelsRecord = 6;         // V6
-constexpr std::size_t kArchiveNameSize = 100;
-constexpr std::size_t kArchiveReservedSize = 50;
+constexpr std::size_t kArchiveNameSize = format::kImgEntryName.size;
 constexpr std::size_t kEntryNameLength = 23;  // what an archive directory entry holds
-constexpr std::uint32_t kChangeableModels = 216584;
 
 Status CheckArchiveEntry(const std::string& at, const std::string& archive,
                          const std::string& name) {
@@ -257,37 +266,21 @@ Status CheckModels(const ModelCatalogue& models) {
   return Status::Ok();
 }
 
-// 1024-byte archive path, 100-byte entry name, 50 reserved bytes (zeros) and the data size.
-void PutArchiveRecord(ByteWriter& w, const std::string& archive, const std::string& name,
-                      std::uint32_t size) {
-  w.Fixed(PackagePath(archive), format::kPathSize);
-  w.Fixed(name, kArchiveNameSize);
-  w.bytes().resize(w.bytes().size() + kArchiveReservedSize, 0);
-  w.U32(size);
-}
-
 Status WriteArchiveImport(FileSystem& fs, const ArchiveImportAction& action, std::size_t index,
                           std::vector<std::uint8_t>& buffer, Output& out) {
-  if (Status s = out.Record(format::kActionLetter, kArchiveImportRecord); !s) return s;
-  if (Status s = out.U32(static_cast<std::uint32_t>(action.files.size())); !s) return s;
-  for (std::size_t i = 0; i < action.files.size(); ++i) {
-    const ArchiveImportEntry& entry = action.files[i];
-    const std::string field = Index(Index("actions", index) + ".import", i) + ".source";
-    std::unique_ptr<File> in;
-    std::uint64_t size = 0;
-    if (Status s = OpenSource(fs, field, entry.source, &in, &size); !s) return s;
-    ByteWriter w;
-    PutArchiveRecord(w, entry.archive, entry.name, static_cast<std::uint32_t>(size));
-    if (Status s = out.Put(w.bytes()); !s) return s;
-    if (Status s = Stream(*in, size, field, entry.source, buffer, out); !s) return s;
-  }
-  return Status::Ok();
+  return WriteCarriedFiles(
+      fs, format::kArchiveImport, action.files, Index("actions", index) + ".import", buffer, out,
+      [](ByteWriter& w, const ArchiveImportEntry& e, std::uint64_t size) {
+        PutFileEntry(w, format::kArchiveImportEntry, e.name, PackagePath(e.archive), size);
+      });
 }
 
 std::vector<std::uint8_t> ArchiveDeletePayload(const ArchiveDeleteAction& action) {
   ByteWriter w;
   w.U32(static_cast<std::uint32_t>(action.files.size()));
-  for (const ArchiveDeleteEntry& e : action.files) PutArchiveRecord(w, e.archive, e.name, 0);
+  for (const ArchiveDeleteEntry& e : action.files) {
+    PutFileEntry(w, format::kArchiveDeleteEntry, e.name, PackagePath(e.archive));
+  }
   return std::move(w.bytes());
 }
 
@@ -295,9 +288,9 @@ std::vector<std::uint8_t> ArchiveDeletePayload(const ArchiveDeleteAction& action
 // text; per model u32 number, u32 picture length, u32 sheet length, the picture, the sheet.
 Status WriteModels(FileSystem& fs, const ModelCatalogue& models,
                    std::vector<std::uint8_t>& buffer, Output& out) {
-  if (Status s = out.Record(format::kDataBlockLetter, kModelsRecord); !s) return s;
+  if (Status s = out.Record(format::kModels); !s) return s;
   ByteWriter head;
-  head.U32(models.changeable ? kChangeableModels : 0);
+  head.U32(models.changeable ? format::kChangeableModels : 0);
   head.U8(static_cast<std::uint8_t>(models.pages.size()));
   head.U8(static_cast<std::uint8_t>(models.pages.size() >> 8));
   if (Status s = out.Put(head.bytes()); !s) return s;
@@ -412,7 +405,7 @@ Status BuildDeleteEntries(const DeleteAction& action, std::size_t action_index,
         !s) {
       return s;
     }
-    PutEntryHeader(w, e.path, e.folder);
+    PutFileEntry(w, format::kDeleteEntry, PackagePath(e.path), e.folder);
   }
   *payload = std::move(w.bytes());
   return Status::Ok();
@@ -426,11 +419,11 @@ Status WritePackage(FileSystem& fs, const PackageContents& contents, File& file)
 
   if (Status s = out.U32(contents.models ? 4 : 3); !s) return s;
   if (Status s = BuildModDescription(contents.mod, &payload); !s) return s;
-  if (Status s = out.Record(format::kDataBlockLetter, format::kModDescriptionRecord); !s) return s;
+  if (Status s = out.Record(format::kModDescription); !s) return s;
   if (Status s = out.Put(payload); !s) return s;
   if (Status s = WriteScreenshots(fs, contents.screenshots, buffer, out); !s) return s;
   if (Status s = BuildTags(contents.tags, &payload); !s) return s;
-  if (Status s = out.Record(format::kDataBlockLetter, format::kTagsRecord); !s) return s;
+  if (Status s = out.Record(format::kTags); !s) return s;
   if (Status s = out.Put(payload); !s) return s;
   // After V3: the catalogue reads the built-for model from the tags.
   if (contents.models) {
@@ -443,25 +436,25 @@ Status WritePackage(FileSystem& fs, const PackageContents& contents, File& file)
       if (Status s = WriteCopy(fs, *copy, i, buffer, out); !s) return s;
     } else if (const auto* del = std::get_if<DeleteAction>(&contents.actions[i])) {
       if (Status s = BuildDeleteEntries(*del, i, &payload); !s) return s;
-      if (Status s = out.Record(format::kActionLetter, format::kDeleteRecord); !s) return s;
+      if (Status s = out.Record(format::kDelete); !s) return s;
       if (Status s = out.Put(payload); !s) return s;
     } else if (const auto* import = std::get_if<ArchiveImportAction>(&contents.actions[i])) {
       if (Status s = WriteArchiveImport(fs, *import, i, buffer, out); !s) return s;
     } else if (const auto* removal = std::get_if<ArchiveDeleteAction>(&contents.actions[i])) {
-      if (Status s = out.Record(format::kActionLetter, kArchiveDeleteRecord); !s) return s;
+      if (Status s = out.Record(format::kArchiveDelete); !s) return s;
       if (Status s = out.Put(ArchiveDeletePayload(*removal)); !s) return s;
     } else {
-      std::uint32_t number = edit_format::kRegistryRecord;
+      format::RecordKey key = format::kRegistry;
       if (const auto* edits = std::get_if<ReplaceStringAction>(&contents.actions[i])) {
-        number = edit_format::kReplaceStringRecord;
+        key = format::kReplaceString;
         payload = EntryPayload(edits->entries);
       } else if (const auto* settings = std::get_if<SettingsAction>(&contents.actions[i])) {
-        number = edit_format::kSettingsRecord;
+        key = format::kSettings;
         payload = EntryPayload(settings->entries);
       } else {
         payload = EntryPayload(std::get<RegistryAction>(contents.actions[i]).entries);
       }
-      if (Status s = out.Record(format::kActionLetter, number); !s) return s;
+      if (Status s = out.Record(key); !s) return s;
       if (Status s = out.Put(payload); !s) return s;
     }
   }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "installer/util/byte_reader.h"
 #include "installer/util/bytes.h"
 
 namespace quillon {
@@ -112,7 +113,8 @@ class ResourceTree {
   Status Entries(std::uint32_t offset, std::vector<std::uint8_t>* entries) {
     std::uint8_t header[pe::kResourceDirectorySize];
     if (Status s = At(offset, header, sizeof header, "resource directory"); !s) return s;
-    const std::size_t count = std::size_t{LoadU16(header + 12)} + LoadU16(header + 14);
+    ByteReader fields(header);
+    const std::size_t count = std::size_t{fields.U16At(12)} + fields.U16At(14);
     entries->assign(count * pe::kResourceEntrySize, 0);
     if (count == 0) return Status::Ok();
     return At(offset + static_cast<std::uint32_t>(pe::kResourceDirectorySize), entries->data(),
@@ -123,11 +125,12 @@ class ResourceTree {
     std::uint8_t length[2];
     if (Status s = At(offset, length, 2, "resource name"); !s) return s;
     *equal = false;
-    if (LoadU16(length) != want.size()) return Status::Ok();
+    if (ByteReader(length).U16() != want.size()) return Status::Ok();
     std::vector<std::uint8_t> chars(want.size() * 2);
     if (Status s = At(offset + 2, chars.data(), chars.size(), "resource name"); !s) return s;
+    ByteReader read(chars);
     for (std::size_t i = 0; i < want.size(); ++i) {
-      if (LoadU16(chars.data() + 2 * i) != want[i]) return Status::Ok();
+      if (read.U16() != want[i]) return Status::Ok();
     }
     *equal = true;
     return Status::Ok();
@@ -149,9 +152,9 @@ Status FindFileResource(ResourceTree& tree, std::uint32_t* data_rva, std::uint32
 
   std::uint32_t rcdata = 0;
   bool found = false;
-  for (std::size_t at = 0; at < entries.size() && !found; at += pe::kResourceEntrySize) {
-    const std::uint32_t name = LoadU32(&entries[at]);
-    const std::uint32_t target = LoadU32(&entries[at + 4]);
+  for (ByteReader read(entries); read.remaining() > 0 && !found;) {
+    const std::uint32_t name = read.U32();
+    const std::uint32_t target = read.U32();
     if (name != pe::kRtRcdata) continue;
     if (!(target & pe::kResourceHighBit)) return BadResources("RCDATA entry is not a directory");
     rcdata = target & ~pe::kResourceHighBit;
@@ -162,9 +165,9 @@ Status FindFileResource(ResourceTree& tree, std::uint32_t* data_rva, std::uint32
   if (Status s = tree.Entries(rcdata, &entries); !s) return s;
   std::uint32_t languages = 0;
   found = false;
-  for (std::size_t at = 0; at < entries.size() && !found; at += pe::kResourceEntrySize) {
-    const std::uint32_t name = LoadU32(&entries[at]);
-    const std::uint32_t target = LoadU32(&entries[at + 4]);
+  for (ByteReader read(entries); read.remaining() > 0 && !found;) {
+    const std::uint32_t name = read.U32();
+    const std::uint32_t target = read.U32();
     if (!(name & pe::kResourceHighBit)) continue;
     bool equal = false;
     if (Status s = tree.NameEquals(name & ~pe::kResourceHighBit, u"FILE", &equal); !s) return s;
@@ -179,14 +182,15 @@ Status FindFileResource(ResourceTree& tree, std::uint32_t* data_rva, std::uint32
 
   if (Status s = tree.Entries(languages, &entries); !s) return s;
   if (entries.empty()) return BadResources("resource \"FILE\" has no language entry");
-  const std::uint32_t data_entry = LoadU32(&entries[4]);
+  const std::uint32_t data_entry = ByteReader(entries).U32At(4);
   if (data_entry & pe::kResourceHighBit) {
     return BadResources("resource \"FILE\" leads to a directory instead of its data");
   }
   std::uint8_t entry[pe::kResourceDataEntrySize];
   if (Status s = tree.At(data_entry, entry, sizeof entry, "resource data entry"); !s) return s;
-  *data_rva = LoadU32(entry);
-  *data_size = LoadU32(entry + 4);
+  ByteReader fields(entry);
+  *data_rva = fields.U32();
+  *data_size = fields.U32();
   return Status::Ok();
 }
 
@@ -206,7 +210,7 @@ Status ReadPeLayout(File& file, std::uint64_t file_size, PeLayout* layout) {
   if (file_size < sizeof dos) return NotPe32("shorter than a DOS header");
   if (Status s = reader.At(0, dos, sizeof dos, "DOS header"); !s) return s;
   if (dos[0] != 'M' || dos[1] != 'Z') return NotPe32("no \"MZ\" signature");
-  const std::uint32_t lfanew = LoadU32(dos + pe::kLfanewOffset);
+  const std::uint32_t lfanew = ByteReader(dos).U32At(pe::kLfanewOffset);
 
   // The signature, file header and magic first; the magic says how long the rest is.
   std::uint8_t nt[pe::kNtHeadersSizePlus];
@@ -215,9 +219,10 @@ Status ReadPeLayout(File& file, std::uint64_t file_size, PeLayout* layout) {
   if (nt[0] != 'P' || nt[1] != 'E' || nt[2] != 0 || nt[3] != 0) {
     return NotPe32("no \"PE\" signature");
   }
-  const std::uint8_t* file_header = nt + pe::kFileHeaderOffset;
-  const std::uint8_t* optional = nt + pe::kOptionalHeaderOffset;
-  const std::uint16_t magic = LoadU16(optional);
+  ByteReader headers(nt);
+  constexpr std::size_t file_header = pe::kFileHeaderOffset;
+  constexpr std::size_t optional = pe::kOptionalHeaderOffset;
+  const std::uint16_t magic = headers.U16At(optional);
   const bool plus = magic == pe::kPe32PlusMagic;
   if (magic != pe::kPe32Magic && !plus) return NotPe32("unknown optional header magic");
   const std::size_t headers_size = plus ? pe::kNtHeadersSizePlus : pe::kNtHeadersSize;
@@ -226,8 +231,8 @@ Status ReadPeLayout(File& file, std::uint64_t file_size, PeLayout* layout) {
       !s) {
     return s;
   }
-  const std::size_t section_count = LoadU16(file_header + 2);
-  const std::size_t optional_size = LoadU16(file_header + 16);
+  const std::size_t section_count = headers.U16At(file_header + 2);
+  const std::size_t optional_size = headers.U16At(file_header + 16);
   if (optional_size < (plus ? pe::kOptionalHeaderSizePlus : pe::kOptionalHeaderSize)) {
     return NotPe32("optional header too small");
   }
@@ -236,14 +241,14 @@ Status ReadPeLayout(File& file, std::uint64_t file_size, PeLayout* layout) {
                    std::to_string(pe::kMaxSections) + ")");
   }
   const std::size_t directory_table = DataDirectoryOffsetFor(magic);
-  std::uint32_t directories = LoadU32(
+  std::uint32_t directories = headers.U32At(
       optional + (plus ? pe::kNumberOfRvaAndSizesOffsetPlus : pe::kNumberOfRvaAndSizesOffset));
   if (directories > 16) directories = 16;
   auto directory = [&](std::size_t index, std::uint32_t* a, std::uint32_t* b) {
     *a = *b = 0;
     if (index >= directories) return;
-    *a = LoadU32(optional + directory_table + 8 * index);
-    *b = LoadU32(optional + directory_table + 8 * index + 4);
+    *a = headers.U32At(optional + directory_table + 8 * index);
+    *b = headers.U32At(optional + directory_table + 8 * index + 4);
   };
 
   std::vector<std::uint8_t> table(section_count * pe::kSectionHeaderSize);
@@ -254,9 +259,11 @@ Status ReadPeLayout(File& file, std::uint64_t file_size, PeLayout* layout) {
     }
   }
   std::vector<Section> sections;
+  ByteReader section_table(table);
   for (std::size_t i = 0; i < section_count; ++i) {
-    const std::uint8_t* h = table.data() + i * pe::kSectionHeaderSize;
-    Section s{LoadU32(h + 8), LoadU32(h + 12), LoadU32(h + 16), LoadU32(h + 20)};
+    const std::size_t h = i * pe::kSectionHeaderSize;
+    Section s{section_table.U32At(h + 8), section_table.U32At(h + 12),
+              section_table.U32At(h + 16), section_table.U32At(h + 20)};
     if (s.raw_size == 0) continue;
     const std::uint64_t end = std::uint64_t{s.raw_offset} + s.raw_size;
     if (end > file_size) {
@@ -300,7 +307,7 @@ Status ReadPeLayout(File& file, std::uint64_t file_size, PeLayout* layout) {
   if (Status s = reader.At(data_file_offset, value, 4, "resource \"FILE\""); !s) return s;
   layout->file_resource_offset = data_file_offset;
   layout->file_resource_size = data_size;
-  layout->data_offset = LoadU32(value);
+  layout->data_offset = ByteReader(value).U32();
   return Status::Ok();
 }
 

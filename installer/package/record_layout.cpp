@@ -3,60 +3,69 @@
 #include <string>
 
 #include "installer/package/edit_records.h"
+#include "installer/package/file_entry.h"
 #include "installer/package/format.h"
 #include "installer/package/text_restore_record.h"
-#include "installer/util/bytes.h"
+#include "installer/util/byte_reader.h"
 #include "installer/util/path.h"
-#include "installer/util/text.h"
 
 namespace quillon {
 namespace {
-
-constexpr std::size_t kImgFileRecordSize = 1178;  // N3: archive path, entry name, reserved, size
-constexpr std::size_t kImgEntryNameOffset = 1024;
-constexpr std::size_t kImgEntryNameSize = 100;
-constexpr std::size_t kImgDataSizeOffset = 1174;
 
 // A count of fixed-size entries must fit into what is left of the file.
 Status CheckFixedEntries(RecordCursor& cursor, std::uint32_t count, std::size_t entry_size,
                          const std::string& id) {
   if (static_cast<std::uint64_t>(count) * entry_size > cursor.remaining()) {
     return Status::Corruption("record " + id + " claims " + std::to_string(count) +
-                         " entries, more than the package holds");
+                              " entries, more than the package holds");
   }
   return Status::Ok();
 }
 
-Status MeasureV1(RecordCursor& c, RecordInfo* info) {
-  std::uint8_t fixed[format::kV1FixedSize];
-  if (Status s = c.Read(fixed, sizeof fixed, "mod description"); !s) return s;
-  const std::uint32_t length = LoadU32(fixed + format::kV1DescriptionLengthOffset);
-  info->items.push_back(
-      {FixedFieldText(fixed + format::kV1ModNameOffset, format::kTextFieldSize), "", length});
+// Reads `size` bytes at the cursor into `bytes`, for a ByteReader to take apart.
+Status ReadFixed(RecordCursor& c, std::size_t size, const char* what,
+                 std::vector<std::uint8_t>* bytes) {
+  bytes->resize(size);
+  return c.Read(bytes->data(), size, what);
+}
+
+Status MeasureModDescription(RecordCursor& c, RecordInfo* info) {
+  std::vector<std::uint8_t> fixed;
+  if (Status s = ReadFixed(c, format::kV1FixedSize, "mod description", &fixed); !s) return s;
+  ByteReader r(fixed);
+  const std::uint32_t length = r.U32At(format::kV1DescriptionLengthOffset);
+  info->items.push_back({r.FixedTextAt(format::kV1ModNameOffset, format::kTextFieldSize), "", length});
   return c.Skip(length, "mod description text");
 }
 
-Status MeasureV2(RecordCursor& c, RecordInfo* info) {
+Status MeasureScreenshots(RecordCursor& c, RecordInfo* info) {
   std::uint32_t count = 0;
   if (Status s = c.ReadU32(&count, "screenshot count"); !s) return s;
+  std::vector<std::uint8_t> header;
   for (std::uint32_t i = 0; i < count; ++i) {
-    std::uint8_t header[format::kPictureHeaderSize];
-    if (Status s = c.Read(header, sizeof header, "screenshot header"); !s) return s;
-    const std::uint32_t length = LoadU32(header + 1);
-    info->items.push_back({"picture kind " + std::to_string(header[0]), "", length});
+    if (Status s = ReadFixed(c, format::kPictureHeaderSize, "screenshot header", &header); !s) {
+      return s;
+    }
+    ByteReader r(header);
+    const std::uint8_t kind = r.U8();
+    const std::uint32_t length = r.U32();
+    info->items.push_back({"picture kind " + std::to_string(kind), "", length});
     if (Status s = c.Skip(length, "screenshot"); !s) return s;
   }
   return Status::Ok();
 }
 
-Status MeasureV3(RecordCursor& c, RecordInfo* info) {
+Status MeasureTags(RecordCursor& c, RecordInfo* info) {
   std::uint32_t count = 0;
   if (Status s = c.ReadU32(&count, "tag count"); !s) return s;
   if (Status s = CheckFixedEntries(c, count, format::kTagHeaderSize, info->id); !s) return s;
+  std::vector<std::uint8_t> header;
   for (std::uint32_t i = 0; i < count; ++i) {
-    std::uint8_t header[format::kTagHeaderSize];
-    if (Status s = c.Read(header, sizeof header, "tag header"); !s) return s;
-    const std::uint32_t length = LoadU32(header + 8);
+    if (Status s = ReadFixed(c, format::kTagHeaderSize, "tag header", &header); !s) return s;
+    ByteReader r(header);
+    const std::uint32_t number = r.U32();
+    const std::uint32_t value = r.U32();
+    const std::uint32_t length = r.U32();
     // Tag texts are short; a long one is checked for room but not shown.
     std::string text;
     if (length <= 4096) {
@@ -65,95 +74,55 @@ Status MeasureV3(RecordCursor& c, RecordInfo* info) {
     } else if (Status s = c.Skip(length, "tag text"); !s) {
       return s;
     }
-    info->items.push_back({"tag " + std::to_string(LoadU32(header)), text, LoadU32(header + 4)});
+    info->items.push_back({"tag " + std::to_string(number), text, value});
   }
   return Status::Ok();
 }
 
-Status MeasureN1(RecordCursor& c, RecordInfo* info) {
+// N1 to N4: the layout table of format.h says where each entry keeps its texts and whether the
+// file's bytes follow it.
+Status MeasureFileList(RecordCursor& c, RecordInfo* info) {
+  const format::FileEntryLayout& layout = *format::FileEntryLayoutOf(info->key);
   std::uint32_t count = 0;
   if (Status s = c.ReadU32(&count, "file count"); !s) return s;
-  if (Status s = CheckFixedEntries(c, count, format::kFileHeaderSize, info->id); !s) return s;
+  if (Status s = CheckFixedEntries(c, count, layout.size, info->id); !s) return s;
+  std::vector<std::uint8_t> entry;
   for (std::uint32_t i = 0; i < count; ++i) {
-    std::uint8_t header[format::kFileHeaderSize];
-    if (Status s = c.Read(header, sizeof header, "file header"); !s) return s;
-    const std::uint32_t length = LoadU32(header + format::kDeleteEntrySize);
-    info->items.push_back({FixedFieldText(header, format::kPathSize),
-                           FixedFieldText(header + format::kPathSize, format::kFolderNameSize),
-                           length});
-    if (Status s = c.Skip(length, "file data"); !s) return s;
+    if (Status s = ReadFixed(c, layout.size, "file entry", &entry); !s) return s;
+    const FileEntry e = DecodeFileEntry(layout, entry);
+    info->items.push_back({e.name, e.folder, e.data_size});
+    if (Status s = c.Skip(e.data_size, "file data"); !s) return s;
   }
   return Status::Ok();
 }
 
-Status MeasureN2(RecordCursor& c, RecordInfo* info) {
-  std::uint32_t count = 0;
-  if (Status s = c.ReadU32(&count, "file count"); !s) return s;
-  if (Status s = CheckFixedEntries(c, count, format::kDeleteEntrySize, info->id); !s) return s;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    std::uint8_t entry[format::kDeleteEntrySize];
-    if (Status s = c.Read(entry, sizeof entry, "delete entry"); !s) return s;
-    info->items.push_back({FixedFieldText(entry, format::kPathSize),
-                           FixedFieldText(entry + format::kPathSize, format::kFolderNameSize), 0});
+Status MeasureModels(RecordCursor& c, RecordInfo* info) {
+  std::vector<std::uint8_t> bytes;
+  if (Status s = ReadFixed(c, format::kModelsHeadSize, "model catalogue header", &bytes); !s) {
+    return s;
   }
-  return Status::Ok();
-}
-
-Status MeasureN3(RecordCursor& c, RecordInfo* info) {
-  std::uint32_t count = 0;
-  if (Status s = c.ReadU32(&count, "archive file count"); !s) return s;
-  if (Status s = CheckFixedEntries(c, count, kImgFileRecordSize, info->id); !s) return s;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    std::uint8_t record[kImgFileRecordSize];
-    if (Status s = c.Read(record, sizeof record, "archive file record"); !s) return s;
-    const std::uint32_t length = LoadU32(record + kImgDataSizeOffset);
-    info->items.push_back({FixedFieldText(record + kImgEntryNameOffset, kImgEntryNameSize),
-                           FixedFieldText(record, format::kPathSize), length});
-    if (Status s = c.Skip(length, "archive file data"); !s) return s;
-  }
-  return Status::Ok();
-}
-
-// N4: archive entries to delete, IMG file records without data.
-Status MeasureN4(RecordCursor& c, RecordInfo* info) {
-  std::uint32_t count = 0;
-  if (Status s = c.ReadU32(&count, "archive entry count"); !s) return s;
-  if (Status s = CheckFixedEntries(c, count, kImgFileRecordSize, info->id); !s) return s;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    std::uint8_t record[kImgFileRecordSize];
-    if (Status s = c.Read(record, sizeof record, "archive entry record"); !s) return s;
-    info->items.push_back({FixedFieldText(record + kImgEntryNameOffset, kImgEntryNameSize),
-                           FixedFieldText(record, format::kPathSize), 0});
-  }
-  return Status::Ok();
-}
-
-// V6: flags word, u16 page count; per page u16 kind, u32 model count, u32 text length and the
-// text; per model u32 number, u32 picture length, u32 sheet length, picture and sheet.
-Status MeasureV6(RecordCursor& c, RecordInfo* info) {
-  std::uint8_t head[6];
-  if (Status s = c.Read(head, sizeof head, "model catalogue header"); !s) return s;
-  const std::uint16_t pages = static_cast<std::uint16_t>(head[4] | (head[5] << 8));
+  const std::uint16_t pages = ByteReader(bytes).U16At(4);
   for (std::uint16_t p = 0; p < pages; ++p) {
-    std::uint8_t page[10];
-    if (Status s = c.Read(page, sizeof page, "model page header"); !s) return s;
-    const std::uint32_t models = LoadU32(page + 2);
-    if (Status s = c.Skip(LoadU32(page + 6), "model page text"); !s) return s;
-    if (Status s = CheckFixedEntries(c, models, 12, info->id); !s) return s;
+    if (Status s = ReadFixed(c, format::kModelPageHeadSize, "model page header", &bytes); !s) {
+      return s;
+    }
+    ByteReader page(bytes);
+    page.Skip(2);
+    const std::uint32_t models = page.U32();
+    if (Status s = c.Skip(page.U32(), "model page text"); !s) return s;
+    if (Status s = CheckFixedEntries(c, models, format::kModelHeadSize, info->id); !s) return s;
     for (std::uint32_t m = 0; m < models; ++m) {
-      std::uint8_t model[12];
-      if (Status s = c.Read(model, sizeof model, "model header"); !s) return s;
-      const std::uint64_t length =
-          static_cast<std::uint64_t>(LoadU32(model + 4)) + LoadU32(model + 8);
-      info->items.push_back({"model " + std::to_string(LoadU32(model)), "", length});
+      if (Status s = ReadFixed(c, format::kModelHeadSize, "model header", &bytes); !s) return s;
+      ByteReader model(bytes);
+      const std::uint32_t number = model.U32();
+      const std::uint64_t length = static_cast<std::uint64_t>(model.U32()) + model.U32();
+      info->items.push_back({"model " + std::to_string(number), "", length});
       if (Status s = c.Skip(length, "model picture and sheet"); !s) return s;
     }
   }
   return Status::Ok();
 }
 
-// N5: text edits, listed by file. The action itself refuses an entry whose path leaves its
-// target folder or whose types are unknown.
 // The uninstaller's own form of a text edit's undo (text_restore_record.h).
 Status MeasureTextRestore(RecordCursor& c, RecordInfo* info) {
   TextRestoreRecord record;
@@ -162,47 +131,61 @@ Status MeasureTextRestore(RecordCursor& c, RecordInfo* info) {
   return Status::Ok();
 }
 
-Status MeasureN5(RecordCursor& c, RecordInfo* info) {
+// N5 and N6: text and settings edits, listed by file, or a text restore. The actions refuse an
+// N5 entry whose path leaves its target folder or whose types are unknown; N6 paths are checked
+// here.
+Status MeasureEdits(RecordCursor& c, RecordInfo* info) {
+  const bool settings = info->key == format::kSettings;
+  const std::size_t size = settings ? SettingsEntry::kSize : ReplaceStringEntry::kSize;
   std::uint32_t count = 0;
   if (Status s = c.ReadU32(&count, "entry count"); !s) return s;
   if (count == TextRestoreFormat::kMarker) return MeasureTextRestore(c, info);
-  if (Status s = CheckFixedEntries(c, count, ReplaceStringEntry::kSize, info->id); !s) return s;
-  std::vector<std::uint8_t> raw(ReplaceStringEntry::kSize);
+  if (Status s = CheckFixedEntries(c, count, size, info->id); !s) return s;
+  std::vector<std::uint8_t> raw;
   for (std::uint32_t i = 0; i < count; ++i) {
-    if (Status s = c.Read(raw.data(), raw.size(), "text edit entry"); !s) return s;
-    const ReplaceStringEntry e = ReplaceStringEntry::Parse(raw.data());
-    info->items.push_back({e.path, e.folder, 0});
-  }
-  return Status::Ok();
-}
-
-// N6: settings lines, paths relative to the game folder.
-Status MeasureN6(RecordCursor& c, RecordInfo* info) {
-  std::uint32_t count = 0;
-  if (Status s = c.ReadU32(&count, "entry count"); !s) return s;
-  if (count == TextRestoreFormat::kMarker) return MeasureTextRestore(c, info);
-  if (Status s = CheckFixedEntries(c, count, SettingsEntry::kSize, info->id); !s) return s;
-  std::vector<std::uint8_t> raw(SettingsEntry::kSize);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    if (Status s = c.Read(raw.data(), raw.size(), "settings entry"); !s) return s;
-    const SettingsEntry e = SettingsEntry::Parse(raw.data());
+    if (Status s = ReadFixed(c, size, "edit entry", &raw); !s) return s;
+    if (!settings) {
+      const ReplaceStringEntry e = ReplaceStringEntry::Parse(raw);
+      info->items.push_back({e.path, e.folder, 0});
+      continue;
+    }
+    const SettingsEntry e = SettingsEntry::Parse(raw);
     if (!path::IsSafeRelative(e.path)) {
       return Status::Corruption("settings entry " + std::to_string(i) + " has an unsafe path \"" +
-                           e.path + "\"");
+                                e.path + "\"");
     }
     info->items.push_back({e.path, e.key, 0});
   }
   return Status::Ok();
 }
 
-// Records made of a count and entries of one fixed size.
-Status MeasureFixed(RecordCursor& c, RecordInfo* info, std::size_t entry_size) {
+// N7: a count and entries of one fixed size.
+Status MeasureRegistry(RecordCursor& c, RecordInfo* info) {
   std::uint32_t count = 0;
   if (Status s = c.ReadU32(&count, "entry count"); !s) return s;
-  if (Status s = CheckFixedEntries(c, count, entry_size, info->id); !s) return s;
+  if (Status s = CheckFixedEntries(c, count, RegistryEntry::kSize, info->id); !s) return s;
   if (count > 0) info->items.push_back({std::to_string(count) + " entries", "", 0});
-  return c.Skip(static_cast<std::uint64_t>(count) * entry_size, "entries");
+  return c.Skip(static_cast<std::uint64_t>(count) * RegistryEntry::kSize, "entries");
 }
+
+// Every record this build knows, with the way to walk it.
+struct RecordLayout {
+  format::RecordKey key;
+  Status (*measure)(RecordCursor&, RecordInfo*);
+};
+constexpr RecordLayout kLayouts[] = {
+    {format::kModDescription, MeasureModDescription},
+    {format::kScreenshots, MeasureScreenshots},
+    {format::kTags, MeasureTags},
+    {format::kModels, MeasureModels},
+    {format::kCopy, MeasureFileList},
+    {format::kDelete, MeasureFileList},
+    {format::kArchiveImport, MeasureFileList},
+    {format::kArchiveDelete, MeasureFileList},
+    {format::kReplaceString, MeasureEdits},
+    {format::kSettings, MeasureEdits},
+    {format::kRegistry, MeasureRegistry},
+};
 
 }  // namespace
 
@@ -229,7 +212,7 @@ Status RecordCursor::Read(void* buffer, std::size_t size, const char* what) {
 Status RecordCursor::ReadU32(std::uint32_t* value, const char* what) {
   std::uint8_t b[4];
   if (Status s = Read(b, 4, what); !s) return s;
-  *value = LoadU32(b);
+  *value = ByteReader(b, 4).U32();
   return Status::Ok();
 }
 
@@ -243,7 +226,7 @@ Status RecordCursor::Skip(std::uint64_t size, const char* what) {
 }
 
 std::string RecordId(char letter, std::uint32_t number) {
-  return std::string(1, letter) + std::to_string(number);
+  return format::RecordKey{letter, number}.Name();
 }
 
 Status MeasureRecord(RecordCursor& cursor, char letter, RecordInfo* info) {
@@ -251,29 +234,24 @@ Status MeasureRecord(RecordCursor& cursor, char letter, RecordInfo* info) {
   info->items.clear();
   std::uint8_t header[format::kRecordHeaderSize];
   if (Status s = cursor.Read(header, sizeof header, "record header"); !s) return s;
-  info->id = RecordId(static_cast<char>(header[0]), LoadU32(header + 1));
-  if (header[0] != static_cast<std::uint8_t>(letter)) {
+  ByteReader r(header, sizeof header);
+  info->key.letter = static_cast<char>(r.U8());
+  info->key.number = r.U32();
+  info->id = info->key.Name();
+  if (info->key.letter != letter) {
     return Status::Corruption(std::string("expected a record starting with \"") + letter +
-                         "\" at offset " + std::to_string(info->offset) + ", found byte " +
-                         std::to_string(header[0]));
+                              "\" at offset " + std::to_string(info->offset) + ", found byte " +
+                              std::to_string(header[0]));
   }
-  Status s;
-  const std::string& id = info->id;
-  if (id == "V1") s = MeasureV1(cursor, info);
-  else if (id == "V2") s = MeasureV2(cursor, info);
-  else if (id == "V3") s = MeasureV3(cursor, info);
-  else if (id == "N1") s = MeasureN1(cursor, info);
-  else if (id == "N2") s = MeasureN2(cursor, info);
-  else if (id == "N3") s = MeasureN3(cursor, info);
-  else if (id == "N4") s = MeasureN4(cursor, info);
-  else if (id == "V6") s = MeasureV6(cursor, info);
-  else if (id == "N5") s = MeasureN5(cursor, info);
-  else if (id == "N6") s = MeasureN6(cursor, info);
-  else if (id == "N7") s = MeasureFixed(cursor, info, format::kRegistryEntrySize);
-  else
-    return Status::Corruption("record " + id + " at offset " + std::to_string(info->offset) +
-                         " is of a kind this installer cannot read");
-  if (!s) return s.Within("record " + id);
+  const RecordLayout* layout = nullptr;
+  for (const RecordLayout& known : kLayouts) {
+    if (known.key == info->key) layout = &known;
+  }
+  if (layout == nullptr) {
+    return Status::Corruption("record " + info->id + " at offset " + std::to_string(info->offset) +
+                              " is of a kind this installer cannot read");
+  }
+  if (Status s = layout->measure(cursor, info); !s) return s.Within("record " + info->id);
   info->size = cursor.position() - info->offset;
   return Status::Ok();
 }

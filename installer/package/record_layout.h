@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "installer/package/format.h"
 #include "installer/platform/file_system.h"
 #include "installer/util/status.h"
 
@@ -34,6 +35,7 @@ struct RecordItem {
 };
 
 struct RecordInfo {
+  format::RecordKey key;
   std::string id;              // "V1", "N3"
   std::uint64_t offset = 0;    // file offset of the record's letter
   std::uint64_t size = 0;      // framing and payload

@@ -4,11 +4,11 @@
 
 #include "installer/package/action_manager.h"
 #include "installer/package/format.h"
-#include "installer/util/bytes.h"
+#include "installer/util/byte_reader.h"
 
 namespace quillon {
 
-TWMScrinsReader::TWMScrinsReader() { SetComponentID("V2"); }
+TWMScrinsReader::TWMScrinsReader() { SetComponentID(format::kScreenshots); }
 
 void TWMScrinsReader::ReadData() {
   TWMActionManager& m = *rActionManager();
@@ -16,14 +16,15 @@ void TWMScrinsReader::ReadData() {
   std::uint8_t count_bytes[4];
   if (!m.ReadBlock(count_bytes, 4)) return;
   data_stream_.assign(count_bytes, count_bytes + 4);
-  const std::uint32_t count = LoadU32(count_bytes);
+  const std::uint32_t count = ByteReader(count_bytes).U32();
   int index = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
     std::uint8_t header[format::kPictureHeaderSize];
     if (!m.ReadBlock(header, sizeof header)) return;
+    ByteReader fields(header);
     ScreenshotPicture picture;
-    picture.kind = header[0];
-    picture.bytes.resize(LoadU32(header + 1));
+    picture.kind = fields.U8();
+    picture.bytes.resize(fields.U32());
     if (!m.ReadBlock(picture.bytes.data(), picture.bytes.size())) return;
     data_stream_.insert(data_stream_.end(), header, header + sizeof header);
     data_stream_.insert(data_stream_.end(), picture.bytes.begin(), picture.bytes.end());
