@@ -156,11 +156,11 @@ void MainPages::Build(const skin::DefaultSkin& skin) {
   // The model-replacement block.
   imgReplaseModel = AddImage(s, "imgReplaseModel", kModelFrame);
   imgReplaseModel->SetPicture(PanelPicture(kModelFrame.Width(), kModelFrame.Height()));
-  imgRPM = AddImage(s, "imgRPM", {kModelFrame.left + 8, kModelFrame.top + 8, kModelFrame.right - 8, kModelFrame.top + 92});
+  imgRPM = AddImage(s, "imgRPM", {kModelFrame.left + 8, kModelFrame.top + 8, kModelFrame.right - 8, kModelFrame.top + 80});
   imgRPM->SetCenter(true);
-  lblNameReplaseModel = AddLabel<WTSPLabel>(s, "lblNameReplaseModel", {kModelFrame.left, kModelFrame.top + 98, kModelFrame.left + 40, kModelFrame.top + 116}, 12, false, pal::kMuted);
+  lblNameReplaseModel = AddLabel<WTSPLabel>(s, "lblNameReplaseModel", {kModelFrame.left, kModelFrame.top + 86, kModelFrame.left + 40, kModelFrame.top + 104}, 12, false, pal::kMuted);
   lblNameReplaseModel->SetAutoSize(true);
-  lblReplaseModelText = AddLabel<WTSPLabel>(s, "lblReplaseModelText", {kModelFrame.left, kModelFrame.top + 98, kModelFrame.left + 40, kModelFrame.top + 116}, 12, true, pal::kText);
+  lblReplaseModelText = AddLabel<WTSPLabel>(s, "lblReplaseModelText", {kModelFrame.left, kModelFrame.top + 86, kModelFrame.left + 40, kModelFrame.top + 104}, 12, true, pal::kText);
   lblReplaseModelText->SetAutoSize(true);
   btnRPM = AddButton(s, skin, "btnRPM", false, kModelFrame.left + 40, kModelFrame.bottom - 8 - 36, kModelFrame.Width() - 80);
   btnRPM->SetFont(UiFont(12, false, pal::kText));

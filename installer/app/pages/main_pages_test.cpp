@@ -355,6 +355,10 @@ TEST_F(MainPagesTest, ModelBlockShowsUntilTheFirstPress) {
   int left = pages->lblNameReplaseModel->Left();
   int right = pages->lblReplaseModelText->BoundsRect().right;
   EXPECT_LE(std::abs((left - frame.left) - (frame.right - right)), 2);
+  // Picture, caption and button follow each other inside the frame.
+  EXPECT_LE(pages->imgRPM->BoundsRect().bottom, pages->lblNameReplaseModel->Top());
+  EXPECT_LE(pages->lblNameReplaseModel->BoundsRect().bottom, pages->btnRPM->Top());
+  EXPECT_LE(pages->btnRPM->BoundsRect().bottom, frame.bottom);
   pages->HideModelBlock();
   for (ui::Control* c : std::initializer_list<ui::Control*>{pages->imgRPM, pages->btnRPM,
                                                             pages->lblNameReplaseModel,
