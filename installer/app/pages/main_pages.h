@@ -246,6 +246,7 @@ class MainPages {
   bool path_controls_ = true;
   bool over_description_ = false;
   bool log_menu_ = false;
+  bool log_view_ = false;  // the description's place shows the log
   std::string log_menu_caption_;
   bool info_lowered_ = false;
   std::vector<TchkItem> offer_rows_;

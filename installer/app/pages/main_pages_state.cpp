@@ -124,6 +124,12 @@ void MainPages::Refresh() {
 
   // The description, or the log in its place on the run and finish pages.
   if (run_or_finish) {
+    // The description gives way to the log: empty until the run's first line.
+    if (!log_view_) {
+      log_view_ = true;
+      lblDescription->SetCaption("");
+      lblDescription->SetScrollPosition(0);
+    }
     lblDescription->SetBounds(kDescription.left, kLogTop, kMainRight - kDescription.left - kSliderWidth - 8,
                               kLogHeight);
     WTSPSlider1->SetBounds(kMainRight - kSliderWidth, kLogTop, kSliderWidth, kLogHeight);
@@ -192,6 +198,7 @@ void MainPages::FitDescriptionSlider() {
 }
 
 void MainPages::SetLog(const std::string& text) {
+  log_view_ = true;
   lblDescription->SetCaption(text);
   if (!state_.Done) FitDescriptionSlider();
   WTSPSlider1->SetPosition(WTSPSlider1->Max());

@@ -180,6 +180,7 @@ TEST_F(MainPagesTest, RunPageShowsTheLogAndProgressAndLocksTheButtons) {
   EXPECT_TRUE(pages->pbInstall->Visible());
   EXPECT_TRUE(pages->lblDescription->Visible());
   EXPECT_EQ(pages->lblDescription->Height(), MainPages::kLogHeight);
+  EXPECT_EQ(pages->lblDescription->Caption(), "") << "the log starts empty in the description's place";
   EXPECT_EQ(pages->WTSPSlider1->Height(), MainPages::kLogHeight);
   for (ui::Control* hidden : std::initializer_list<ui::Control*>{
            pages->btnTypeInstall, pages->lblTypeInstall, pages->chkSave, pages->lblSave,
