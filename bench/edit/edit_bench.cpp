@@ -1,6 +1,8 @@
-// Memory and time of a text edit with its undo: a 50 MB settings file with one line changed, and
-// a file of one 1 MB line changed inside. Each case runs in a child process of its own so its
-// peak memory is its own; the figures are printed, never asserted.
+// Memory and time of text edits: a 50 MB settings file with one line changed, a file of one 1 MB
+// line and one of a single 50 MB line changed inside (the text document with its undo), and the
+// settings action on a 50 MB settings file and on a single 50 MB settings line. Each case runs in
+// a child process of its own so its peak memory is its own; the figures are printed, never
+// asserted.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,9 +11,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
+#include "installer/actions/replace_string_action.h"
+#include "installer/actions/settings_action.h"
 #include "installer/actions/text_document.h"
+#include "installer/package/action_manager.h"
+#include "installer/platform/env.h"
 #include "installer/platform/posix/posix_file_system.h"
 #include "installer/platform/text_services.h"
 
@@ -26,9 +33,10 @@ long PeakKiB() {
   return usage.ru_maxrss;
 }
 
-// Loads `file`, changes one line with `edit`, computes the undo and writes the file back.
-template <typename Edit>
-void Run(const char* name, const fs::path& file, Edit edit) {
+// Runs `work` on `file` in a child process and prints its time and peak memory; `work` answers
+// a note for the line (the undo's size), or false when it failed.
+void Measure(const char* name, const fs::path& file,
+             const std::function<bool(const std::string& path, std::string* note)>& work) {
   const double size_mb = static_cast<double>(fs::file_size(file)) / (1 << 20);
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) return;
@@ -37,23 +45,16 @@ void Run(const char* name, const fs::path& file, Edit edit) {
     close(pipe_fds[0]);
     const long base = PeakKiB();
     const auto start = std::chrono::steady_clock::now();
-    PosixFileSystem files;
-    TextDocument doc;
-    if (!doc.Load(files, file.string(), SystemCodePage())) _exit(1);
-    edit(doc);
-    std::vector<std::size_t> starts;
-    const std::string edited = doc.Build(&starts);
-    std::size_t undo = 0;
-    for (const TextDocument::Hunk& h : doc.Hunks(edited, starts)) undo += h.written_size + h.before_size;
-    if (doc.Write(files, file.string(), edited) != err::kSuccess) _exit(1);
+    std::string note;
+    if (!work(file.string(), &note)) _exit(1);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     char line[256];
     const double peak_mb = static_cast<double>(PeakKiB() - base) / 1024;
     const int n = std::snprintf(line, sizeof line,
-                                "%-28s file %6.1f MB  time %6.3f s  peak +%6.1f MB (%.2f x file)  "
-                                "undo %zu bytes\n",
-                                name, size_mb, seconds, peak_mb, peak_mb / size_mb, undo);
+                                "%-32s file %6.1f MB  time %6.3f s  peak +%6.1f MB (%.2f x file)  "
+                                "%s\n",
+                                name, size_mb, seconds, peak_mb, peak_mb / size_mb, note.c_str());
     if (write(pipe_fds[1], line, static_cast<std::size_t>(n)) < 0) _exit(1);
     _exit(0);
   }
@@ -69,6 +70,54 @@ void Run(const char* name, const fs::path& file, Edit edit) {
   } else {
     std::printf("%-28s failed\n", name);
   }
+}
+
+// Loads the file, changes one line with `edit`, computes the undo and writes the file back.
+void Run(const char* name, const fs::path& file, const std::function<void(TextDocument&)>& edit) {
+  Measure(name, file, [&edit](const std::string& path, std::string* note) {
+    PosixFileSystem files;
+    TextDocument doc;
+    if (!doc.Load(files, path, SystemCodePage())) return false;
+    edit(doc);
+    std::vector<std::size_t> starts;
+    const std::string edited = doc.Build(&starts);
+    std::size_t undo = 0;
+    for (const TextDocument::Hunk& h : doc.Hunks(edited, starts)) {
+      undo += h.written_size + h.before_size;
+    }
+    *note = "undo " + std::to_string(undo) + " bytes";
+    return doc.Write(files, path, edited) == err::kSuccess;
+  });
+}
+
+// The settings action replacing the values of `key` in the file, which it writes back.
+void RunSettings(const char* name, const fs::path& file, const std::string& key) {
+  Measure(name, file, [&key](const std::string& path, std::string* note) {
+    TWMActionManager manager(DefaultEnv());
+    TWMActionGTASettings action;
+    action.wActionManager(&manager);
+    if (!action.LoadFile(path)) return false;
+    action.ReplaceStr(key, "1500.0 3100.0 2.5");
+    *note = "file now " + std::to_string(fs::file_size(path)) + " bytes";
+    return !manager.Failed();
+  });
+}
+
+// The text edit action searching every line for `search` and replacing what it finds.
+void RunReplace(const char* name, const fs::path& file, const std::string& search,
+                std::uint32_t search_type, std::uint32_t replace_type) {
+  Measure(name, file, [&](const std::string& path, std::string* note) {
+    PosixFileSystem files;
+    TWMActionManager manager(DefaultEnv());
+    TWMActionReplaseString action;
+    action.wActionManager(&manager);
+    if (!action.LoadFile(path)) return false;
+    action.FindString(search, "thread", search_type, replace_type, false);
+    std::vector<std::size_t> starts;
+    const std::string edited = action.Document().Build(&starts);
+    *note = "file now " + std::to_string(edited.size()) + " bytes";
+    return action.Document().Write(files, path, edited) == err::kSuccess;
+  });
 }
 
 }  // namespace
@@ -94,6 +143,11 @@ int main() {
     std::ofstream out(dir / "one_line_50mb.txt", std::ios::binary);
     out << std::string(25u << 20, 'a') << "needle" << std::string(25u << 20, 'b');
   }
+  {
+    std::ofstream out(dir / "one_line.cfg", std::ios::binary);
+    out << "INFERNUS    ";
+    for (std::size_t written = 0; written < (50u << 20); written += 7) out << "1400.0 ";
+  }
   std::printf("text edit with its undo (each in its own process)\n");
   Run("settings, 50 MB, one line", dir / "handling.cfg", [](TextDocument& doc) {
     doc.Set(doc.Count() - 1, "INFERNUS     1500.0 3100.0 2.5");
@@ -101,13 +155,23 @@ int main() {
   Run("single line, 1 MB", dir / "one_line.txt", [](TextDocument& doc) {
     std::string line = doc.Line(0);
     line.replace(line.find("needle"), 6, "thread");
-    doc.Set(0, line);
+    doc.Set(0, std::move(line));
   });
   Run("single line, 50 MB", dir / "one_line_50mb.txt", [](TextDocument& doc) {
     std::string line = doc.Line(0);
     line.replace(line.find("needle"), 6, "thread");
-    doc.Set(0, line);
+    doc.Set(0, std::move(line));
   });
+  fs::copy_file(dir / "handling.cfg", dir / "handling2.cfg");
+  RunSettings("settings action, 50 MB", dir / "handling2.cfg", "INFERNUS");
+  RunSettings("settings action, one 50 MB line", dir / "one_line.cfg", "INFERNUS");
+  using Replace = TWMActionReplaseString;
+  // The single line holds "thread" by now.
+  fs::copy_file(dir / "one_line_50mb.txt", dir / "one_line_50mb_2.txt");
+  RunReplace("text action, contains, 50 MB line", dir / "one_line_50mb.txt", "thread",
+             Replace::stContains, Replace::rtBefore);
+  RunReplace("text action, begins, 50 MB line", dir / "one_line_50mb_2.txt", "aaaa",
+             Replace::stBegins, Replace::rtReplase);
   fs::remove_all(dir);
   return 0;
 }

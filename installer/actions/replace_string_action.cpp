@@ -20,6 +20,26 @@ bool Listed(const std::vector<std::string>& list, const std::string& text) {
   return std::find(list.begin(), list.end(), text) != list.end();
 }
 
+// Where `wanted` occurs in line i of `doc` (UTF-16 positions from 1, overlapping ones too),
+// converting the line piece by piece.
+std::vector<std::size_t> FindAll(const TextDocument& doc, std::size_t i,
+                                 const std::u16string& wanted) {
+  std::vector<std::size_t> positions;
+  std::u16string window;        // the end of what came before, too short to hold a match
+  std::size_t window_start = 0;  // where window[0] lies in the line
+  doc.LinePieces(i, [&](std::string_view piece) {
+    window += Utf8ToUtf16(piece);
+    for (std::size_t p = window.find(wanted); p != std::u16string::npos;
+         p = window.find(wanted, p + 1)) {
+      positions.push_back(window_start + p + 1);
+    }
+    const std::size_t keep = std::min(window.size(), wanted.size() - 1);
+    window_start += window.size() - keep;
+    window.erase(0, window.size() - keep);
+  });
+  return positions;
+}
+
 }  // namespace
 
 TWMActionReplaseString::TWMActionReplaseString() : code_page_(&SystemCodePage()) {
@@ -181,19 +201,24 @@ void TWMActionReplaseString::FindString(const std::string& search, const std::st
   std::ptrdiff_t offset = 0;
 
   for (std::size_t k = 0; k < count; ++k) {
-    const std::string original = doc.Line(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(k) + offset));
-    const std::u16string line = Utf8ToUtf16(original);
+    const std::size_t line_at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(k) + offset);
     std::vector<std::size_t> positions;  // from 1, one per match
-    if (search_type == stBegins) {
-      if (line.size() >= length && line.compare(0, length, wanted) == 0) positions.push_back(1);
-    } else if (search_type == stEquals) {
-      if (line == wanted) positions.push_back(1);
-    } else if (search_type == stContains && length > 0) {
-      for (std::size_t p = line.find(wanted); p != std::u16string::npos;
-           p = line.find(wanted, p + 1)) {
-        positions.push_back(p + 1);
+    if (search_type == stBegins || search_type == stEquals) {
+      // The start of the line decides: what it gives when not whole is longer than the search.
+      bool whole = false;
+      const std::u16string start =
+          Utf8ToUtf16(doc.LineStart(line_at, 4 * search.size() + 16, &whole));
+      if (search_type == stBegins ? start.size() >= length && start.compare(0, length, wanted) == 0
+                                  : whole && start == wanted) {
+        positions.push_back(1);
       }
+    } else if (search_type == stContains && length > 0) {
+      positions = FindAll(doc, line_at, wanted);
     }
+    if (positions.empty()) continue;
+    // The whole line as the search met it, only for the replacements that keep part of it.
+    const bool keeps_part = !inserting && (replace_type == rtBefore || replace_type == rtAfter);
+    const std::string original = keeps_part ? doc.Line(line_at) : std::string();
 
     for (std::size_t position : positions) {
       const std::size_t at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(k) + offset);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "installer/app/testing/edit_rig.h"
+#include "installer/util/text.h"
 
 namespace quillon {
 namespace {
@@ -112,6 +115,72 @@ TEST(ReplaceStringTest, FindStringCases) {
       action.FindString(e.search, e.replacement, e.search_type, e.replace_type, e.inserting);
     }
     EXPECT_EQ(action.Document().Lines(), c.expected) << c.name;
+  }
+}
+
+// A long line is searched piece by piece: a match where two pieces meet, overlapping matches and
+// the first characters decide as in the whole line, in each encoding a file may have.
+TEST(ReplaceStringTest, LongLinesAreSearchedAsWholeOnes) {
+  struct Form {
+    const char* name;
+    std::string bom;
+    int unit;  // 1: bytes, 2: UTF-16 LE
+  };
+  const Form forms[] = {{"cp1251", "", 1}, {"utf-8", "\xEF\xBB\xBF", 1}, {"utf-16", "\xFF\xFE", 2}};
+  const std::u16string filler = u"ab\x0416 \U0001F600";  // pairs and Cyrillic in UTF-16
+  std::mt19937 rng(5);
+  for (const Form& form : forms) {
+    for (int round = 0; round < 8; ++round) {
+      SCOPED_TRACE(std::string(form.name) + " round " + std::to_string(round));
+      std::u16string line;
+      while (line.size() < 140000) line += filler[rng() % (form.unit == 2 ? filler.size() : 4)];
+      // The needle near where 64 KiB of stored bytes end, or anywhere; sometimes twice,
+      // overlapping.
+      const std::u16string needle = round % 3 == 0 ? u"zzz" : u"z\x0416z";
+      const std::size_t width = form.unit == 2 ? 2 : (form.bom.empty() ? 1 : 2);
+      std::size_t at = round % 2 ? 65536 / width - 3 + rng() % 6 : rng() % 130000;
+      if (at > 0 && line[at - 1] >= 0xD800 && line[at - 1] < 0xDC00) ++at;
+      line.insert(at, round % 3 == 0 ? u"zzzz" : needle);
+      const std::string text = Utf16ToUtf8(line);
+      std::string stored;
+      if (form.unit == 2) {
+        for (char16_t c : line) stored += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+      } else {
+        stored = form.bom.empty() ? SingleByteCodePage(1251)->FromUtf8(text) : text;
+      }
+      using A = TWMActionReplaseString;
+      // The line after one search on a fresh copy of the file.
+      auto edit = [&](const std::string& search, const std::string& replacement,
+                      std::uint32_t search_type, std::uint32_t replace_type) {
+        FakeEnv fake;
+        TWMActionManager manager(fake.env());
+        A action;
+        action.SetCodePage(SingleByteCodePage(1251));
+        action.wActionManager(&manager);
+        fake.files.WriteWholeFile("C:\\f.txt", form.bom + stored);
+        EXPECT_TRUE(action.LoadFile("C:\\f.txt"));
+        if (!search.empty()) action.FindString(search, replacement, search_type, replace_type, false);
+        return action.Document().Line(0);
+      };
+      const std::string whole = edit("", "", 0, 0);
+      const std::u16string wide = Utf8ToUtf16(whole);
+      // The replacement keeps the line from the last match on, so that match shows.
+      std::size_t last = std::u16string::npos;
+      for (std::size_t p = wide.find(needle); p != std::u16string::npos;
+           p = wide.find(needle, p + 1)) {
+        last = p;
+      }
+      ASSERT_NE(last, std::u16string::npos);
+      EXPECT_TRUE(edit(Utf16ToUtf8(needle), "R", A::stContains, A::rtBefore) ==
+                  A::ReplaseString(whole, "R", A::rtBefore, needle.size(), last + 1));
+      // The start decides a "begins" search; "equals" takes the whole line.
+      const std::size_t n = wide[4] >= 0xD800 && wide[4] < 0xDC00 ? 6 : 5;  // a pair stays whole
+      const std::string start = Utf16ToUtf8(wide.substr(0, n));
+      EXPECT_EQ(edit(start, "B", A::stBegins, A::rtReplase), "B");
+      EXPECT_EQ(edit(start + "q", "B", A::stBegins, A::rtReplase).size(), whole.size());
+      EXPECT_EQ(edit(whole, "E", A::stEquals, A::rtReplase), "E");
+      EXPECT_EQ(edit(whole + "q", "E", A::stEquals, A::rtReplase).size(), whole.size());
+    }
   }
 }
 

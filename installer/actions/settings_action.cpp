@@ -43,6 +43,54 @@ std::u16string Strip(const std::u16string& text, std::vector<int>* positions) {
   return out;
 }
 
+enum class KeyMatch { kNo, kYes, kMore };
+
+// Whether a line that begins with `text` (all of it when `whole`) holds the key `k` (blanks and
+// tabs removed, trimmed): its characters other than blanks and tabs, past the control characters
+// in front, begin with the key, and a blank or tab that is not the line's last character comes
+// after exactly as many such characters as the key has. kMore when `text` does not tell yet.
+KeyMatch MatchKey(std::u16string_view text, std::u16string_view k, bool whole) {
+  std::size_t non_blank = 0, matched = 0;
+  bool leading = true, blank_after_key = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (IsBlank(c)) {
+      if (non_blank == k.size() && (!whole || i + 1 < text.size())) blank_after_key = true;
+    } else {
+      ++non_blank;
+      if (!leading || c > u' ') {
+        leading = false;
+        if (matched < k.size() && c != k[matched++]) return KeyMatch::kNo;
+      }
+    }
+    if (blank_after_key && matched == k.size()) return KeyMatch::kYes;
+    if (!blank_after_key && non_blank > k.size()) return KeyMatch::kNo;
+  }
+  return whole ? KeyMatch::kNo : KeyMatch::kMore;
+}
+
+// The text of a line from UTF-16 unit `units` on, as cutting the line's UTF-16 there gives it,
+// made from the line's pieces.
+class TextFromUnit {
+ public:
+  // `size`: about how long the whole line is, so a long remainder is not copied as it grows.
+  TextFromUnit(std::size_t units, std::size_t size) : skip_(units) { text_.reserve(size); }
+  void Add(std::string_view piece) {
+    const std::u16string wide = Utf8ToUtf16(piece);
+    if (skip_ >= wide.size()) {
+      skip_ -= wide.size();
+      return;
+    }
+    text_ += Utf16ToUtf8(std::u16string_view(wide).substr(skip_));
+    skip_ = 0;
+  }
+  std::string& text() { return text_; }
+
+ private:
+  std::size_t skip_;
+  std::string text_;
+};
+
 bool Listed(const std::vector<std::string>& list, const std::string& text) {
   return std::find(list.begin(), list.end(), text) != list.end();
 }
@@ -123,6 +171,7 @@ void TWMActionGTASettings::InstallMod() {
 }
 
 bool TWMActionGTASettings::LoadFile(const std::string& path) {
+  full_path_ = path;  // where ReplaceStr writes the file back
   return lines_.Load(*rActionManager()->env().files, path, *code_page_);
 }
 
@@ -156,20 +205,28 @@ void TWMActionGTASettings::ReplaceStr(const std::string& key, const std::string&
   if (key.empty()) return;
   const std::u16string k = Trim(Strip(Utf8ToUtf16(key), nullptr));
   for (std::size_t i = 0; i < lines_.Count(); ++i) {
-    const std::string text = lines_.Line(i);
-    std::vector<int> positions;
-    const std::u16string s = Trim(Strip(Utf8ToUtf16(text), &positions)).substr(0, k.size());
-    // The key's characters must be followed by a blank or tab in the line itself.
-    const int end = static_cast<int>(k.size()) + 1;
-    if (s != k || std::find(positions.begin(), positions.end(), end) == positions.end()) continue;
+    // The start of a line tells whether it holds the key and where its values begin: a long line
+    // is read further only while it does not tell yet.
+    KeyMatch match = KeyMatch::kMore;
+    int from = 0;
+    for (std::size_t bytes = 256; match == KeyMatch::kMore; bytes *= 4) {
+      bool whole = false;
+      const std::string head = lines_.LineStart(i, bytes, &whole);
+      const std::u16string head16 = Utf8ToUtf16(head);
+      match = MatchKey(head16, k, whole);
+      if (match != KeyMatch::kYes) continue;
+      from = GetKeyCount(head, key);
+      // That walk stops before the line's last character: it must have stopped inside the head.
+      if (!whole && static_cast<std::size_t>(from) + 1 >= head16.size()) match = KeyMatch::kMore;
+    }
+    if (match == KeyMatch::kNo) continue;
 
-    const std::u16string line = Utf8ToUtf16(text);
-    const int from = GetKeyCount(text, key);
-    const std::u16string remainder =
-        line.substr(std::min<std::size_t>(from > 0 ? from - 1 : 0, line.size()));
+    TextFromUnit remainder(from > 0 ? static_cast<std::size_t>(from) - 1 : 0,
+                           lines_.StoredSize(i));
+    lines_.LinePieces(i, [&remainder](std::string_view piece) { remainder.Add(piece); });
     const int pad = kKeyColumn - static_cast<int>(k.size());
     lines_.Set(i, key + std::string(pad > 0 ? pad : 0, ' ') + " " + values);
-    if (OnNewFindedString) OnNewFindedString(this, key, Utf16ToUtf8(remainder));
+    if (OnNewFindedString) OnNewFindedString(this, key, remainder.text());
   }
   // The undo goes into the uninstaller before the change reaches the disk; a change that cannot
   // be undone is not made. This action shows no message boxes, so a failure reaches the user as

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "installer/app/testing/edit_rig.h"
+#include "installer/util/text.h"
 
 namespace quillon {
 namespace {
@@ -82,6 +86,66 @@ TEST(GameSettingsTest, ReplaceStrCases) {
       EXPECT_EQ(raised[0], std::make_pair(c.key, c.old_remainder)) << c.name;
     }
   }
+}
+
+// The key test looks only at how a line begins, reading a long line further only while that does
+// not tell yet. Random lines, short and far longer than the first look (their key around where
+// it ends), against the rule as it reads on whole lines: the line without blanks and tabs,
+// trimmed, begins with the key, and the blank or tab list holds the key's length plus one.
+TEST(GameSettingsTest, KeysAreFoundInLongLinesAsInWholeOnes) {
+  auto trim = [](const std::u16string& t) {
+    std::size_t a = 0, b = t.size();
+    while (a < b && t[a] <= u' ') ++a;
+    while (b > a && t[b - 1] <= u' ') --b;
+    return t.substr(a, b - a);
+  };
+  const std::vector<std::string> alphabet = {"A", "B", " ", "\t", "\x01", "\xC3\xA9",
+                                             "\xF0\x9F\x98\x80"};
+  std::mt19937 rng(3);
+  auto pick = [&](std::size_t n, std::size_t from) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += alphabet[from + rng() % (alphabet.size() - from)];
+    return out;
+  };
+  FakeEnv fake;
+  TWMActionManager manager(fake.env());
+  manager.wGamePath("C:\\");
+  TWMActionGTASettings action;
+  action.wActionManager(&manager);
+  std::string raised;
+  action.OnNewFindedString = [&](TObject*, const std::string&, const std::string& old) {
+    raised = old;
+  };
+  int matches = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const std::string key = rng() % 20 == 0 ? " \t " : pick(1 + rng() % 3, rng() % 2 ? 0 : 2);
+    // A run of blanks and control characters long enough to carry the key past the first look.
+    const std::string lead = round % 2 ? pick(rng() % 4, 2) : std::string(250 + rng() % 20, ' ');
+    const std::string line = lead + (rng() % 2 ? key : pick(3, 0)) + pick(rng() % 8, 0) +
+                             (rng() % 3 ? pick(300 + rng() % 40, 0) : "");
+    std::vector<int> positions;
+    const std::u16string k =
+        trim(Utf8ToUtf16(TWMActionGTASettings::DeleteSpecSimbo(key, nullptr)));
+    const std::u16string s =
+        trim(Utf8ToUtf16(TWMActionGTASettings::DeleteSpecSimbo(line, &positions)))
+            .substr(0, k.size());
+    const bool expected =
+        s == k && std::count(positions.begin(), positions.end(), static_cast<int>(k.size()) + 1);
+    const std::u16string wide = Utf8ToUtf16(line);
+    const int from = TWMActionGTASettings::GetKeyCount(line, key);
+    const std::string remainder =
+        Utf16ToUtf8(wide.substr(std::min<std::size_t>(from > 0 ? from - 1 : 0, wide.size())));
+
+    fake.files.WriteWholeFile("C:\\h.dat", "\xEF\xBB\xBF" + line + "\r\nnext");
+    ASSERT_TRUE(action.LoadFile("C:\\h.dat"));
+    raised = "<none>";
+    action.ReplaceStr(key, "1");
+    SCOPED_TRACE("key \"" + key + "\" line \"" + line + "\"");
+    ASSERT_EQ(action.Document().Line(0) != line, expected);
+    EXPECT_EQ(raised, expected ? remainder : "<none>");
+    matches += expected;
+  }
+  EXPECT_GT(matches, 300);
 }
 
 TEST(GameSettingsTest, InstallThenUninstallPutsTheOldValuesBack) {

@@ -1,5 +1,7 @@
 #include "installer/actions/text_document.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "installer/util/text.h"
@@ -7,24 +9,52 @@
 namespace quillon {
 namespace {
 
-std::string Utf16Bytes(const std::u16string& text, bool big_endian) {
-  std::string out;
-  out.reserve(text.size() * 2);
+void AppendUtf16Bytes(const std::u16string& text, bool big_endian, std::string* out) {
   for (char16_t c : text) {
     const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
-    out += big_endian ? hi : lo;
-    out += big_endian ? lo : hi;
+    *out += big_endian ? hi : lo;
+    *out += big_endian ? lo : hi;
   }
-  return out;
 }
 
+// Conversions take text in pieces of about this size.
+constexpr std::size_t kPiece = 64 << 10;
+
 }  // namespace
+
+// Where a piece of stored line bytes that starts at `from` and wants `want` bytes may end without
+// cutting a character: UTF-8 before a byte that starts one; a code page after an ASCII byte (no
+// double-byte page has its lead bytes there); UTF-16 on a unit boundary that is not inside a
+// surrogate pair.
+std::size_t TextDocument::StoredPieceEnd(std::string_view raw, std::size_t from,
+                                         std::size_t want) const {
+  if (unit_ == TextUnit::kByte && (utf8_ || code_page_ == nullptr)) {
+    return Utf8PieceEnd(raw, from, want);
+  }
+  if (unit_ == TextUnit::kByte) {
+    std::size_t end = from + std::min(want, raw.size() - from);
+    while (end < raw.size() && static_cast<std::uint8_t>(raw[end - 1]) >= 0x80) ++end;
+    return end;
+  }
+  std::size_t end = from + std::min(want + (want & 1), raw.size() - from);
+  end -= (end - from) & 1;
+  if (end + 2 <= raw.size() && end >= from + 2) {
+    // A pair's high half keeps its low half.
+    const std::size_t high_byte = unit_ == TextUnit::kUtf16Be ? 0 : 1;
+    const auto last = static_cast<std::uint8_t>(raw[end - 2 + high_byte]);
+    const auto next = static_cast<std::uint8_t>(raw[end + high_byte]);
+    if (last >= 0xD8 && last <= 0xDB && next >= 0xDC && next <= 0xDF) end += 2;
+  }
+  if (end == from && from < raw.size()) end = raw.size();  // an odd last byte
+  return end;
+}
 
 bool TextDocument::Load(FileSystem& fs, const std::string& path, const CodePage& code_page) {
   lines_.clear();
   owned_.clear();
   loaded_starts_.clear();
   loaded_.clear();
+  last_converted_ = {};
   code_page_ = &code_page;
   std::unique_ptr<File> file;
   if (fs.Open(path, OpenMode::kRead, &file) != err::kSuccess) return false;
@@ -81,30 +111,75 @@ bool TextDocument::Load(FileSystem& fs, const std::string& path, const CodePage&
   return !lines_.empty();
 }
 
-std::string TextDocument::Decode(std::string_view raw) const {
-  if (unit_ == TextUnit::kByte) {
-    return utf8_ || code_page_ == nullptr ? std::string(raw) : code_page_->ToUtf8(std::string(raw));
+void TextDocument::DecodePieces(std::string_view raw,
+                                const std::function<void(std::string_view)>& put) const {
+  if (unit_ == TextUnit::kByte && (utf8_ || code_page_ == nullptr)) {
+    for (std::size_t at = 0; at < raw.size();) {
+      const std::size_t end = Utf8PieceEnd(raw, at, kPiece);
+      put(raw.substr(at, end - at));
+      at = end;
+    }
+    return;
   }
-  std::u16string text;
-  text.reserve(raw.size() / 2);
   const bool be = unit_ == TextUnit::kUtf16Be;
-  for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
-    const auto a = static_cast<std::uint8_t>(raw[i]), b = static_cast<std::uint8_t>(raw[i + 1]);
-    text += static_cast<char16_t>(be ? (a << 8) | b : (b << 8) | a);
+  std::u16string text;
+  for (std::size_t at = 0; at < raw.size();) {
+    const std::size_t end = StoredPieceEnd(raw, at, kPiece);
+    const std::string_view piece = raw.substr(at, end - at);
+    at = end;
+    if (unit_ == TextUnit::kByte) {
+      put(code_page_->ToUtf8(piece));
+      continue;
+    }
+    text.clear();
+    for (std::size_t i = 0; i + 1 < piece.size(); i += 2) {
+      const auto a = static_cast<std::uint8_t>(piece[i]);
+      const auto b = static_cast<std::uint8_t>(piece[i + 1]);
+      text += static_cast<char16_t>(be ? (a << 8) | b : (b << 8) | a);
+    }
+    put(Utf16ToUtf8(text));
   }
-  return Utf16ToUtf8(text);
 }
 
-std::string TextDocument::Encode(const std::string& text) const {
-  switch (unit_) {
-    case TextUnit::kByte:
-      return utf8_ || code_page_ == nullptr ? text : code_page_->FromUtf8(text);
-    case TextUnit::kUtf16Le:
-      return Utf16Bytes(Utf8ToUtf16(text), false);
-    case TextUnit::kUtf16Be:
-      return Utf16Bytes(Utf8ToUtf16(text), true);
+std::string TextDocument::Decode(std::string_view raw) const {
+  if (unit_ == TextUnit::kByte && (utf8_ || code_page_ == nullptr)) return std::string(raw);
+  std::string out;
+  out.reserve(raw.size());
+  DecodePieces(raw, [&out](std::string_view piece) { out += piece; });
+  return out;
+}
+
+void TextDocument::LinePieces(std::size_t i,
+                              const std::function<void(std::string_view)>& put) const {
+  const TextLine& line = lines_[i];
+  if (line.owned != kNew) {
+    if (!owned_[line.owned].empty()) put(owned_[line.owned]);
+    return;
   }
-  return text;
+  DecodePieces(std::string_view(loaded_).substr(line.start, line.size), put);
+}
+
+std::string TextDocument::Encode(std::string_view text) const {
+  std::string out;
+  AppendEncoded(text, &out);
+  return out;
+}
+
+void TextDocument::AppendEncoded(std::string_view text, std::string* out) const {
+  if (unit_ == TextUnit::kByte && (utf8_ || code_page_ == nullptr)) {
+    out->append(text);
+    return;
+  }
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = Utf8PieceEnd(text, at, kPiece);
+    const std::string_view piece = text.substr(at, end - at);
+    at = end;
+    if (unit_ == TextUnit::kByte) {
+      *out += code_page_->FromUtf8(piece);
+    } else {
+      AppendUtf16Bytes(Utf8ToUtf16(piece), unit_ == TextUnit::kUtf16Be, out);
+    }
+  }
 }
 
 std::string TextDocument::EolBytes(Eol eol) const {
@@ -122,7 +197,45 @@ std::string TextDocument::Text(const TextLine& line) const {
   return Decode(std::string_view(loaded_).substr(line.start, line.size));
 }
 
-std::string TextDocument::Line(std::size_t i) const { return Text(lines_[i]); }
+std::string TextDocument::Line(std::size_t i) const {
+  const TextLine& line = lines_[i];
+  std::string text = Text(line);
+  if (line.owned == kNew) {
+    last_converted_ = {line.origin, text.size(), std::hash<std::string_view>{}(text)};
+  }
+  return text;
+}
+
+std::size_t TextDocument::StoredSize(std::size_t i) const {
+  const TextLine& line = lines_[i];
+  return line.owned != kNew ? Encode(owned_[line.owned]).size() : line.size;
+}
+
+std::string TextDocument::LineStart(std::size_t i, std::size_t bytes, bool* whole) const {
+  const TextLine& line = lines_[i];
+  if (line.owned != kNew) {
+    const std::string& text = owned_[line.owned];
+    const std::size_t end = Utf8PieceEnd(text, 0, bytes);
+    *whole = end == text.size();
+    return text.substr(0, end);
+  }
+  const std::string_view raw = std::string_view(loaded_).substr(line.start, line.size);
+  const std::size_t end = StoredPieceEnd(raw, 0, bytes);
+  *whole = end == raw.size();
+  return Decode(raw.substr(0, end));
+}
+
+bool TextDocument::SameAsLoaded(const TextLine& line, const std::string& text) const {
+  const std::string_view raw = std::string_view(loaded_).substr(line.start, line.size);
+  // Each stored byte or UTF-16 unit gives at least half a byte and at most three of the text.
+  if (text.size() < raw.size() / 2 || text.size() > 3 * raw.size()) return false;
+  if (last_converted_.origin == line.origin &&
+      (text.size() != last_converted_.size ||
+       std::hash<std::string_view>{}(text) != last_converted_.hash)) {
+    return false;
+  }
+  return text == Decode(raw);
+}
 
 std::vector<std::string> TextDocument::Lines() const {
   std::vector<std::string> out;
@@ -135,21 +248,20 @@ std::size_t TextDocument::LoadedSpanEnd(std::uint32_t origin) const {
   return loaded_starts_[origin + first_line_span_ + 1];
 }
 
-void TextDocument::Set(std::size_t i, const std::string& text) {
+void TextDocument::Set(std::size_t i, std::string text) {
   TextLine& line = lines_[i];
   // Setting a loaded line back to its own text restores its own bytes, even those the code page
   // cannot say.
-  if (line.origin != kNew && !line.eol_changed &&
-      text == Decode(std::string_view(loaded_).substr(line.start, line.size))) {
+  if (line.origin != kNew && !line.eol_changed && SameAsLoaded(line, text)) {
     line.owned = kNew;
     line.dirty = false;
     return;
   }
   if (line.owned == kNew) {
     line.owned = static_cast<std::uint32_t>(owned_.size());
-    owned_.push_back(text);
+    owned_.push_back(std::move(text));
   } else {
-    owned_[line.owned] = text;
+    owned_[line.owned] = std::move(text);
   }
   line.dirty = true;
 }
@@ -195,7 +307,7 @@ std::string TextDocument::Build(std::vector<std::size_t>* line_starts) const {
       continue;
     }
     if (line.owned != kNew) {
-      out += Encode(owned_[line.owned]);
+      AppendEncoded(owned_[line.owned], &out);
     } else {
       out.append(loaded_, line.start, line.size);
     }

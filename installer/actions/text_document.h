@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "installer/package/text_restore_record.h"
@@ -26,9 +28,18 @@ class TextDocument {
 
   std::size_t Count() const { return lines_.size(); }
   std::string Line(std::size_t i) const;
+  // The start of line i: the text of about its first `bytes` bytes as stored, a little more
+  // where a character would be cut in two. *whole says whether that is all of it. Lets a
+  // caller look at how a long line begins without converting all of it.
+  std::string LineStart(std::size_t i, std::size_t bytes, bool* whole) const;
+  // Line i as text in pieces of whole characters, for a caller that need not hold a long line
+  // converted all at once.
+  void LinePieces(std::size_t i, const std::function<void(std::string_view)>& put) const;
   std::vector<std::string> Lines() const;
+  // The bytes line i takes in the file, without its break.
+  std::size_t StoredSize(std::size_t i) const;
 
-  void Set(std::size_t i, const std::string& text);
+  void Set(std::size_t i, std::string text);
   // A line inserted before line i (i == Count() appends). It ends with the file's usual break;
   // appended after a last line that has none, it becomes the last line without one.
   void Insert(std::size_t i, const std::string& text);
@@ -71,8 +82,14 @@ class TextDocument {
     bool eol_changed = false;  // its break is not the loaded one
   };
 
+  // Conversions run piece by piece, so only their result is ever held whole.
+  void DecodePieces(std::string_view raw, const std::function<void(std::string_view)>& put) const;
   std::string Decode(std::string_view raw) const;
-  std::string Encode(const std::string& text) const;
+  std::string Encode(std::string_view text) const;
+  void AppendEncoded(std::string_view text, std::string* out) const;
+  // Whether `text` is what loaded line `line` says, converting it only when it may be.
+  bool SameAsLoaded(const TextLine& line, const std::string& text) const;
+  std::size_t StoredPieceEnd(std::string_view raw, std::size_t from, std::size_t want) const;
   std::string EolBytes(Eol eol) const;
   std::string Text(const TextLine& line) const;
   std::size_t LoadedSpanEnd(std::uint32_t origin) const;
@@ -88,6 +105,14 @@ class TextDocument {
   Eol default_eol_ = kCrLf;
   std::vector<TextLine> lines_;
   std::vector<std::string> owned_;
+  // The loaded line Line() converted last, by its length and hash as text: a caller that reads a
+  // line and sets it again is told apart from the original without a second conversion.
+  struct Converted {
+    std::uint32_t origin = kNew;
+    std::size_t size = 0;
+    std::size_t hash = 0;
+  };
+  mutable Converted last_converted_;
 };
 
 }  // namespace quillon

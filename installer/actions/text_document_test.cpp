@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <string_view>
 
 #include "installer/platform/fake/memory_file_system.h"
+#include "installer/util/text.h"
 
 namespace quillon {
 namespace {
@@ -88,6 +91,89 @@ TEST(TextDocumentTest, NothingToEditIsRefused) {
   fs.WriteWholeFile("C:\\one.txt", "\r\n");
   ASSERT_TRUE(doc.Load(fs, "C:\\one.txt", page));
   EXPECT_EQ(doc.Lines(), std::vector<std::string>{""});
+}
+
+// Lines far longer than a conversion's piece read, start, convert and write back exactly as the
+// whole line converted at once would: no character cut where the pieces meet.
+TEST(TextDocumentTest, LongLinesConvertAsAWhole) {
+  struct Form {
+    const char* name;
+    std::string bom;
+    const CodePage* page;
+    int unit;  // 1: bytes, 2: UTF-16 LE, 3: UTF-16 BE
+  };
+  const Form forms[] = {
+      {"cp1252", "", SingleByteCodePage(1252), 1},
+      {"cp1251", "", SingleByteCodePage(1251), 1},
+      {"utf-8", "\xEF\xBB\xBF", SingleByteCodePage(1252), 1},
+      {"utf-16le", "\xFF\xFE", SingleByteCodePage(1252), 2},
+      {"utf-16be", "\xFE\xFF", SingleByteCodePage(1252), 3},
+  };
+  std::mt19937 rng(11);
+  for (const Form& form : forms) {
+    for (int round = 0; round < 4; ++round) {
+      SCOPED_TRACE(std::string(form.name) + " round " + std::to_string(round));
+      // Stored line bytes and the text they stand for, converted whole.
+      std::string stored, text;
+      const std::size_t units = 150000 + rng() % 5000;
+      if (form.unit == 1) {
+        for (std::size_t i = 0; i < units; ++i) {
+          char c = static_cast<char>(rng() % 2 ? 'a' + rng() % 26 : 0x80 + rng() % 128);
+          stored += c;
+        }
+        text = form.bom.empty() ? form.page->ToUtf8(stored) : stored;
+      } else {
+        std::u16string wide;
+        for (std::size_t i = 0; i < units; ++i) {
+          switch (rng() % 4) {
+            case 0: wide += static_cast<char16_t>('a' + rng() % 26); break;
+            case 1: wide += static_cast<char16_t>(0x400 + rng() % 256); break;
+            case 2: wide += u"\U0001F600"; break;
+            default: wide += static_cast<char16_t>(0xD800 + rng() % 0x800); break;  // lone halves
+          }
+        }
+        for (char16_t c : wide) {
+          const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+          stored += form.unit == 3 ? std::string{hi, lo} : std::string{lo, hi};
+        }
+        text = Utf16ToUtf8(wide);
+      }
+      const std::string eol = form.unit == 1   ? std::string("\r\n")
+                              : form.unit == 2 ? std::string("\r\0\n\0", 4)
+                                               : std::string("\0\r\0\n", 4);
+      MemoryFileSystem fs;
+      const std::string file = form.bom + stored + eol + (form.unit == 1 ? "z" : "");
+      fs.WriteWholeFile("C:\\long.txt", file);
+      TextDocument doc;
+      ASSERT_TRUE(doc.Load(fs, "C:\\long.txt", *form.page));
+      ASSERT_TRUE(doc.Line(0) == text);
+      std::string pieces;
+      doc.LinePieces(0, [&pieces](std::string_view piece) { pieces += piece; });
+      EXPECT_TRUE(pieces == text);
+      for (std::size_t n : {1, 2, 3, 255, 65535, 65536, 65537, 100001, 400000}) {
+        bool whole = false;
+        const std::string start = doc.LineStart(0, n, &whole);
+        EXPECT_TRUE(text.compare(0, start.size(), start) == 0) << n;
+        EXPECT_EQ(whole, start.size() == text.size()) << n;
+        EXPECT_GE(start.size(), std::min(n / 2, text.size())) << n;
+      }
+      // Its own text again keeps the stored bytes; a change writes the whole new text converted.
+      doc.Set(0, doc.Line(0));
+      EXPECT_TRUE(doc.Build() == file);
+      const std::string changed = text + "x";
+      doc.Set(0, changed);
+      std::string expected;
+      if (form.unit == 1) {
+        expected = form.bom.empty() ? form.page->FromUtf8(changed) : changed;
+      } else {
+        for (char16_t c : Utf8ToUtf16(changed)) {
+          const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+          expected += form.unit == 3 ? std::string{hi, lo} : std::string{lo, hi};
+        }
+      }
+      EXPECT_TRUE(doc.Build() == form.bom + expected + eol + (form.unit == 1 ? "z" : ""));
+    }
+  }
 }
 
 }  // namespace

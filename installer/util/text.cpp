@@ -1,5 +1,6 @@
 #include "installer/util/text.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quillon {
@@ -145,6 +146,12 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     EncodeUtf8(cp, out);
   }
   return out;
+}
+
+std::size_t Utf8PieceEnd(std::string_view text, std::size_t from, std::size_t want) {
+  std::size_t end = from + std::min(want, text.size() - from);
+  while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  return end;
 }
 
 std::string LowerCase(std::string_view text) { return MapCase(text, LowerCodePoint); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,6 +9,9 @@ namespace quillon {
 // UTF-8 <-> UTF-16 (invalid UTF-8 bytes become U+FFFD; unpaired surrogates likewise).
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+// Where a piece of UTF-8 `text` that starts at `from` and wants about `want` bytes may end: never
+// inside a character's bytes, so pieces convert exactly as the whole would.
+std::size_t Utf8PieceEnd(std::string_view text, std::size_t from, std::size_t want);
 
 // Lower-cases letters the way Windows compares names: ASCII, Latin-1, Latin Extended-A, Greek
 // and Cyrillic. Other characters are kept.
