@@ -96,6 +96,9 @@ class Form {
   std::function<void()> OnClose;
   // Virtual-key code; true when handled.
   std::function<bool(int key)> OnKeyDown;
+  // A message of the application's own range (WM_USER and up) sent or posted to this window by
+  // another program; true when handled.
+  std::function<bool(unsigned message, std::uintptr_t wparam, std::intptr_t lparam)> OnAppMessage;
   // Wheel turns that no control took (120 a notch); `client` is the pointer.
   std::function<void(int delta, Point client)> OnMouseWheel;
   // Windows is ending the session: closes must not wait.
@@ -137,6 +140,14 @@ class WindowSystem {
   virtual void Quit(int code) = 0;
   // The pointer on the screen.
   virtual Point CursorPos() = 0;
+
+  // Another program's top-level window by its window class and, when given, its caption (hidden
+  // windows count); null when there is none.
+  virtual void* FindTopWindow(const std::string& window_class,
+                              const std::optional<std::string>& caption) = 0;
+  // Sends a message to a window of any program and waits until it is handled.
+  virtual std::intptr_t SendWindowMessage(void* window, unsigned message, std::uintptr_t wparam,
+                                          std::intptr_t lparam) = 0;
 };
 
 }  // namespace quillon::ui

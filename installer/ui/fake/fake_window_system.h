@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -193,6 +194,34 @@ class FakeWindowSystem : public WindowSystem {
   int Run() override { return quit_code_; }
   void Quit(int code) override { quit_code_ = code; quit_ = true; }
   Point CursorPos() override { return cursor_; }
+  void* FindTopWindow(const std::string& window_class,
+                      const std::optional<std::string>& caption) override {
+    for (auto& [handle, window] : windows_) {
+      if (window.first == window_class && (!caption || window.second == *caption)) {
+        return handle;
+      }
+    }
+    return nullptr;
+  }
+  std::intptr_t SendWindowMessage(void* window, unsigned message, std::uintptr_t wparam,
+                                  std::intptr_t lparam) override {
+    sent_.push_back({window, message, wparam, lparam});
+    return 0;
+  }
+
+  // Another program's window; its handle is what FindTopWindow returns for it.
+  void* AddOtherWindow(const std::string& window_class, const std::string& caption) {
+    void* handle = reinterpret_cast<void*>(std::uintptr_t{0x1000} + 0x10 * windows_.size());
+    windows_[handle] = {window_class, caption};
+    return handle;
+  }
+  struct SentMessage {
+    void* window;
+    unsigned message;
+    std::uintptr_t wparam;
+    std::intptr_t lparam;
+  };
+  const std::vector<SentMessage>& Sent() const { return sent_; }
 
   const Rect& WorkArea() const { return work_area_; }
   ManualTimers& timers() { return timers_; }
@@ -218,6 +247,8 @@ class FakeWindowSystem : public WindowSystem {
   std::string last_status_;
   bool last_ok_enabled_ = true;
   std::string clipboard_;
+  std::map<void*, std::pair<std::string, std::string>> windows_;
+  std::vector<SentMessage> sent_;
   int processed_ = 0;
   int quit_code_ = 0;
   bool quit_ = false;

@@ -459,6 +459,7 @@ LRESULT Win32Form::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       if (wp == FALSE) ending_session = false;
       return 0;
   }
+  if (msg >= WM_USER && msg < 0x8000 && OnAppMessage && OnAppMessage(msg, wp, lp)) return 0;
   return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 

@@ -161,6 +161,18 @@ int Win32WindowSystem::Run() {
 
 void Win32WindowSystem::Quit(int code) { PostQuitMessage(code); }
 
+void* Win32WindowSystem::FindTopWindow(const std::string& window_class,
+                                       const std::optional<std::string>& caption) {
+  const std::wstring wide_class = Wide(window_class);
+  const std::wstring wide_caption = caption ? Wide(*caption) : std::wstring();
+  return FindWindowW(wide_class.c_str(), caption ? wide_caption.c_str() : nullptr);
+}
+
+std::intptr_t Win32WindowSystem::SendWindowMessage(void* window, unsigned message,
+                                                   std::uintptr_t wparam, std::intptr_t lparam) {
+  return SendMessageW(static_cast<HWND>(window), message, wparam, lparam);
+}
+
 Point Win32WindowSystem::CursorPos() {
   POINT p{};
   GetCursorPos(&p);

@@ -26,6 +26,10 @@ class Win32WindowSystem : public WindowSystem {
   int Run() override;
   void Quit(int code) override;
   Point CursorPos() override;
+  void* FindTopWindow(const std::string& window_class,
+                      const std::optional<std::string>& caption) override;
+  std::intptr_t SendWindowMessage(void* window, unsigned message, std::uintptr_t wparam,
+                                  std::intptr_t lparam) override;
 
   GdiText& Gdi() { return text_; }
   static constexpr wchar_t kFormClass[] = L"QuillonForm";

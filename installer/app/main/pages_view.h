@@ -1,0 +1,47 @@
+#pragma once
+#include "installer/app/main/main_view.h"
+#include "installer/app/pages/main_pages.h"
+
+namespace quillon {
+
+class TfrmMain;
+
+// The visible window: the main window's logic shown through its pages.
+class PagesView : public MainView {
+ public:
+  // Addresses the version and failure links open.
+  static constexpr const char* kSiteUrl = "https://www.halvorn.com/";
+  static constexpr const char* kForumUrl = "https://www.halvorn.com/forum/";
+  static constexpr const char* kFeedbackUrl = "https://www.halvorn.com/feedback/";
+
+  PagesView(ui::WindowSystem& windows, ui::Form& form, const skin::DefaultSkin& skin)
+      : pages_(windows, form, skin) {}
+
+  // The pages' events go to `frm`, and the package's screenshots to the strip while it loads
+  // (before FormCreate).
+  void Connect(TfrmMain& frm);
+
+  void LockStrip() override { pages_.LockStrip(); }
+  void UnlockStrip() override { pages_.UnlockStrip(); }
+  void ShowPackage(PackageComponents& components, const TmiLangManager& languages) override;
+  void ApplyTexts(const MainWindowTexts& texts) override { pages_.ApplyTexts(texts); }
+  void ShowStage(const WindowRunState& state) override { pages_.ShowStage(state); }
+  void HideModelBlock() override { pages_.HideModelBlock(); }
+  void SetProgress(int position) override { pages_.SetProgress(position); }
+  void SetLog(const std::string& text) override { pages_.SetLog(text); }
+  void EnableLogMenu(const std::string& caption) override { pages_.EnableLogMenu(caption); }
+  void ClearScreenshots() override { pages_.ClearScreenshots(); }
+  void SetInfoLowered(bool lowered) override { pages_.SetInfoLowered(lowered); }
+  std::string Path() const override { return pages_.Path(); }
+  void SetPath(const std::string& path) override { pages_.SetPath(path); }
+  bool Remember() const override { return pages_.Remember(); }
+  void SetRemember(bool checked) override { pages_.SetRemember(checked); }
+  void SetPathControlsVisible(bool visible) override { pages_.SetPathControlsVisible(visible); }
+
+  MainPages& pages() { return pages_; }
+
+ private:
+  MainPages pages_;
+};
+
+}  // namespace quillon

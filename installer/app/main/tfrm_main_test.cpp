@@ -1,0 +1,353 @@
+#include "installer/app/main/tfrm_main.h"
+
+#include <gtest/gtest.h>
+
+#include "installer/app/main/host_protocol.h"
+#include "installer/app/testing/package_rig.h"
+#include "installer/app/window/run_end.h"
+#include "installer/ui/fake/fake_window_system.h"
+
+namespace quillon {
+namespace {
+
+using testing::kGamePath;
+using testing::kInstallerPath;
+using testing::kUninstallerPath;
+
+// Remembers what the window was told to show.
+class RecordingView : public HeadlessView {
+ public:
+  void ShowPackage(PackageComponents&, const TmiLangManager&) override { ++packages_shown; }
+  void ApplyTexts(const MainWindowTexts& t) override { texts = t; }
+  void ShowStage(const WindowRunState& state) override { stages.push_back(state.Stage); }
+  void HideModelBlock() override { model_block_hidden = true; }
+  void SetProgress(int position) override {
+    progress.push_back(position);
+    if (on_progress) on_progress();
+  }
+  void SetLog(const std::string& text) override { log = text; }
+  void EnableLogMenu(const std::string& caption) override { log_menu = caption; }
+  void SetPathControlsVisible(bool visible) override { path_controls_visible = visible; }
+
+  int packages_shown = 0;
+  MainWindowTexts texts;
+  std::vector<int> stages;
+  bool model_block_hidden = false;
+  std::vector<int> progress;
+  std::function<void()> on_progress;
+  std::string log, log_menu;
+  bool path_controls_visible = true;
+};
+
+class TfrmMainTest : public ::testing::Test {
+ protected:
+  TfrmMainTest() {
+    package_.Copy({{"data\\mod.txt", "mod text"}, {"mod.asi", "code"}});
+    testing::PrepareMachine(fake_, package_);
+    fake_.system.SetModulePath(kInstallerPath);
+    fake_.registry.WriteString(RegistryRoot::kCurrentUser, "Halvorn", "Language", "EN");
+    fake_.registry.WriteString(RegistryRoot::kLocalMachine, "SOFTWARE\\Halvorn\\GTA San Andreas",
+                               "AutoPath", std::string(kGamePath) + "\\");
+  }
+
+  TfrmMain& Create(const std::vector<std::string>& arguments = {},
+                   const std::string& program = kInstallerPath) {
+    fake_.system.SetModulePath(program);
+    main_ = std::make_unique<TfrmMain>(fake_.env(), *windows_, [this](ui::Form&) {
+      auto view = std::make_unique<RecordingView>();
+      view_ = view.get();
+      return view;
+    });
+    main_->FormCreate(arguments);
+    return *main_;
+  }
+  // The window goes as the program's end would take it.
+  void Close() {
+    main_.reset();
+    view_ = nullptr;
+  }
+
+  // The game folder and everything in it (the Start menu's folders are not the game's).
+  TreeSnapshot GameTree() {
+    TreeSnapshot tree = testing::MachineTree(fake_);
+    const std::string game = "c:\\games\\gta";
+    std::erase_if(tree.files, [&](const auto& f) { return f.first.rfind(game, 0) != 0; });
+    std::erase_if(tree.folders, [&](const std::string& f) { return f.rfind(game, 0) != 0; });
+    return tree;
+  }
+
+  std::string Text(int number) { return main_->languages().rLng(number - 1); }
+  std::vector<std::string> BoxTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& box : windows_->Boxes()) texts.push_back(box.text);
+    return texts;
+  }
+  std::vector<std::pair<void*, std::uintptr_t>> SentCodes() const {
+    std::vector<std::pair<void*, std::uintptr_t>> codes;
+    for (const auto& m : windows_->Sent()) {
+      EXPECT_EQ(m.message, kHostMessage);
+      codes.push_back({m.window, m.wparam});
+    }
+    return codes;
+  }
+  void ExpectStartRefused(const std::string& text, const std::string& title);
+  ui::fake::FakeWindowSystem& windows() { return *windows_; }
+  // A fresh window system, as for the next program.
+  void NewProgram() { windows_ = std::make_unique<ui::fake::FakeWindowSystem>(nullptr); }
+  std::vector<std::string> Hosted(const std::string& host = "Host") {
+    return {"h-", std::string(kGamePath) + "\\", "w-", host};
+  }
+
+  testing::ActionPackage package_;
+  FakeEnv fake_;
+  std::unique_ptr<ui::fake::FakeWindowSystem> windows_ =
+      std::make_unique<ui::fake::FakeWindowSystem>(nullptr);
+  std::unique_ptr<TfrmMain> main_;
+  RecordingView* view_ = nullptr;
+};
+
+TEST_F(TfrmMainTest, CreationShowsTheWelcomePage) {
+  TfrmMain& frm = Create();
+  EXPECT_FALSE(frm.Terminated());
+  EXPECT_TRUE(windows_->Boxes().empty());
+  EXPECT_EQ(frm.form().Caption(), "Test mod");
+  EXPECT_FALSE(frm.manager().Completed());
+  EXPECT_EQ(frm.manager().GameName(), "GTA San Andreas");
+  EXPECT_EQ(frm.manager().rCurrentLanguage(), "EN");
+  EXPECT_EQ(frm.state().role, WindowRole::kInstaller);
+  EXPECT_EQ(frm.state().Stage, 0);
+  EXPECT_EQ(view_->packages_shown, 1);
+  EXPECT_EQ(view_->Path(), std::string(kGamePath) + "\\");
+  EXPECT_EQ(view_->texts.install_button, Text(12));
+  EXPECT_EQ(view_->texts.path_label, Text(1));
+  // The warning shows for a package the site's moderators did not check.
+  EXPECT_EQ(view_->texts.show_warning, !frm.manager().Published);
+}
+
+// A start that cannot go on says why in an error box and ends the program before the package
+// is read.
+void TfrmMainTest::ExpectStartRefused(const std::string& text, const std::string& title) {
+  TfrmMain& frm = Create();
+  EXPECT_TRUE(frm.Terminated());
+  ASSERT_EQ(windows().Boxes().size(), 1u);
+  EXPECT_EQ(windows().Boxes()[0].text, text);
+  EXPECT_EQ(windows().Boxes()[0].title, title);
+  EXPECT_EQ(windows().Boxes()[0].icon, PromptIcon::kError);
+  EXPECT_EQ(view_->packages_shown, 0);
+  EXPECT_TRUE(windows().QuitCalled());
+}
+
+TEST_F(TfrmMainTest, StartWithoutResourceFileIsRefused) {
+  fake_.files.WriteWholeFile(kInstallerPath, std::string(4096, 'x'));
+  ExpectStartRefused("Incorrect data!", "Error!");
+}
+
+TEST_F(TfrmMainTest, StartWhileTheGameRunsIsRefused) {
+  fake_.processes.SetRunning({"GTA-SA.EXE"});
+  ExpectStartRefused("Attention! To install the modification You should finish the game!", "");
+}
+
+TEST_F(TfrmMainTest, VisibleInstallRunsToTheFinishPageAndClosesOnFinish) {
+  const TreeSnapshot before = GameTree();
+  ASSERT_FALSE(before.files.empty());
+  void* companion = windows_->AddOtherWindow(kCompanionWindowClass, "Companion");
+  TfrmMain& frm = Create();
+  // Exit during the run is ignored: the actions are on their way.
+  bool exit_tried = false;
+  view_->on_progress = [&] {
+    if (exit_tried || !frm.state().Busy) return;
+    exit_tried = true;
+    frm.btnExitClick();
+  };
+  frm.form().Show();
+  frm.btnInstallClick();
+  EXPECT_TRUE(exit_tried);
+  EXPECT_TRUE(frm.form().Visible());
+
+  EXPECT_TRUE(view_->model_block_hidden);
+  EXPECT_EQ(fake_.files.ReadWholeFile(std::string(kGamePath) + "\\data\\mod.txt").value_or(""),
+            "mod text");
+  EXPECT_TRUE(fake_.files.FileExists(kUninstallerPath));
+  EXPECT_EQ(frm.state().Stage, 3);
+  EXPECT_TRUE(frm.state().Done);
+  EXPECT_FALSE(frm.state().Busy);
+  EXPECT_FALSE(frm.state().Failed);
+  EXPECT_TRUE(frm.manager().Completed());
+  EXPECT_EQ(view_->progress.back(), 100);
+  EXPECT_EQ(view_->texts.status, Text(10));
+  EXPECT_EQ(view_->texts.install_button, Text(5));
+  EXPECT_EQ(view_->log_menu, Text(45));
+  EXPECT_NE(view_->log.find(Text(43)), std::string::npos);
+  // The mod is recorded, the companion told, the folder free again.
+  EXPECT_EQ(frm.state().AccountNumber, 1);
+  EXPECT_EQ(SentCodes(), (std::vector<std::pair<void*, std::uintptr_t>>{{companion, 666}}));
+  InstallLock other(fake_.processes);
+  EXPECT_TRUE(other.Take(std::string(kGamePath) + "\\"));
+  other.Release();
+
+  frm.CopyLogToClipboard();
+  EXPECT_NE(windows_->ClipboardText().find(Text(43)), std::string::npos);
+
+  frm.btnInstallClick();  // "Finish"
+  EXPECT_FALSE(frm.form().Visible());
+  std::string saved;
+  fake_.registry.ReadString(RegistryRoot::kLocalMachine, "SOFTWARE\\Halvorn\\GTA San Andreas",
+                            "AutoPath", &saved);
+  EXPECT_EQ(saved, std::string(kGamePath) + "\\");
+  Close();
+
+  // The written uninstaller runs through the same window and leaves the folder as it was.
+  NewProgram();
+  TfrmMain& un = Create({}, kUninstallerPath);
+  EXPECT_EQ(un.state().role, WindowRole::kUninstaller);
+  EXPECT_FALSE(view_->path_controls_visible);
+  EXPECT_EQ(view_->texts.path_label, Text(47));
+  EXPECT_EQ(view_->texts.install_button, Text(19));
+  un.btnInstallClick();
+  EXPECT_EQ(un.state().Stage, 3);
+  EXPECT_EQ(view_->texts.status, Text(20));
+  Close();
+  EXPECT_EQ(GameTree(), before);
+}
+
+TEST_F(TfrmMainTest, FailedRunShowsTheFailurePage) {
+  const TreeSnapshot before = testing::MachineTree(fake_);
+  fake_.files.Lock(std::string(kGamePath) + "\\mod.asi");
+  TfrmMain& frm = Create();
+  frm.btnInstallClick();
+  EXPECT_TRUE(frm.state().Failed);
+  EXPECT_EQ(frm.state().Stage, 3);
+  EXPECT_EQ(view_->texts.status, Text(11));
+  EXPECT_EQ(view_->texts.status_color, kFailedStatusColor);
+  EXPECT_TRUE(view_->texts.show_links);
+  EXPECT_EQ(view_->texts.forum_link, Text(32));
+  EXPECT_EQ(view_->texts.info, Text(31));
+  EXPECT_FALSE(frm.manager().Completed());
+  EXPECT_TRUE(SentCodes().empty());
+  Close();
+  fake_.files.Unlock(std::string(kGamePath) + "\\mod.asi");
+  EXPECT_EQ(testing::MachineTree(fake_), before);
+}
+
+TEST_F(TfrmMainTest, LockAndRunningGameRefuseAtInstallAndLeaveThePage) {
+  TfrmMain& frm = Create();
+  const std::string lock = InstallLock::NameFor(std::string(kGamePath) + "\\");
+  fake_.processes.HoldElsewhere(lock);
+  frm.btnInstallClick();
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{Text(46)});
+  EXPECT_EQ(frm.state().Stage, 1);
+  fake_.processes.ReleaseElsewhere(lock);
+  fake_.processes.SetRunning({"gta_sa.exe"});
+  frm.btnInstallClick();
+  frm.btnInstallClick();
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Text(46), Text(23), Text(23)}));
+  EXPECT_EQ(frm.state().Stage, 1);
+  EXPECT_FALSE(fake_.files.FileExists(kUninstallerPath));
+  fake_.processes.SetRunning({});
+  frm.btnInstallClick();
+  EXPECT_EQ(frm.state().Stage, 3);
+  EXPECT_TRUE(fake_.files.FileExists(kUninstallerPath));
+}
+
+TEST_F(TfrmMainTest, HostedRunTalksToTheHostAndEnds) {
+  void* host = windows_->AddOtherWindow(kHostWindowClass, "Host");
+  windows_->AddOtherWindow(kHostWindowClass, "Other host");
+  fake_.registry.DeleteValue(RegistryRoot::kCurrentUser, "Halvorn", "Language");
+  std::vector<std::string> args = Hosted();
+  args.insert(args.end(), {"mn-", "bmyst", "gp-", "models\\bmyst.dff"});
+  TfrmMain& frm = Create(args);
+  EXPECT_FALSE(frm.Terminated());
+  EXPECT_TRUE(frm.state().Hosted);
+  EXPECT_TRUE(frm.manager().Silent());
+  EXPECT_EQ(frm.form().Caption(), "Host_MOD");
+  EXPECT_EQ(frm.HostWindow(), host);
+  EXPECT_EQ(frm.manager().DescriptionStore().ReadString("MODEL_PARAM", "NAME", ""), "bmyst");
+  EXPECT_EQ(frm.manager().DescriptionStore().ReadString("MODEL_PARAM", "PATH", ""),
+            "models\\bmyst.dff");
+  EXPECT_EQ(SentCodes(), (std::vector<std::pair<void*, std::uintptr_t>>{{host, 20002}}));
+
+  EXPECT_FALSE(frm.AppMessage(kHostMessage, 12345));
+  EXPECT_FALSE(frm.AppMessage(kHostMessage + 1, kHostedStart));
+  EXPECT_TRUE(frm.AppMessage(kHostMessage, kHostedStart));
+  EXPECT_TRUE(fake_.files.FileExists(std::string(kGamePath) + "\\mod.asi"));
+  EXPECT_EQ(SentCodes(), (std::vector<std::pair<void*, std::uintptr_t>>{
+                             {host, 20002}, {host, kHostedRunSucceeded}}));
+  EXPECT_TRUE(frm.Terminated());
+  EXPECT_EQ(frm.ExitCode(), 0);
+  // Nothing was shown: no window, no box, no picker.
+  for (const auto* form : windows_->Forms()) EXPECT_FALSE(form->Visible());
+  EXPECT_TRUE(windows_->Boxes().empty());
+  EXPECT_TRUE(frm.manager().Completed());
+}
+
+TEST_F(TfrmMainTest, HostedRunThatFailsSendsTheErrorCode) {
+  void* host = windows_->AddOtherWindow(kHostWindowClass, "Host");
+  fake_.files.Lock(std::string(kGamePath) + "\\mod.asi");
+  TfrmMain& frm = Create(Hosted());
+  frm.AppMessage(kHostMessage, kHostedStart);
+  EXPECT_EQ(SentCodes(), (std::vector<std::pair<void*, std::uintptr_t>>{
+                             {host, 20002}, {host, kHostedRunFailed}}));
+  EXPECT_TRUE(frm.Terminated());
+  EXPECT_TRUE(windows_->Boxes().empty());
+}
+
+TEST_F(TfrmMainTest, HostedStartWithoutItsHostEndsWithoutShowingAnything) {
+  windows_->AddOtherWindow(kHostWindowClass, "Someone else");
+  windows_->AddOtherWindow("OtherClass", "Host");
+  TfrmMain& frm = Create(Hosted());
+  EXPECT_TRUE(frm.Terminated());
+  EXPECT_TRUE(windows_->Sent().empty());
+  EXPECT_TRUE(windows_->Boxes().empty());
+  EXPECT_FALSE(frm.form().Visible());
+}
+
+TEST_F(TfrmMainTest, UninstallerForAMovedGameAsksForTheFolder) {
+  {
+    TfrmMain& frm = Create();
+    frm.btnInstallClick();
+    Close();
+  }
+  fake_.files.DeleteFile(std::string(kGamePath) + "\\gta_sa.exe");
+  NewProgram();
+  TfrmMain& un = Create({}, kUninstallerPath);
+  EXPECT_TRUE(view_->path_controls_visible);
+  EXPECT_EQ(view_->texts.path_label, Text(1));
+  ASSERT_EQ(windows_->Boxes().size(), 1u);
+  EXPECT_EQ(windows_->Boxes()[0].text, Text(48));
+  EXPECT_EQ(windows_->Boxes()[0].title, Text(26));
+  EXPECT_EQ(windows_->Boxes()[0].icon, PromptIcon::kInformation);
+  EXPECT_FALSE(un.Terminated());
+}
+
+TEST_F(TfrmMainTest, InstallTypeToggleSwitchesPathAndCaption) {
+  TfrmMain& frm = Create();
+  view_->SetRemember(true);
+  frm.btnTypeInstallClick();
+  EXPECT_FALSE(frm.state().AutoInstall);
+  EXPECT_FALSE(view_->Remember());
+  EXPECT_EQ(view_->texts.path_label, Text(27));
+  EXPECT_EQ(view_->texts.install_type_index, 1);
+  EXPECT_EQ(frm.manager().rGamePath(), view_->Path());
+  EXPECT_NE(view_->Path(), std::string(kGamePath) + "\\");
+  frm.btnTypeInstallClick();
+  EXPECT_TRUE(frm.state().AutoInstall);
+  EXPECT_EQ(view_->Path(), std::string(kGamePath) + "\\");
+  EXPECT_EQ(view_->texts.path_label, Text(1));
+}
+
+TEST_F(TfrmMainTest, ExitBeforeARunClosesWithoutSaving) {
+  TfrmMain& frm = Create();
+  frm.form().Show();
+  fake_.registry.DeleteValue(RegistryRoot::kLocalMachine, "SOFTWARE\\Halvorn\\GTA San Andreas",
+                             "AutoPath");
+  frm.btnExitClick();
+  EXPECT_FALSE(frm.form().Visible());
+  EXPECT_TRUE(windows_->QuitCalled());
+  std::string saved;
+  EXPECT_NE(fake_.registry.ReadString(RegistryRoot::kLocalMachine,
+                                      "SOFTWARE\\Halvorn\\GTA San Andreas", "AutoPath", &saved),
+            err::kSuccess);
+}
+
+}  // namespace
+}  // namespace quillon
