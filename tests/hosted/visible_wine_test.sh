@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The visible installer under Wine, clicked through with xdotool in English, Russian and German:
+# welcome page -> run -> finish page -> close, captured with import at each page; then the
+# written uninstaller the same way (it deletes itself after it ends) leaves the game folder as
+# it was. Last, an install that meets a locked file shows the failure page (red status and
+# links) and leaves the folder as it was.
+#   visible_wine_test.sh <Quillon.exe> <quillon-pack.exe> <host_check.exe> <wine-run> <scratch> <64-bit>
+set -euo pipefail
+stub="$1"; pack="$2"; check="$3"; wine_run="$4"; scratch="$5"; win64="${6:-OFF}"
+rm -rf "$scratch"
+mkdir -p "$scratch"
+win() { echo "Z:$(echo "$1" | tr '/' '\\')"; }
+view=32
+case "$win64" in ON|on|1|TRUE|true) view=64 ;; esac
+# Where the install button sits in the window's client area (installer/app/pages/page_layout.h:
+# right-aligned at the narrow width's margin, on the buttons' row); the window has no frame.
+button_x=701
+button_y=563
+
+exec 3>"$scratch/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+background=()
+cleanup() {
+  for pid in "${background[@]}"; do kill "$pid" 2>/dev/null || true; done
+  WINEPREFIX="${QUILLON_WINEPREFIX:-}" wineserver -k 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+for _ in $(seq 1 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$scratch/display")"
+
+fail=0
+# A mod big enough for the run page to stay up for a capture.
+mod="$scratch/mod"
+mkdir -p "$mod/files"
+printf 'new settings\r\n' > "$mod/files/settings.ini"
+head -c $((96 << 20)) /dev/urandom > "$mod/files/payload.bin"
+cat > "$mod/manifest.json" <<'JSON'
+{
+  "mod": {"name": "Visible test mod", "type": 1, "number": 4712, "game": 2, "published": false,
+          "description": "Clicked through by xdotool: the welcome page, the run and the finish page."},
+  "actions": [
+    {"copy": [
+      {"source": "files/settings.ini", "path": "data/settings.ini"},
+      {"source": "files/payload.bin", "path": "models/payload.bin"}
+    ]}
+  ]
+}
+JSON
+installer="$scratch/VisibleMod.exe"
+"$wine_run" "$pack" --manifest "$(win "$mod/manifest.json")" --stub "$(win "$stub")" \
+  --out "$(win "$installer")" > "$scratch/pack.log" 2>&1 || { cat "$scratch/pack.log"; exit 1; }
+
+game="$scratch/game"
+mkdir -p "$game/data" "$game/models" "$game/Halvorn"
+printf 'game' > "$game/gta_sa.exe"
+printf 'old settings\r\n' > "$game/data/settings.ini"
+tree() { (cd "$1" && find . -type d | sort && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
+before="$(tree "$game")"
+game_win="$(win "$game")\\"
+uninstaller="$game/Halvorn/Uninstall VisibleMod.exe"
+"$wine_run" reg add 'HKLM\SOFTWARE\Halvorn\GTA San Andreas' /v AutoPath /t REG_SZ \
+  /d "$game_win" /f "/reg:$view" >/dev/null 2>&1
+
+# Starts a program of the installer's kind and waits until its window has faded in.
+window=""
+program=""
+start() {  # start <exe> <caption>
+  "$wine_run" "$1" > "$scratch/program.log" 2>&1 &
+  program=$!
+  background+=($program)
+  window=""
+  for _ in $(seq 1 300); do
+    window="$(xdotool search --name "^$2\$" 2>/dev/null | head -n1 || true)"
+    [ -n "$window" ] && break
+    sleep 0.2
+  done
+  if [ -z "$window" ]; then echo "FAIL: no window titled $2"; fail=1; return 1; fi
+  sleep 1.5  # the fade-in
+}
+capture() { import -window "$window" "$scratch/$1.png" 2>/dev/null || { echo "FAIL: capture $1"; fail=1; }; }
+press() { xdotool mousemove --window "$window" "$button_x" "$button_y" click 1; }
+# Waits for the program to end; its exit code in $ended.
+finish() {
+  ended=124
+  for _ in $(seq 1 300); do kill -0 "$program" 2>/dev/null || break; sleep 0.2; done
+  if kill -0 "$program" 2>/dev/null; then echo "FAIL: the program did not end"; fail=1; return; fi
+  ended=0
+  wait "$program" || ended=$?
+}
+
+for lang in EN RU DE; do
+  echo "== $lang"
+  "$wine_run" reg add 'HKCU\Halvorn' /v Language /t REG_SZ /d "$lang" /f >/dev/null 2>&1
+  start "$installer" "Visible test mod" || continue
+  capture "welcome-$lang"
+  press
+  sleep 0.4
+  capture "run-$lang"
+  # The finish page comes when the run has ended: the payload is in place and the uninstaller
+  # complete; give the page its half second.
+  for _ in $(seq 1 600); do cmp -s "$game/models/payload.bin" "$mod/files/payload.bin" && break; sleep 0.2; done
+  sleep 2
+  capture "finish-$lang"
+  press
+  finish
+  [ "$ended" -eq 0 ] || { echo "FAIL: $lang: installer exit $ended"; fail=1; }
+  cmp -s "$game/models/payload.bin" "$mod/files/payload.bin" || { echo "FAIL: $lang: not installed"; fail=1; }
+  [ -f "$uninstaller" ] || { echo "FAIL: $lang: no uninstaller"; fail=1; }
+
+  start "$uninstaller" "Visible test mod" || continue
+  capture "uninstall-$lang"
+  press
+  sleep 3
+  capture "uninstalled-$lang"
+  press
+  finish
+  [ "$ended" -eq 0 ] || { echo "FAIL: $lang: uninstaller exit $ended"; fail=1; }
+  for _ in $(seq 1 50); do [ -f "$uninstaller" ] || break; sleep 0.2; done
+  [ ! -f "$uninstaller" ] || { echo "FAIL: $lang: the uninstaller did not delete itself"; fail=1; }
+  after="$(tree "$game")"
+  if [ "$before" != "$after" ]; then
+    echo "FAIL: $lang: the game folder differs after the uninstall"
+    diff <(echo "$before") <(echo "$after") || true
+    fail=1
+  fi
+done
+
+echo "== a locked file"
+"$wine_run" reg add 'HKCU\Halvorn' /v Language /t REG_SZ /d EN /f >/dev/null 2>&1
+"$wine_run" "$check" lock-file "$(win "$game/data/settings.ini")" 120 > "$scratch/lock.log" 2>&1 &
+background+=($!)
+for _ in $(seq 1 300); do grep -q held "$scratch/lock.log" 2>/dev/null && break; sleep 0.2; done
+start "$installer" "Visible test mod"
+press
+# A failing action tells the user in a box of its own first.
+out="$("$wine_run" "$check" box 120 2>&1 | tr -d '\r')"
+echo "$out"
+sleep 3
+capture "failed-EN"
+press
+finish
+kill "${background[-1]}" 2>/dev/null || true
+sleep 1
+after="$(tree "$game")"
+if [ "$before" != "$after" ]; then
+  echo "FAIL: the failed install changed the game folder"
+  diff <(echo "$before") <(echo "$after") || true
+  fail=1
+fi
+
+echo "captures in $scratch:"
+ls "$scratch"/*.png
+[ "$fail" -eq 0 ] && echo "PASS"
+exit "$fail"
