@@ -50,7 +50,12 @@ cat > "$mod/manifest.json" <<'JSON'
 JSON
 installer="$scratch/VisibleMod.exe"
 "$wine_run" "$pack" --manifest "$(win "$mod/manifest.json")" --stub "$(win "$stub")" \
-  --out "$(win "$installer")" > "$scratch/pack.log" 2>&1 || { cat "$scratch/pack.log"; exit 1; }
+  --out "$(win "$installer")" > "$scratch/pack.log" 2>&1 || {
+  code=$?
+  cat "$scratch/pack.log"
+  [ "$code" -eq 77 ] && exit 77  # the Wine wrapper cannot run this tree's programs here
+  exit 1
+}
 
 game="$scratch/game"
 mkdir -p "$game/data" "$game/models" "$game/Halvorn"
