@@ -37,6 +37,9 @@ class MainView {
   virtual bool Remember() const = 0;
   virtual void SetRemember(bool checked) = 0;
   virtual void SetPathControlsVisible(bool visible) = 0;
+  // The two screenshot viewers: made hidden at creation, hidden again when the window goes.
+  virtual void CreateScreenshotWindows() = 0;
+  virtual void HideScreenshotWindows() = 0;
 };
 
 // A view that shows nothing: hosted runs, and programs without pages.
@@ -58,6 +61,8 @@ class HeadlessView : public MainView {
   bool Remember() const override { return remember_; }
   void SetRemember(bool checked) override { remember_ = checked; }
   void SetPathControlsVisible(bool) override {}
+  void CreateScreenshotWindows() override {}
+  void HideScreenshotWindows() override {}
 
  private:
   std::string path_;

@@ -138,8 +138,10 @@ void TfrmMain::FormCreate(const std::vector<std::string>& arguments) {
   // 10.
   form_->SetCaption(m.DescriptionStore().ReadString("MOD_DESCRIPTION", "MOD_NAME", ""));
   m.SetCompleted(false);
-  // 11-15: the role's controls, the strip, the warning and the description's scroll bar.
+  // 11-15: the role's controls, the strip, the warning, the screenshot viewers and the
+  // description's scroll bar.
   view_->ShowPackage(*components_, languages_.miLangManager);
+  view_->CreateScreenshotWindows();
 
   // 16.
   params_ = ParseHostedCommandLine(arguments);
@@ -376,11 +378,11 @@ void TfrmMain::btnExitClick() {
     case ExitOutcome::kIgnored:
       return;
     case ExitOutcome::kClose:
-      HideScreenshotWindows();
+      view_->HideScreenshotWindows();
       form_->Close();
       return;
     case ExitOutcome::kFinishAndClose:
-      HideScreenshotWindows();
+      view_->HideScreenshotWindows();
       Finished();
       return;
   }

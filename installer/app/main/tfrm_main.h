@@ -79,7 +79,6 @@ class TfrmMain {
   void ApplySettings(const LoadedSettings& settings);
   void miLangManagerLangChange();
   WindowFacts Facts() const;
-  void HideScreenshotWindows() {}
   void StartInstall();
   void miActionManagerProgress();
   void miActionManagerAction(const std::string& path, const std::string& data);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "installer/app/main/host_protocol.h"
+#include "installer/app/main/pages_view.h"
 #include "installer/app/testing/package_rig.h"
 #include "installer/app/window/run_end.h"
 #include "installer/ui/fake/fake_window_system.h"
+#include "installer/ui/testing/fixed_text.h"
 
 namespace quillon {
 namespace {
@@ -347,6 +349,41 @@ TEST_F(TfrmMainTest, ExitBeforeARunClosesWithoutSaving) {
   EXPECT_NE(fake_.registry.ReadString(RegistryRoot::kLocalMachine,
                                       "SOFTWARE\\Halvorn\\GTA San Andreas", "AutoPath", &saved),
             err::kSuccess);
+}
+
+// The program's pages, driven by their own buttons: the window's logic answers them.
+TEST_F(TfrmMainTest, PagesButtonsDriveTheRun) {
+  skin::DefaultSkin skin;
+  ASSERT_TRUE(skin::DefaultSkin::Load(&skin));
+  ui::testing::FixedText text{7, 14};
+  ui::fake::FakeWindowSystem windows(&text);
+  PagesView* pages = nullptr;
+  TfrmMain frm(fake_.env(), windows, [&](ui::Form& form) {
+    auto view = std::make_unique<PagesView>(windows, form, skin);
+    pages = view.get();
+    return view;
+  });
+  pages->Connect(frm);
+  frm.FormCreate({});
+  ASSERT_FALSE(frm.Terminated());
+  MainPages& p = pages->pages();
+  EXPECT_EQ(p.lblModName->Caption(), "Test mod");
+  EXPECT_EQ(p.Path(), std::string(kGamePath) + "\\");
+  EXPECT_EQ(p.btnInstall->Caption(), "Install");
+  // No screenshots: the narrow window.
+  EXPECT_EQ(frm.form().GetSurface().ClientSize().width, MainPages::kNarrowWidth);
+
+  p.events.OnInstall();
+  EXPECT_EQ(frm.state().Stage, 3);
+  EXPECT_EQ(p.btnInstall->Caption(), "Finish");
+  EXPECT_EQ(p.lblStatus->Caption(), "Installation successfully completed! Enjoy the game!");
+  EXPECT_EQ(p.Progress(), 100);
+  EXPECT_TRUE(fake_.files.FileExists(std::string(kGamePath) + "\\mod.asi"));
+
+  frm.form().Show();
+  p.events.OnExit();  // after the run: saves the path and closes
+  EXPECT_FALSE(frm.form().Visible());
+  EXPECT_TRUE(windows.QuitCalled());
 }
 
 }  // namespace
