@@ -17,14 +17,7 @@ void PagesView::Connect(TfrmMain& frm) {
   e.OnVersionLink = [&frm] { frm.OpenUrl(kSiteUrl); };
   e.OnForumLink = [&frm] { frm.OpenUrl(kForumUrl); };
   e.OnFeedbackLink = [&frm] { frm.OpenUrl(kFeedbackUrl); };
-  e.OnScreenshot = [this](int index) {
-    if (viewers_) viewers_->Open(index);
-  };
   FeedScreenshotsTo(frm.components(), pages_);
-}
-
-void PagesView::CreateScreenshotWindows() {
-  viewers_ = std::make_unique<ScreenshotViewers>(windows_, form_, skin_, *pages_.SPImageScroll);
 }
 
 void PagesView::ShowPackage(PackageComponents& components, const TmiLangManager& languages) {

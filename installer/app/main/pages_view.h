@@ -1,9 +1,6 @@
 #pragma once
 #include "installer/app/main/main_view.h"
-#include <memory>
-
 #include "installer/app/pages/main_pages.h"
-#include "installer/app/pages/screenshot_viewer.h"
 
 namespace quillon {
 
@@ -18,7 +15,7 @@ class PagesView : public MainView {
   static constexpr const char* kFeedbackUrl = "https://www.halvorn.com/feedback/";
 
   PagesView(ui::WindowSystem& windows, ui::Form& form, const skin::DefaultSkin& skin)
-      : windows_(windows), form_(form), skin_(skin), pages_(windows, form, skin) {}
+      : pages_(windows, form, skin) {}
 
   // The pages' events go to `frm`, and the package's screenshots to the strip while it loads
   // (before FormCreate).
@@ -40,19 +37,14 @@ class PagesView : public MainView {
   bool Remember() const override { return pages_.Remember(); }
   void SetRemember(bool checked) override { pages_.SetRemember(checked); }
   void SetPathControlsVisible(bool visible) override { pages_.SetPathControlsVisible(visible); }
-  void CreateScreenshotWindows() override;
-  void HideScreenshotWindows() override {
-    if (viewers_) viewers_->HideAll();
-  }
+  // The pages make their viewers with their strip and open them from it.
+  void CreateScreenshotWindows() override {}
+  void HideScreenshotWindows() override { pages_.Viewers().HideAll(); }
 
   MainPages& pages() { return pages_; }
 
  private:
-  ui::WindowSystem& windows_;
-  ui::Form& form_;
-  const skin::DefaultSkin& skin_;
   MainPages pages_;
-  std::unique_ptr<ScreenshotViewers> viewers_;
 };
 
 }  // namespace quillon
