@@ -1,0 +1,35 @@
+#include "installer/app/picker/model_pages.h"
+
+#include "installer/ui/picture.h"
+
+namespace quillon {
+
+void FillModelPages(controls::WTSPPageGraphicControl& pages, TWMReplaseModel& models,
+                    const std::string& language) {
+  pages.SetLanguage(language);
+  pages.SetDisabledNames(models.DisabledNames());
+  for (const ReplaseModelPage& page : models.Pages()) {
+    const int index = pages.AddPage(page.text, page.kind, language);
+    for (const ReplaseModelImage& image : page.images) {
+      ui::Picture picture;
+      ui::Bitmap bitmap;
+      if (!image.picture.empty() && ui::Picture::Decode(image.picture, &picture).ok()) bitmap = picture.bitmap();
+      const std::string replaced_by = pages.DisabledNameOf(static_cast<int>(image.number));
+      const bool enabled = replaced_by.empty() ||
+                           image.number == controls::WTSPPageGraphicControl::kSkinModel;
+      pages.AddImage(models.GetModelName(image.sheet, image.number), index, bitmap, enabled, image.sheet,
+                     enabled ? "" : replaced_by, static_cast<int>(image.number));
+    }
+  }
+  pages.OnImageClick = [&models](const std::string& caption, int number, const std::string&, int index,
+                                 const std::string& sheet) {
+    models.ImageClick(caption, static_cast<std::uint32_t>(number), index, sheet);
+  };
+  // A choice the block takes is the picker's selection (the picker then closes); a refused one
+  // (the skin case's dialog) keeps it open.
+  models.OnSelect = [&pages](TWMReplaseModel& m) {
+    if (pages.OnSelect) pages.OnSelect(pages, m.PickedName(), 0, "");
+  };
+}
+
+}  // namespace quillon

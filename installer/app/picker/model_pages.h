@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+#include "installer/controls/page_graphic_control.h"
+#include "installer/game/model_replacement.h"
+
+namespace quillon {
+
+// Fills the picker's pages from the model-replacement block's catalogue: a tab per page, each
+// model with its picture and name; models another mod already replaced are disabled, labelled
+// and hinted with that mod's name. A picture that does not decode leaves its model blank.
+void FillModelPages(controls::WTSPPageGraphicControl& pages, TWMReplaseModel& models,
+                    const std::string& language);
+
+}  // namespace quillon

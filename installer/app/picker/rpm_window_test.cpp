@@ -1,0 +1,154 @@
+#include "installer/app/picker/rpm_window.h"
+
+#include <gtest/gtest.h>
+
+#include "installer/ui/fake/fake_window_system.h"
+#include "installer/ui/testing/fixed_text.h"
+
+namespace quillon {
+namespace {
+
+using ui::fake::FakeForm;
+using ui::fake::FakeWindowSystem;
+
+class RpmWindowTest : public ::testing::Test {
+ protected:
+  RpmWindowTest() : windows(&text) {
+    EXPECT_TRUE(skin::DefaultSkin::Load(&skin));
+    ui::FormOptions options;
+    options.client_size = {1095, 601};
+    main = windows.CreateForm(options);
+    rpm = std::make_unique<TfrmRPM>(windows, main.get(), skin);
+    form = static_cast<FakeForm*>(&rpm->form());
+  }
+
+  // Pages with enough models to scroll: `lines` rows of three on each.
+  void AddPages(std::initializer_list<int> lines) {
+    auto& pages = *rpm->WTSPPageGraphicControl1;
+    int number = 400;
+    for (int count : lines) {
+      std::string sheet = "[";
+      sheet.append(std::to_string(number)).append("]\nen=Page\n");
+      const int page = pages.AddPage(sheet, number, "en");
+      for (int i = 0; i < count * 3; ++i)
+        pages.AddImage("Car", page, ui::Bitmap(100, 60, ui::Rgb(40, 40, 40)), true, "", "", number++);
+    }
+  }
+
+  ui::testing::FixedText text{7, 14};
+  FakeWindowSystem windows;
+  skin::DefaultSkin skin;
+  std::unique_ptr<ui::Form> main;
+  std::unique_ptr<TfrmRPM> rpm;
+  FakeForm* form = nullptr;
+};
+
+TEST(RpmWheel, LargeTurnsMoveByTheirDeltaMiddleOnesByAQuarterSmallOnesNot) {
+  struct Case {
+    int delta, step;
+  } cases[] = {{120, 30},   {-120, -30}, {600, 600}, {-600, -600}, {60, 0},   {-60, 0},
+               {119, 0},    {480, 120},  {-480, -120}, {481, 481}, {250, 62}, {-250, -62}};
+  for (const Case& c : cases) EXPECT_EQ(TfrmRPM::WheelStep(c.delta), c.step) << c.delta;
+}
+
+TEST_F(RpmWindowTest, AColourKeyedWindowOfItsSizeWithItsParts) {
+  const ui::FormOptions& o = form->Options();
+  EXPECT_EQ(o.client_size.width, 809);
+  EXPECT_EQ(o.client_size.height, 743);
+  ASSERT_TRUE(o.color_key.has_value());
+  EXPECT_EQ(*o.color_key, ui::Rgb(255, 0, 255));
+  EXPECT_EQ(o.owner, main.get());
+  EXPECT_EQ(rpm->WTSPPageGraphicControl1->BoundsRect(), ui::Rect::FromSize(0, 0, 792, 736));
+  EXPECT_EQ(rpm->WTSPSlider1->BoundsRect(), ui::Rect::FromSize(616, 217, 16, 506));
+  EXPECT_EQ(rpm->WTSPImageButton1->BoundsRect(), ui::Rect::FromSize(607, 162, 34, 32));
+  EXPECT_EQ(rpm->Image3->BoundsRect(), ui::Rect::FromSize(0, 735, 656, 8));
+  for (const char* name : {"Image4", "Image5", "Image6", "Image7", "Image8", "Image9", "Image10"}) {
+    ui::Control* strip = form->GetSurface().Find(name);
+    ASSERT_NE(strip, nullptr) << name;
+    EXPECT_EQ(strip->cursor, ui::Cursor::kSizeAll) << name;
+  }
+}
+
+TEST_F(RpmWindowTest, PageTextsInThreeLanguages) {
+  auto& pages = *rpm->WTSPPageGraphicControl1;
+  struct Case {
+    const char* language;
+    const char* hint;
+  } cases[] = {{"en", "Model is replaced by Mod X"},
+               {"de", "Das Modell wird durch Mod X ersetzt"},
+               {"ru", "\xD0\x9C\xD0\xBE\xD0\xB4\xD0\xB5\xD0\xBB\xD1\x8C \xD0\xB7\xD0\xB0\xD0\xBC\xD0\xB5\xD0\xBD\xD0\xB5\xD0"
+                      "\xBD\xD0\xB0 \xD0\xBD\xD0\xB0 Mod X"}};
+  for (const Case& c : cases) {
+    pages.SetLanguage(c.language);
+    EXPECT_EQ(pages.GenerateLangPhrase("Mod X"), c.hint) << c.language;
+  }
+  pages.SetLanguage("de");
+  EXPECT_EQ(pages.LabelDisableText, "Ersetzt");
+  pages.SetLanguage("en");
+  EXPECT_EQ(pages.LabelDisableText, "Replaced");
+}
+
+TEST_F(RpmWindowTest, ShowTakesTheScrollCountAndATabClickReturnsToTheTop) {
+  AddPages({12, 20});
+  auto& pages = *rpm->WTSPPageGraphicControl1;
+  form->Show();
+  const int first = pages.GetScrollCount();
+  ASSERT_GT(first, 0);
+  EXPECT_EQ(rpm->WTSPSlider1->Max(), first);
+  rpm->WTSPSlider1->SetPosition(first / 2);
+  EXPECT_EQ(pages.ScrollOffset(), -(first / 2));
+
+  pages.Layout();
+  const ui::Rect tab = pages.Pages()[1].tab_rect;
+  const ui::Point at{tab.left + tab.Width() / 2, tab.top + tab.Height() / 2};
+  form->GetSurface().MouseDown(ui::MouseButton::kLeft, at, ui::kLeftHeld);
+  form->GetSurface().MouseUp(ui::MouseButton::kLeft, at, 0);
+  ASSERT_EQ(pages.ActiveTabIndex(), 1);
+  EXPECT_EQ(rpm->WTSPSlider1->Position(), 0);
+  EXPECT_EQ(rpm->WTSPSlider1->Max(), pages.GetScrollCount());
+  EXPECT_EQ(pages.ScrollOffset(), 0);
+  EXPECT_GT(pages.GetScrollCount(), first);
+}
+
+TEST_F(RpmWindowTest, TheWheelMovesTheSliderAndThePages) {
+  AddPages({40});
+  form->Show();
+  rpm->WTSPSlider1->SetMax(1000);
+  struct Case {
+    int delta, from, to;
+  } cases[] = {{120, 100, 70}, {-120, 100, 130}, {600, 700, 100}, {60, 100, 100}, {-600, 100, 700}};
+  for (const Case& c : cases) {
+    rpm->WTSPSlider1->SetPosition(c.from);
+    form->OnMouseWheel(c.delta, {300, 300});
+    EXPECT_EQ(rpm->WTSPSlider1->Position(), c.to) << c.delta;
+    EXPECT_EQ(rpm->WTSPPageGraphicControl1->ScrollOffset(), -c.to) << c.delta;
+  }
+}
+
+TEST_F(RpmWindowTest, DraggingAStripMovesTheWindowByThePointersOffset) {
+  form->Show();
+  const ui::Rect before = form->ScreenBounds();
+  ui::Control* strip = form->GetSurface().Find("Image4");
+  const ui::Point start{strip->Left() + 100, strip->Top() + 3};
+  form->GetSurface().MouseDown(ui::MouseButton::kLeft, start, ui::kLeftHeld);
+  form->GetSurface().MouseMove({start.x + 20, start.y + 10}, ui::kLeftHeld);
+  EXPECT_EQ(form->ScreenBounds().left, before.left + 20);
+  EXPECT_EQ(form->ScreenBounds().top, before.top + 10);
+  // Without the button held nothing moves.
+  form->GetSurface().MouseUp(ui::MouseButton::kLeft, {start.x + 20, start.y + 10}, 0);
+  const ui::Rect after = form->ScreenBounds();
+  form->GetSurface().MouseMove({start.x + 60, start.y + 40}, 0);
+  EXPECT_EQ(form->ScreenBounds(), after);
+}
+
+TEST_F(RpmWindowTest, TheCloseButtonAndAModelSelectionCloseTheWindow) {
+  form->Show();
+  rpm->WTSPImageButton1->OnClick(*rpm->WTSPImageButton1);
+  EXPECT_FALSE(form->Visible());
+  form->Show();
+  rpm->WTSPPageGraphicControl1->OnSelect(*rpm->WTSPPageGraphicControl1, "Car", 0, "Page");
+  EXPECT_FALSE(form->Visible());
+}
+
+}  // namespace
+}  // namespace quillon
