@@ -119,15 +119,14 @@ TEST(DeleteActionTest, ScheduledFolderRemovalIsBoundedToWhatTheRunScheduled) {
   }
 }
 
+// Game 4 schedules whatever a delete entry names for removal at the end of the run. A game
+// folder that lies in the documents folder is named by an entry of that folder: it must never
+// be removed with everything in it.
 TEST(DeleteActionTest, GameFolderItselfIsNeverRemoved) {
   FakeEnv fake;
-  PrepareMachine(fake, ActionPackage(4).Delete({{"sub"}}));
-  PackageComponents components(fake.env());
-  TWMActionManager& m = components.manager();
-  m.wGamePath(kGame);
-  // As if an entry had scheduled the game folder itself.
-  m.ImportRegister().WriteString("DELETE_BEFORE_INSTALL", "PATH", kGame + "\\");
-  components.WMActionDelete.BeforeInstall();
+  fake.shell.SetDocumentsFolder("C:\\Games");
+  PrepareMachine(fake, ActionPackage(4).Delete({{"GTA", "DOCUMENTS"}}));
+  ASSERT_FALSE(RunInstaller(fake).failed);
   EXPECT_TRUE(fake.files.FileExists(kGame + "\\gta_sa.exe"));
 }
 

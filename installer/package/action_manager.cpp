@@ -77,9 +77,9 @@ CopyResult TWMActionManager::CopyPackage(File& out, std::size_t size,
   if (!package_) return {0, err::kInvalidHandle, err::kSuccess};
   CopyResult result = package_->CopyTo(out, size, buffer);
   if (result.read != err::kSuccess) {
-    FailPackage("cannot read the package: " + DescribeError(result.read));
+    FailRead(result.read);
   } else if (result.write == err::kSuccess && result.copied != size) {
-    FailPackage("the package ends before the data it announces");
+    FailPackage(Status::Corruption("the package ends before the data it announces"));
     result.read = err::kHandleEof;
   }
   if (result.read != err::kSuccess) SetFailed();
@@ -91,7 +91,7 @@ bool TWMActionManager::SkipPackage(std::uint64_t size) {
   if (!package_) return false;
   const std::uint64_t target = package_->Position() + size;
   if (target > file_size_ || package_->Seek(target) != err::kSuccess) {
-    FailPackage("the package ends before the data it announces");
+    FailPackage(Status::Corruption("the package ends before the data it announces"));
     SetFailed();
     return false;
   }
@@ -104,18 +104,22 @@ bool TWMActionManager::ReadBlock(void* buffer, std::size_t size) {
   std::size_t got = 0;
   const ErrorCode e = package_->Read(buffer, size, &got);
   if (e != err::kSuccess) {
-    FailPackage("cannot read the package: " + DescribeError(e));
+    FailRead(e);
     return false;
   }
   if (got != size) {
-    FailPackage("the package ends before the data it announces");
+    FailPackage(Status::Corruption("the package ends before the data it announces"));
     return false;
   }
   return true;
 }
 
-void TWMActionManager::FailPackage(const std::string& message) {
-  if (package_error_.empty()) package_error_ = message;
+void TWMActionManager::FailPackage(const Status& status) {
+  if (package_status_.ok()) package_status_ = status;
+}
+
+void TWMActionManager::FailRead(ErrorCode e) {
+  FailPackage(Status::IOError("cannot read the package: " + DescribeError(e), e));
 }
 
 bool TWMActionManager::RelativeForceDir(const std::string& folder) {

@@ -12,6 +12,7 @@
 #include "installer/package/mem_ini_file.h"
 #include "installer/package/record_layout.h"
 #include "installer/platform/env.h"
+#include "installer/util/status.h"
 
 namespace quillon {
 
@@ -141,8 +142,10 @@ class TWMActionManager : public TWMLangSource {
   bool Published = false;
   std::string DescriptionText;
 
-  // Why LoadData or Start stopped on a malformed package ("" when nothing went wrong).
-  const std::string& PackageError() const { return package_error_; }
+  // Why LoadData or Start stopped on a package that cannot be opened, read or trusted: its kind
+  // (not found, I/O error, corruption) and message; ok when nothing went wrong.
+  const Status& PackageStatus() const { return package_status_; }
+  const std::string& PackageError() const { return package_status_.message(); }
 
   TSPMemIniFile& DescriptionStore() { return *description_store_; }
   TSPMemIniFile& ImportRegister() { return *import_register_; }
@@ -177,7 +180,10 @@ class TWMActionManager : public TWMLangSource {
   // Runs one step of a component; an exception from it fails the run (false) and goes no
   // further.
   bool RunComponent(TWMAction& component, void (TWMAction::*step)());
-  void FailPackage(const std::string& message);
+  // Keeps the first failure of a run.
+  void FailPackage(const Status& status);
+  // An I/O error of the package file.
+  void FailRead(ErrorCode e);
   bool OpenUninstaller();
   // Writes the final count and the trailer; the file stays open.
   ErrorCode CompleteUninstaller();
@@ -215,7 +221,7 @@ class TWMActionManager : public TWMLangSource {
   std::uint32_t data_block_count_ = 0;
   std::uint64_t progress_total_ = 0;
   std::uint64_t section_end_ = 0;  // where the section walked last ends
-  std::string package_error_;
+  Status package_status_;
 
   std::map<std::string, std::shared_ptr<void>> run_state_;
 

@@ -366,11 +366,35 @@ TEST_F(ManagerTest, EveryTruncationFailsCleanlyBeforeAnythingIsWritten) {
       manager_->Start();
       EXPECT_TRUE(manager_->Failed());
     }
-    EXPECT_FALSE(manager_->PackageError().empty());
+    EXPECT_TRUE(manager_->PackageStatus().IsCorruption()) << manager_->PackageError();
     EXPECT_TRUE(log_.empty());
     EXPECT_EQ(fake_.files.Snapshot(kGame), before);
     manager_.reset();
   }
+}
+
+// The kind of a load failure says whose fault it is: a missing file, a file the system will not
+// hand over, or a damaged package.
+TEST_F(ManagerTest, LoadFailuresSayTheirKind) {
+  PackageBytes package;
+  package.Count(0).Count(0);
+  Install(package);
+  fake_.files.Lock(kInstaller, err::kSharingViolation);
+  Attach();
+  EXPECT_FALSE(manager_->LoadData());
+  EXPECT_TRUE(manager_->PackageStatus().IsIOError()) << manager_->PackageError();
+  EXPECT_EQ(manager_->PackageStatus().code(), err::kSharingViolation);
+
+  fake_.files.Unlock(kInstaller);
+  fake_.files.DeleteFile(kInstaller);
+  Attach();
+  EXPECT_FALSE(manager_->LoadData());
+  EXPECT_TRUE(manager_->PackageStatus().IsNotFound()) << manager_->PackageError();
+
+  Install(package);
+  Attach();
+  EXPECT_TRUE(manager_->LoadData());
+  EXPECT_TRUE(manager_->PackageStatus().ok());
 }
 
 TEST_F(ManagerTest, RecordsNoComponentClaimsStopTheRunBeforeAnythingIsWritten) {
@@ -380,6 +404,7 @@ TEST_F(ManagerTest, RecordsNoComponentClaimsStopTheRunBeforeAnythingIsWritten) {
   Attach();
   EXPECT_FALSE(manager_->LoadData());
   EXPECT_NE(manager_->PackageError().find("V99"), std::string::npos);
+  EXPECT_TRUE(manager_->PackageStatus().IsCorruption());
 
   PackageBytes unclaimed_action;  // a known layout, but no registry action on this form
   unclaimed_action.Count(0).Count(2).FixedEntries(5, {"a"}).Raw('N', 7, {0, 0, 0, 0});

@@ -19,26 +19,28 @@ bool TWMActionManager::ReadOffset() {
   // Nobody may change the package between the checks and the run that trusts them.
   if (const ErrorCode e = env_.files->Open(file_name_, OpenMode::kReadDenyWrite, &file);
       e != err::kSuccess) {
-    FailPackage("cannot open " + file_name_ + ": " + DescribeError(e));
+    const std::string message = "cannot open " + file_name_ + ": " + DescribeError(e);
+    FailPackage(e == err::kFileNotFound || e == err::kPathNotFound ? Status::NotFound(message, e)
+                                                                   : Status::IOError(message, e));
     return false;
   }
   std::uint64_t size = 0;
   if (const ErrorCode e = file->Size(&size); e != err::kSuccess) {
-    FailPackage("cannot read " + file_name_ + ": " + DescribeError(e));
+    FailPackage(Status::IOError("cannot read " + file_name_ + ": " + DescribeError(e), e));
     return false;
   }
   PeLayout layout;
   if (Status s = ReadPeLayout(*file, size, &layout); !s) {
-    FailPackage(s.message());
+    FailPackage(s);
     return false;
   }
   // The package lies between the data offset and the certificate table (if any).
   if (layout.data_offset > size || layout.certificate_size > size - layout.data_offset) {
-    FailPackage("the package's position lies outside the file");
+    FailPackage(Status::Corruption("the package's position lies outside the file"));
     return false;
   }
   if (file->Seek(layout.data_offset) != err::kSuccess) {
-    FailPackage("cannot read " + file_name_);
+    FailPackage(Status::IOError("cannot read " + file_name_));
     return false;
   }
   data_offset_ = layout.data_offset;
@@ -56,7 +58,7 @@ bool TWMActionManager::ValidateSection(bool data_blocks, std::uint32_t count) {
   for (std::uint32_t i = 0; i < count; ++i) {
     if (ClaimRecord(data_blocks, &info) == nullptr) return false;
     if (package_->Seek(info.offset + info.size) != err::kSuccess) {
-      FailPackage("cannot read " + file_name_);
+      FailPackage(Status::IOError("cannot read " + file_name_));
       return false;
     }
   }
@@ -69,7 +71,7 @@ bool TWMActionManager::VerifyChecksum() {
   if (Status s = VerifyPackageChecksum(*package_, data_offset_, section_end_,
                                        file_size_ - signature_size_);
       !s) {
-    FailPackage(s.message());
+    FailPackage(s);
     return false;
   }
   return package_->Seek(resume) == err::kSuccess;
@@ -82,9 +84,10 @@ bool TWMActionManager::RunComponent(TWMAction& component, void (TWMAction::*step
     (component.*step)();
     return true;
   } catch (const std::bad_alloc&) {
-    FailPackage("not enough memory for record " + component.ComponentID());
+    // What a damaged count asks for, not what the system refused.
+    FailPackage(Status::Corruption("not enough memory for record " + component.ComponentID()));
   } catch (const std::exception& e) {
-    FailPackage("record " + component.ComponentID() + " failed: " + e.what());
+    FailPackage(Status::Corruption("record " + component.ComponentID() + " failed: " + e.what()));
   }
   return false;
 }
@@ -94,7 +97,7 @@ TWMAction* TWMActionManager::ClaimRecord(bool data_block, RecordInfo* info) {
   RecordCursor cursor(*package_, start, file_size_ - signature_size_);
   const char letter = data_block ? format::kDataBlockLetter : format::kActionLetter;
   if (Status s = MeasureRecord(cursor, letter, info); !s) {
-    FailPackage(s.message());
+    FailPackage(s);
     return nullptr;
   }
   const std::vector<TWMAction*>& owners = data_block ? data_blocks_ : actions_;
@@ -102,12 +105,12 @@ TWMAction* TWMActionManager::ClaimRecord(bool data_block, RecordInfo* info) {
     return a->RecordKey() == info->key && (data_block || a->CheckID(GameNumber));
   });
   if (it == owners.end()) {
-    FailPackage("record " + info->id + " at offset " + std::to_string(start) +
-                " is not handled by this installer");
+    FailPackage(Status::Corruption("record " + info->id + " at offset " + std::to_string(start) +
+                                   " is not handled by this installer"));
     return nullptr;
   }
   if (package_->Seek(start) != err::kSuccess) {
-    FailPackage("cannot read " + file_name_);
+    FailPackage(Status::IOError("cannot read " + file_name_));
     return nullptr;
   }
   return *it;
@@ -120,23 +123,23 @@ bool TWMActionManager::LoadBlock(std::uint32_t index) {
   TWMAction* block = ClaimRecord(true, &info);
   if (block == nullptr) return false;
   if (package_->Seek(info.offset + format::kRecordHeaderSize) != err::kSuccess) {
-    FailPackage("cannot read " + file_name_);
+    FailPackage(Status::IOError("cannot read " + file_name_));
     return false;
   }
   if (!RunComponent(*block, &TWMAction::ReadData)) return false;
   data_blocks_.erase(std::find(data_blocks_.begin(), data_blocks_.end(), block));
   data_blocks_.insert(data_blocks_.begin() + std::min<std::size_t>(index, data_blocks_.size()),
                       block);
-  if (!package_error_.empty() || package_->Position() != info.offset + info.size) {
-    FailPackage("record " + info.id + " at offset " + std::to_string(info.offset) +
-                " could not be read");
+  if (!package_status_.ok() || package_->Position() != info.offset + info.size) {
+    FailPackage(Status::Corruption("record " + info.id + " at offset " +
+                                   std::to_string(info.offset) + " could not be read"));
     return false;
   }
   return true;
 }
 
 bool TWMActionManager::LoadData() {
-  package_error_.clear();
+  package_status_ = Status::Ok();
   if (!ReadOffset()) return false;
 
   std::uint8_t count_bytes[4];

@@ -150,7 +150,8 @@ void TWMActionManager::Start() {
 
     if (!package_) {
       failed_ = true;
-      Action(this, package_error_.empty() ? "cannot open " + file_name_ : package_error_, "");
+      Action(this, package_status_.ok() ? "cannot open " + file_name_ : package_status_.message(),
+             "");
       break;
     }
     // A damaged action section stops the run before anything is written.
@@ -159,7 +160,7 @@ void TWMActionManager::Start() {
     if (!ReadBlock(count_bytes, 4) || !ValidateSection(false, ByteReader(count_bytes).U32()) ||
         !VerifyChecksum() || package_->Seek(section_start) != err::kSuccess) {
       failed_ = true;
-      Action(this, package_error_, "");
+      Action(this, package_status_.message(), "");
       if (OnError) OnError(this);
       break;
     }
@@ -225,7 +226,7 @@ bool TWMActionManager::RunRecords(std::uint32_t count) {
     }
     if (!RunComponent(*action, &TWMAction::InstallMod)) {
       SetFailed();
-      Action(this, package_error_, "");
+      Action(this, package_status_.message(), "");
       if (OnError) OnError(this);
       return false;
     }
@@ -237,7 +238,7 @@ bool TWMActionManager::RunRecords(std::uint32_t count) {
     if (package_->Position() != record_end) {
       if (package_->Position() < record_end) wProgress(record_end - package_->Position());
       if (package_->Seek(record_end) != err::kSuccess) {
-        FailPackage("cannot read " + file_name_);
+        FailPackage(Status::IOError("cannot read " + file_name_));
         SetFailed();
         return false;
       }

@@ -55,20 +55,20 @@ struct Session {
   bool finished = false;
 };
 
+// Prints why a package failed and gives the exit code of its kind.
+int PackageFailure(const std::string& file, const Status& status, Console& console) {
+  console.err << "quillon: " << file << ": " << status.message() << "\n";
+  return ExitCodeFor(status);
+}
+
 // Loads the package; prints why not and gives the exit code when it cannot.
 int Load(Session& s, FileSystem& fs, const std::string& file, const std::string& language,
          Console& console) {
   TWMActionManager& m = s.manager();
-  if (!fs.FileExists(file)) {
-    console.err << "quillon: " << file << ": no such file\n";
-    return kExitBadPackage;
-  }
+  if (!fs.FileExists(file)) return PackageFailure(file, Status::NotFound("no such file"), console);
   m.wCurrentLanguage(language);
   m.wFileName(file);
-  if (!m.LoadData()) {
-    console.err << "quillon: " << file << ": " << m.PackageError() << "\n";
-    return kExitBadPackage;
-  }
+  if (!m.LoadData()) return PackageFailure(file, m.PackageStatus(), console);
   return kExitOk;
 }
 
@@ -105,6 +105,20 @@ bool ParseCommon(const std::vector<std::string>& args, std::size_t* i, std::stri
 }
 
 }  // namespace
+
+int ExitCodeFor(const Status& status) {
+  switch (status.kind()) {
+    case Status::Kind::kOk:
+      return kExitOk;
+    case Status::Kind::kInvalidArgument:
+      return kExitUsage;
+    case Status::Kind::kCorruption:
+    case Status::Kind::kIOError:
+    case Status::Kind::kNotFound:
+      break;
+  }
+  return kExitBadPackage;
+}
 
 bool ParseInstallArgs(const std::vector<std::string>& args, InstallOptions* options,
                       std::string* error) {
@@ -204,10 +218,7 @@ int RunInstall(const Env& env, const InstallOptions& options, Console& console) 
   // A run that changed nothing leaves no service folder of its own behind (removing a folder
   // only succeeds when it is empty).
   if (made_service_folder) fs.RemoveDirectory(game + kServiceFolder);
-  if (!m.PackageError().empty()) {
-    console.err << "quillon: " << installer << ": " << m.PackageError() << "\n";
-    return kExitBadPackage;
-  }
+  if (!m.PackageStatus().ok()) return PackageFailure(installer, m.PackageStatus(), console);
   if (!s.finished) {
     console.err << "quillon: install failed: the uninstaller " << uninstaller
                 << " could not be written; nothing was changed\n";
@@ -272,9 +283,10 @@ int RunUninstall(const Env& env, const UninstallOptions& options, Console& conso
   s.display.Finish();
   if (m.Failed()) {
     m.SetCompleted(false);
-    const std::string why = m.PackageError().empty() ? "" : ": " + m.PackageError();
-    console.err << "quillon: uninstall failed" << why << "\n";
-    return m.PackageError().empty() ? kExitFailed : kExitBadPackage;
+    const Status& package = m.PackageStatus();
+    console.err << "quillon: uninstall failed" << (package.ok() ? "" : ": " + package.message())
+                << "\n";
+    return package.ok() ? kExitFailed : ExitCodeFor(package);
   }
   m.SetCompleted(true);
   TRegistryRecords(m).CompleteRun(TRegistryRecords::kStartMenuHere);

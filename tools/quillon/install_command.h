@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "installer/platform/env.h"
+#include "installer/util/status.h"
 
 namespace quillon::cli {
 
@@ -15,6 +16,10 @@ enum ExitCode : int {
   kExitBadPackage = 3,     // the file cannot be read or its package is malformed
   kExitNotGameFolder = 4,  // no "gta_sa.exe" or "gta-sa.exe" in the folder
 };
+
+// The exit code of a failure of `kind`: a package that is missing, unreadable or damaged is a
+// bad package; an unacceptable argument is a usage error.
+int ExitCodeFor(const Status& status);
 
 struct InstallOptions {
   std::string installer = "";

@@ -112,6 +112,14 @@ TEST(InstallCommandTest, InstallMarksTheArchiveAndClearsRecordsOfAReinstalledGam
   EXPECT_TRUE(cli.fake.registry.KeyExists(RegistryRoot::kLocalMachine, record));
 }
 
+TEST(InstallCommandTest, ExitCodesFollowTheKindOfFailure) {
+  EXPECT_EQ(ExitCodeFor(Status::Ok()), kExitOk);
+  EXPECT_EQ(ExitCodeFor(Status::Corruption("x")), kExitBadPackage);
+  EXPECT_EQ(ExitCodeFor(Status::IOError("x")), kExitBadPackage);
+  EXPECT_EQ(ExitCodeFor(Status::NotFound("x")), kExitBadPackage);
+  EXPECT_EQ(ExitCodeFor(Status::InvalidArgument("x")), kExitUsage);
+}
+
 TEST(InstallCommandTest, ExitCodesSayWhatWentWrong) {
   {
     Cli cli;
