@@ -1,6 +1,8 @@
 // Automatic install and manual extraction of a 256 MiB package (16 files, half of them
 // replacing files of the game folder) by `quillon install`, against the same bytes moved by
-// plain cp and cat in the same run. Prints wall times, their ratio and quillon's peak memory.
+// one cp process (every file) and one cat process (the replaced originals, which the install
+// saves into its uninstaller) in the same run. Prints wall times, their ratio and quillon's peak
+// memory.
 // QUILLON_BENCH_MIB changes the package size; QUILLON_BENCH_DIR the scratch folder.
 #include <fcntl.h>
 #include <spawn.h>
@@ -76,8 +78,10 @@ void WriteBytes(const fs::path& p, std::size_t size, std::uint64_t seed) {
   }
 }
 
-std::string Name(int i) { return "models\\part" + std::to_string(i) + ".img"; }
-std::string NativeName(int i) { return "models/part" + std::to_string(i) + ".img"; }
+std::string FileName(int i) { return "part" + std::to_string(i) + ".img"; }
+std::string Name(int i) { return "models\\" + FileName(i); }
+std::string NativeName(int i) { return "models/" + FileName(i); }
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 struct Bench {
   fs::path root, src, game, out;
@@ -99,27 +103,25 @@ struct Bench {
     return Spawn(args);
   }
 
+  // One cp of every source file into `folder` (the sources carry the target names).
+  std::string CpAll(const fs::path& folder) const {
+    std::string command = "cp";
+    for (int i = 0; i < kFiles; ++i) command += " " + Quoted(src / FileName(i));
+    return command + " " + Quoted(folder);
+  }
+
   // What the install moves: the originals into one file (the uninstaller keeps them), then the
-  // package's files over the game folder.
+  // package's files over the game folder. One cat process, one cp process.
   Measure CpAndCat() {
     std::string script = "cat";
-    for (int i = 0; i < kFiles; i += 2) script += " '" + (game / NativeName(i)).string() + "'";
-    script += " > '" + (game / "backup.bin").string() + "'";
-    for (int i = 0; i < kFiles; ++i) {
-      script += " && cp '" + (src / std::to_string(i)).string() + "' '" +
-                (game / NativeName(i)).string() + "'";
-    }
+    for (int i = 0; i < kFiles; i += 2) script += " " + Quoted(game / NativeName(i));
+    script += " > " + Quoted(game / "backup.bin") + " && " + CpAll(game / "models");
     return Spawn({"/bin/sh", "-c", script});
   }
 
   Measure Cp() {
     fs::create_directories(out / "cp");
-    std::string script = "true";
-    for (int i = 0; i < kFiles; ++i) {
-      script += " && cp '" + (src / std::to_string(i)).string() + "' '" +
-                (out / "cp" / std::to_string(i)).string() + "'";
-    }
-    return Spawn({"/bin/sh", "-c", script});
+    return Spawn({"/bin/sh", "-c", CpAll(out / "cp")});
   }
 };
 
@@ -150,8 +152,8 @@ int main() {
   contents.mod.name = "Benchmark";
   quillon::CopyAction copy;
   for (int i = 0; i < kFiles; ++i) {
-    WriteBytes(b.src / std::to_string(i), b.file_size, 1 + i);
-    copy.files.push_back({(b.src / std::to_string(i)).string(), Name(i), ""});
+    WriteBytes(b.src / FileName(i), b.file_size, 1 + i);
+    copy.files.push_back({(b.src / FileName(i)).string(), Name(i), ""});
   }
   contents.actions.push_back(copy);
   const auto pe = quillon::testing::MakePeFixture().bytes;
