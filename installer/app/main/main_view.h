@@ -22,6 +22,9 @@ class MainView {
   // The loaded package's panels, model block and screenshots; the strip fits itself (hidden and
   // the window narrowed when it holds no picture).
   virtual void ShowPackage(PackageComponents& components, const TmiLangManager& languages) = 0;
+  // The author and uploader panels again, in the current language (every language change; the
+  // log keeps its place on the run's pages).
+  virtual void RefreshPanels(PackageComponents& components, const TmiLangManager& languages) = 0;
   virtual void ApplyTexts(const MainWindowTexts& texts) = 0;
   virtual void ShowStage(const WindowRunState& state) = 0;
   // The first press of install: the model block and the separator go.
@@ -48,6 +51,7 @@ class HeadlessView : public MainView {
   void LockStrip() override {}
   void UnlockStrip() override {}
   void ShowPackage(PackageComponents&, const TmiLangManager&) override {}
+  void RefreshPanels(PackageComponents&, const TmiLangManager&) override {}
   void ApplyTexts(const MainWindowTexts&) override {}
   void ShowStage(const WindowRunState&) override {}
   void HideModelBlock() override {}

@@ -21,9 +21,13 @@ void PagesView::Connect(TfrmMain& frm) {
 }
 
 void PagesView::ShowPackage(PackageComponents& components, const TmiLangManager& languages) {
-  pages_.ShowPanels(PanelsFromPackage(components, languages.DefaultLanguage()));
+  RefreshPanels(components, languages);
   pages_.ShowModelBlock(ModelBlockFromPackage(components.lblReplaseModel));
   pages_.FitStrip();
+}
+
+void PagesView::RefreshPanels(PackageComponents& components, const TmiLangManager& languages) {
+  pages_.ShowPanels(PanelsFromPackage(components, languages.DefaultLanguage()));
 }
 
 }  // namespace quillon

@@ -24,6 +24,7 @@ class PagesView : public MainView {
   void LockStrip() override { pages_.LockStrip(); }
   void UnlockStrip() override { pages_.UnlockStrip(); }
   void ShowPackage(PackageComponents& components, const TmiLangManager& languages) override;
+  void RefreshPanels(PackageComponents& components, const TmiLangManager& languages) override;
   void ApplyTexts(const MainWindowTexts& texts) override { pages_.ApplyTexts(texts); }
   void ShowStage(const WindowRunState& state) override { pages_.ShowStage(state); }
   void HideModelBlock() override { pages_.HideModelBlock(); }

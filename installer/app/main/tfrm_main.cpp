@@ -206,6 +206,8 @@ void TfrmMain::miLangManagerLangChange() {
   PassLanguageOn(languages_.miLangManager, manager());
   view_->ApplyTexts(ComposeWindowTexts(state_, Facts(), languages_.miLangManager));
   view_->ShowStage(state_);
+  // After the page is known, so that the run's pages keep the log where the description was.
+  view_->RefreshPanels(*components_, languages_.miLangManager);
 }
 
 // --- welcome page ---------------------------------------------------------------------------
@@ -236,8 +238,6 @@ void TfrmMain::imgLangClick() {
   }
   frmLanguage_->Choose(form_->ScreenBounds());
   records_->SaveLang(languages_.miLangManager.DefaultLanguage());
-  // The panels' captions come from the package's phrase lists in the new language.
-  if (state_.Stage == 0) view_->ShowPackage(*components_, languages_.miLangManager);
 }
 
 // --- the run --------------------------------------------------------------------------------

@@ -386,5 +386,77 @@ TEST_F(TfrmMainTest, PagesButtonsDriveTheRun) {
   EXPECT_TRUE(windows.QuitCalled());
 }
 
+// The pages' view with a hook into the run: the test acts while the actions are on their way.
+class RunHookedPagesView : public PagesView {
+ public:
+  using PagesView::PagesView;
+  void SetProgress(int position) override {
+    PagesView::SetProgress(position);
+    if (on_progress) on_progress();
+  }
+  std::function<void()> on_progress;
+};
+
+// Every language change rewrites the author and uploader panels, on every page; on the run's
+// pages the log keeps the description's place.
+TEST_F(TfrmMainTest, LanguageChangeRewritesThePanelsOnEveryPage) {
+  skin::DefaultSkin skin;
+  ASSERT_TRUE(skin::DefaultSkin::Load(&skin));
+  ui::testing::FixedText text{7, 14};
+  ui::fake::FakeWindowSystem windows(&text);
+  RunHookedPagesView* view = nullptr;
+  TfrmMain frm(fake_.env(), windows, [&](ui::Form& form) {
+    auto made = std::make_unique<RunHookedPagesView>(windows, form, skin);
+    view = made.get();
+    return made;
+  });
+  view->Connect(frm);
+  frm.FormCreate({});
+  ASSERT_FALSE(frm.Terminated());
+  MainPages& p = view->pages();
+  struct Captions {
+    std::string autor, email, web, uploader;
+    bool operator==(const Captions&) const = default;
+  };
+  const auto shown = [&] {
+    return Captions{p.lblAutorNameCaption->Caption(), p.lblEmailCaption->Caption(),
+                    p.lblWebCaption->Caption(), p.lblUploaderCaption->Caption()};
+  };
+  const Captions english{"Autor:", "Email:", "Web Site to Autor:", "Uploader:"};
+  const Captions russian{"Автор:", "Email:", "Сайт автора:", "Добавил:"};
+  const Captions german{"Der Autor:", "Email:", "Seite:", "Uploader:"};
+  EXPECT_EQ(shown(), english);
+
+  // Welcome page.
+  frm.languages().ChangeLanguage("RU");
+  EXPECT_EQ(shown(), russian);
+  EXPECT_EQ(p.lblDescription->Caption(), frm.components().WMModDescriptionData.Description());
+  frm.languages().ChangeLanguage("EN");
+  EXPECT_EQ(shown(), english);
+
+  // Run page, while the actions run: a few lines of the log are there by then.
+  std::string log_at_change;
+  bool changed = false;
+  view->on_progress = [&] {
+    if (changed || !frm.state().Busy || p.lblDescription->Caption().empty()) return;
+    changed = true;
+    log_at_change = p.lblDescription->Caption();
+    frm.languages().ChangeLanguage("DE");
+    EXPECT_EQ(shown(), german);
+    EXPECT_EQ(p.lblDescription->Caption(), log_at_change);
+  };
+  p.events.OnInstall();
+  EXPECT_TRUE(changed);
+  ASSERT_EQ(frm.state().Stage, 3);
+
+  // Finish page: the whole log stays.
+  const std::string log = p.lblDescription->Caption();
+  ASSERT_NE(log.find(log_at_change), std::string::npos);
+  frm.languages().ChangeLanguage("RU");
+  EXPECT_EQ(shown(), russian);
+  EXPECT_EQ(p.lblDescription->Caption(), log);
+  EXPECT_EQ(p.btnInstall->Caption(), "завершить");
+}
+
 }  // namespace
 }  // namespace quillon
