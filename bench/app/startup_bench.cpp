@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/random_file.h"
 #include "installer/app/main/pages_view.h"
 #include "installer/app/main/tfrm_main.h"
 #include "installer/package/package_writer.h"
@@ -66,20 +67,6 @@ long ResidentKib() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-void WriteBytes(const fs::path& p, std::size_t size, std::uint64_t seed) {
-  std::ofstream out(p, std::ios::binary);
-  std::vector<std::uint64_t> block(1 << 17);
-  for (std::size_t done = 0; done < size;) {
-    for (std::uint64_t& v : block) {
-      seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
-      v = seed;
-    }
-    const std::size_t n = std::min(size - done, block.size() * sizeof(std::uint64_t));
-    out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(n));
-    done += n;
-  }
-}
-
 struct Sample {
   double seconds = 0;
   std::uint64_t read = 0;
@@ -112,7 +99,7 @@ int main() {
   const std::size_t file_size = (mib << 20) / kFiles;
   for (int i = 0; i < kFiles; ++i) {
     const fs::path source = root / "src" / std::to_string(i);
-    WriteBytes(source, file_size, 7 + i);
+    quillon::bench::WriteRandomFile(source, file_size, 7 + i);
     copy.files.push_back({source.string(), "models\\part" + std::to_string(i) + ".img", ""});
   }
   contents.actions.push_back(copy);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/random_file.h"
 #include "installer/package/package_writer.h"
 #include "installer/package/testing/pe_fixture.h"
 #include "installer/platform/env.h"
@@ -64,20 +65,6 @@ Measure Spawn(const std::vector<std::string>& args) {
   return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
 }
 
-void WriteBytes(const fs::path& p, std::size_t size, std::uint64_t seed) {
-  std::ofstream out(p, std::ios::binary);
-  std::vector<std::uint64_t> block(1 << 17);
-  for (std::size_t done = 0; done < size;) {
-    for (std::uint64_t& v : block) {
-      seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
-      v = seed;
-    }
-    const std::size_t n = std::min(size - done, block.size() * sizeof(std::uint64_t));
-    out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(n));
-    done += n;
-  }
-}
-
 std::string FileName(int i) { return "part" + std::to_string(i) + ".img"; }
 std::string Name(int i) { return "models\\" + FileName(i); }
 std::string NativeName(int i) { return "models/" + FileName(i); }
@@ -93,7 +80,9 @@ struct Bench {
     fs::remove_all(game);
     fs::create_directories(game / "models");
     std::ofstream(game / "gta_sa.exe") << "game";
-    for (int i = 0; i < kFiles; i += 2) WriteBytes(game / NativeName(i), file_size, 1000 + i);
+    for (int i = 0; i < kFiles; i += 2) {
+      quillon::bench::WriteRandomFile(game / NativeName(i), file_size, 1000 + i);
+    }
   }
 
   Measure Quillon(bool manual) {
@@ -152,7 +141,7 @@ int main() {
   contents.mod.name = "Benchmark";
   quillon::CopyAction copy;
   for (int i = 0; i < kFiles; ++i) {
-    WriteBytes(b.src / FileName(i), b.file_size, 1 + i);
+    quillon::bench::WriteRandomFile(b.src / FileName(i), b.file_size, 1 + i);
     copy.files.push_back({(b.src / FileName(i)).string(), Name(i), ""});
   }
   contents.actions.push_back(copy);
