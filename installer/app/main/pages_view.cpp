@@ -1,7 +1,10 @@
 #include "installer/app/main/pages_view.h"
 
 #include "installer/app/main/tfrm_main.h"
+#include <cctype>
+
 #include "installer/app/pages/package_panels.h"
+#include "installer/app/picker/model_pages.h"
 
 namespace quillon {
 
@@ -17,12 +20,25 @@ void PagesView::Connect(TfrmMain& frm) {
   e.OnVersionLink = [&frm] { frm.OpenUrl(kSiteUrl); };
   e.OnForumLink = [&frm] { frm.OpenUrl(kForumUrl); };
   e.OnFeedbackLink = [&frm] { frm.OpenUrl(kFeedbackUrl); };
+  // "Change": the picker applies a chosen model; the welcome page then shows it.
+  e.OnModelChange = [this, &frm] {
+    frmRPM_->ShowModal();
+    pages_.ShowModelBlock(ModelBlockFromPackage(frm.components().lblReplaseModel));
+  };
   FeedScreenshotsTo(frm.components(), pages_);
 }
 
 void PagesView::ShowPackage(PackageComponents& components, const TmiLangManager& languages) {
   RefreshPanels(components, languages);
   pages_.ShowModelBlock(ModelBlockFromPackage(components.lblReplaseModel));
+  std::string language = languages.DefaultLanguage();
+  for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (!picker_filled_) {
+    picker_filled_ = true;
+    FillModelPages(*frmRPM_->WTSPPageGraphicControl1, components.lblReplaseModel, language);
+  } else {
+    frmRPM_->WTSPPageGraphicControl1->SetLanguage(language);
+  }
   pages_.FitStrip();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
+#include <memory>
+
 #include "installer/app/main/main_view.h"
 #include "installer/app/pages/main_pages.h"
+#include "installer/app/picker/rpm_window.h"
 
 namespace quillon {
 
@@ -14,8 +17,9 @@ class PagesView : public MainView {
   static constexpr const char* kForumUrl = "https://www.halvorn.com/forum/";
   static constexpr const char* kFeedbackUrl = "https://www.halvorn.com/feedback/";
 
+  // The model picker is made once with the window and filled with the package's catalogue.
   PagesView(ui::WindowSystem& windows, ui::Form& form, const skin::DefaultSkin& skin)
-      : pages_(windows, form, skin) {}
+      : pages_(windows, form, skin), frmRPM_(std::make_unique<TfrmRPM>(windows, &form, skin)) {}
 
   // The pages' events go to `frm`, and the package's screenshots to the strip while it loads
   // (before FormCreate).
@@ -43,9 +47,12 @@ class PagesView : public MainView {
   void HideScreenshotWindows() override { pages_.Viewers().HideAll(); }
 
   MainPages& pages() { return pages_; }
+  TfrmRPM& picker() { return *frmRPM_; }
 
  private:
   MainPages pages_;
+  std::unique_ptr<TfrmRPM> frmRPM_;
+  bool picker_filled_ = false;
 };
 
 }  // namespace quillon

@@ -367,6 +367,12 @@ TEST_F(TfrmMainTest, PagesButtonsDriveTheRun) {
   frm.FormCreate({});
   ASSERT_FALSE(frm.Terminated());
   MainPages& p = pages->pages();
+  // "Change" opens the model picker over the window.
+  int picker_shown = 0;
+  pages->picker().form().OnShow = [&] { ++picker_shown; };
+  p.btnRPM->OnClick(*p.btnRPM);
+  EXPECT_EQ(picker_shown, 1);
+  EXPECT_EQ(static_cast<ui::fake::FakeForm&>(pages->picker().form()).Options().owner, &frm.form());
   EXPECT_EQ(p.lblModName->Caption(), "Test mod");
   EXPECT_EQ(p.Path(), std::string(kGamePath) + "\\");
   EXPECT_EQ(p.btnInstall->Caption(), "Install");
