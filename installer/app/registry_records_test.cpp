@@ -218,6 +218,25 @@ TEST_P(RegistryRecordsTest, ShortcutStartsTheUninstaller) {
   EXPECT_EQ(fake_.shell.links().size(), 1u);
 }
 
+// The shortcut is a convenience: when the shell cannot write it the install still stands, with
+// its mod record, and nothing half-made is left where the next run would take it for the link.
+TEST_P(RegistryRecordsTest, FailedShortcutKeepsTheModRecordAndIsMadeOnTheNextRun) {
+  const std::string link_path = kPrograms + "\\Halvorn\\GTA San Andreas\\Uninstall abc.lnk";
+  fake_.shell.FailLinks(err::kAccessDenied);
+  InstallInto("C:\\Games\\A\\");
+  EXPECT_FALSE(manager_->Failed());
+  EXPECT_TRUE(reg().KeyExists(kHklm, kGameKey + "\\" + FolderHash("C:\\Games\\A\\") + "\\4242"));
+  EXPECT_EQ(records_->AccountNumber, 1);
+  EXPECT_TRUE(fake_.shell.links().empty());
+  EXPECT_FALSE(fake_.files.FileExists(link_path));
+
+  fake_.shell.FailLinks(err::kSuccess);
+  InstallInto("C:\\Games\\A\\");
+  ASSERT_EQ(fake_.shell.links().size(), 1u);
+  EXPECT_EQ(fake_.shell.links()[0].link_path, link_path);
+  EXPECT_TRUE(fake_.files.FileExists(link_path));
+}
+
 TEST_P(RegistryRecordsTest, SettingsWithNoRegistryData) {
   std::vector<bool> picker;
   records_->PickLanguage = [&](bool owned) {

@@ -490,6 +490,24 @@ TEST_F(ManagerTest, CompletedUninstallerRemovesItselfWithoutPuttingItsPathInTheC
   EXPECT_TRUE(fake_.processes.started().size() == 1u);
 }
 
+// When the command interpreter cannot be started the uninstaller simply stays on disk: the
+// uninstall itself is done, so there is nothing to ask the user or to undo.
+TEST_F(ManagerTest, UninstallerThatCannotStartItsRemovalStaysWithoutAPrompt) {
+  const std::string self = "C:\\Games\\GTA\\Halvorn\\Uninstall mod.exe";
+  fake_.files.WriteWholeFile(self, "MZ");
+  fake_.system.SetModulePath(self);
+  fake_.system.SetEnvironment("COMSPEC", "C:\\Windows\\system32\\cmd.exe");
+  fake_.processes.FailStarts(err::kAccessDenied);
+  {
+    TWMActionManager manager(fake_.env());
+    manager.Installator = false;
+    manager.SetCompleted(true);
+  }
+  EXPECT_TRUE(fake_.processes.started().empty());
+  EXPECT_TRUE(fake_.prompts.shown().empty());
+  EXPECT_TRUE(fake_.files.FileExists(self));
+}
+
 TEST_F(ManagerTest, UninstallingGameOneRemovesEmptiedVersionFolders) {
   PackageBytes package;
   package.Count(1).ModDescription(2, 1, "Tanks").Count(0);

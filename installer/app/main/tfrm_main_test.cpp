@@ -282,6 +282,23 @@ TEST_F(TfrmMainTest, HostedRunTalksToTheHostAndEnds) {
   EXPECT_TRUE(frm.manager().Completed());
 }
 
+TEST_F(TfrmMainTest, InstallWhoseShortcutCannotBeMadeStillEndsOnTheFinishPage) {
+  fake_.shell.FailLinks(err::kAccessDenied);
+  TfrmMain& frm = Create();
+  frm.form().Show();
+  frm.btnInstallClick();
+  EXPECT_TRUE(fake_.files.FileExists(kUninstallerPath));
+  EXPECT_TRUE(fake_.shell.links().empty());
+  EXPECT_EQ(frm.state().Stage, 3);
+  EXPECT_TRUE(frm.state().Done);
+  EXPECT_FALSE(frm.state().Failed);
+  EXPECT_TRUE(frm.manager().Completed());
+  EXPECT_EQ(frm.state().AccountNumber, 1);
+  EXPECT_NE(view_->log.find(Text(43)), std::string::npos);
+  EXPECT_TRUE(windows_->Boxes().empty());
+  Close();
+}
+
 TEST_F(TfrmMainTest, HostedRunThatFailsSendsTheErrorCode) {
   void* host = windows_->AddOtherWindow(kHostWindowClass, "Host");
   fake_.files.Lock(std::string(kGamePath) + "\\mod.asi");
