@@ -187,6 +187,14 @@ class TWMActionManager : public TWMLangSource {
   bool OpenUninstaller();
   // Writes the final count and the trailer; the file stays open.
   ErrorCode CompleteUninstaller();
+  // How one pass over a package's records ended.
+  enum class PassEnd { kEnded, kRollBack, kAbandoned };
+  PassEnd RunPass(bool* finished);
+  std::string SwitchToRollback();
+  bool CheckActionSection();
+  bool PrepareOutputs();
+  std::uint32_t BeginActionSection();
+  void SealUninstaller();
   bool RunRecords(std::uint32_t count);
   void EndRun(bool finished, const std::string& rollback_source);
   void AddReadmeSteps();

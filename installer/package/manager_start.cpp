@@ -129,6 +129,9 @@ bool TWMActionManager::OpenUninstaller() {
   return true;
 }
 
+// A run is one pass over the package's records. When it fails with a rollback requested, the
+// uninstaller written so far is sealed and becomes the package of a second pass, which undoes
+// what the first one did.
 void TWMActionManager::Start() {
   Action(this, Phrase(Installator ? 17 : 19), "");
   busy_ = true;
@@ -137,81 +140,111 @@ void TWMActionManager::Start() {
 
   while (true) {
     run_state_.clear();
-    if (failed_ && rollback_request_) {
-      rollback_source = uninstaller_path_;
-      file_name_ = uninstaller_path_;
-      completed_ = false;
-      LoadData();
-      Installator = false;
-      failed_ = true;
-      Action(this, "", "");
-    }
+    if (failed_ && rollback_request_) rollback_source = SwitchToRollback();
     rollback_request_ = false;
-
-    if (!package_) {
-      failed_ = true;
-      Action(this, package_status_.ok() ? "cannot open " + file_name_ : package_status_.message(),
-             "");
-      break;
+    switch (RunPass(&finished)) {
+      case PassEnd::kAbandoned:
+        return;
+      case PassEnd::kEnded:
+        EndRun(finished, rollback_source);
+        return;
+      case PassEnd::kRollBack:
+        Action(this, Phrase(16), "");
+        Reverse();
+        break;
     }
-    // A damaged action section stops the run before anything is written.
-    const std::uint64_t section_start = package_->Position();
-    std::uint8_t count_bytes[4];
-    if (!ReadBlock(count_bytes, 4) || !ValidateSection(false, ByteReader(count_bytes).U32()) ||
-        !VerifyChecksum() || package_->Seek(section_start) != err::kSuccess) {
-      failed_ = true;
-      Action(this, package_status_.message(), "");
-      if (OnError) OnError(this);
-      break;
-    }
-
-    if (!AutoInstall) {
-      const std::string folder =
-          rGamePath() + path::RemoveExtensionOnce(path::FileName(file_name_));
-      wGamePath(folder);
-      if (!env_.files->DirectoryExists(folder)) RelativeForceDir(folder);
-    }
-    if (Installator && AutoInstall && create_uninstaller_ && !OpenUninstaller()) {
-      failed_ = true;  // nothing was changed, but the run did not happen
-      return;
-    }
-    if (!AutoInstall) PrepareReadme();
-
-    ReadBlock(count_bytes, 4);
-    const std::uint32_t count = ByteReader(count_bytes).U32();
-    if (uninstaller_) {
-      count_position_ = uninstaller_->Position();
-      const std::uint8_t zero[4] = {0, 0, 0, 0};
-      if (uninstaller_->Write(zero, 4) != err::kSuccess) SetFailed();
-    }
-    progress_total_ = file_size_ - package_->Position() - signature_size_;
-
-    if (!(failed_ && rollback_request_)) finished = RunRecords(count);
-    // An uninstaller that cannot be completed could not undo this install later: roll back now,
-    // while its records are still in reach.
-    if (finished && uninstaller_) {
-      if (const ErrorCode e = CompleteUninstaller(); e != err::kSuccess) {
-        if (!silent_ && env_.prompts) {
-          env_.prompts->Show(Phrase(7) + " " + Phrase(8) + " " + Phrase(9) + " " + std::to_string(e),
-                             Phrase(6), PromptIcon::kError, PromptButtons::kOk);
-        }
-        if (OnError) OnError(this);
-        SetFailed();
-      } else {
-        CloseUninstaller();
-      }
-    }
-    if (failed_ && rollback_request_ && uninstaller_) {
-      Action(this, Phrase(16), "");
-      Reverse();
-      continue;
-    }
-    // A failure with no uninstaller of this run to roll back through stops here: whatever file
-    // lies at the uninstaller path belongs to an earlier install and must not run.
-    rollback_request_ = false;
-    break;
   }
-  EndRun(finished, rollback_source);
+}
+
+// Makes the uninstaller of the failed pass the package in hand; the run stays failed.
+std::string TWMActionManager::SwitchToRollback() {
+  const std::string source = uninstaller_path_;
+  file_name_ = source;
+  completed_ = false;
+  LoadData();
+  Installator = false;
+  failed_ = true;
+  Action(this, "", "");
+  return source;
+}
+
+TWMActionManager::PassEnd TWMActionManager::RunPass(bool* finished) {
+  if (!package_) {
+    failed_ = true;
+    Action(this, package_status_.ok() ? "cannot open " + file_name_ : package_status_.message(),
+           "");
+    return PassEnd::kEnded;
+  }
+  if (!CheckActionSection()) return PassEnd::kEnded;
+  if (!PrepareOutputs()) return PassEnd::kAbandoned;
+  const std::uint32_t count = BeginActionSection();
+
+  if (!(failed_ && rollback_request_)) *finished = RunRecords(count);
+  if (*finished && uninstaller_) SealUninstaller();
+  if (failed_ && rollback_request_ && uninstaller_) return PassEnd::kRollBack;
+  // A failure with no uninstaller of this run to roll back through stops here: whatever file
+  // lies at the uninstaller path belongs to an earlier install and must not run.
+  rollback_request_ = false;
+  return PassEnd::kEnded;
+}
+
+// A damaged action section stops the run before anything is written.
+bool TWMActionManager::CheckActionSection() {
+  const std::uint64_t section_start = package_->Position();
+  std::uint8_t count_bytes[4];
+  if (ReadBlock(count_bytes, 4) && ValidateSection(false, ByteReader(count_bytes).U32()) &&
+      VerifyChecksum() && package_->Seek(section_start) == err::kSuccess) {
+    return true;
+  }
+  failed_ = true;
+  Action(this, package_status_.message(), "");
+  if (OnError) OnError(this);
+  return false;
+}
+
+// The manual folder, the uninstaller and the readme the records write into. False when the
+// uninstaller cannot be made: nothing was changed, but the run did not happen.
+bool TWMActionManager::PrepareOutputs() {
+  if (!AutoInstall) {
+    const std::string folder = rGamePath() + path::RemoveExtensionOnce(path::FileName(file_name_));
+    wGamePath(folder);
+    if (!env_.files->DirectoryExists(folder)) RelativeForceDir(folder);
+  }
+  if (Installator && AutoInstall && create_uninstaller_ && !OpenUninstaller()) {
+    failed_ = true;
+    return false;
+  }
+  if (!AutoInstall) PrepareReadme();
+  return true;
+}
+
+// Reads the record count and reserves the uninstaller's count, filled in once known.
+std::uint32_t TWMActionManager::BeginActionSection() {
+  std::uint8_t count_bytes[4];
+  ReadBlock(count_bytes, 4);
+  const std::uint32_t count = ByteReader(count_bytes).U32();
+  if (uninstaller_) {
+    count_position_ = uninstaller_->Position();
+    const std::uint8_t zero[4] = {0, 0, 0, 0};
+    if (uninstaller_->Write(zero, 4) != err::kSuccess) SetFailed();
+  }
+  progress_total_ = file_size_ - package_->Position() - signature_size_;
+  return count;
+}
+
+// An uninstaller that cannot be completed could not undo this install later: the run fails and
+// rolls back now, while its records are still in reach.
+void TWMActionManager::SealUninstaller() {
+  if (const ErrorCode e = CompleteUninstaller(); e != err::kSuccess) {
+    if (!silent_ && env_.prompts) {
+      env_.prompts->Show(Phrase(7) + " " + Phrase(8) + " " + Phrase(9) + " " + std::to_string(e),
+                         Phrase(6), PromptIcon::kError, PromptButtons::kOk);
+    }
+    if (OnError) OnError(this);
+    SetFailed();
+  } else {
+    CloseUninstaller();
+  }
 }
 
 bool TWMActionManager::RunRecords(std::uint32_t count) {
