@@ -77,12 +77,10 @@ void TWMReplaseModel::ReadData() {
 void TWMReplaseModel::ReadReplace(std::uint32_t flags, std::uint16_t page_count) {
   TWMActionManager& m = *rActionManager();
   TSPMemIniFile& store = m.DescriptionStore();
-  TSPMemIniFile sheet_ini;  // "data.cfg"
   if (flags == kChangeableFlags && !m.Failed() && Visible) {
     button_visible_ = true;
     button_caption_ = Phrase(2);
   }
-  const std::string language = m.rCurrentLanguage();
   // Without the number of the model the mod was built for, nothing is chosen and the catalogue
   // ends after its first model; the rest of the block is still read past.
   bool stopped = false;
@@ -103,49 +101,18 @@ void TWMReplaseModel::ReadReplace(std::uint32_t flags, std::uint16_t page_count)
     last_page_empty = model_count == 0;
 
     for (std::uint32_t j = 0; j < model_count; ++j) {
-      std::uint8_t model_head[format::kModelHeadSize];
-      if (!Read(model_head, sizeof model_head)) return;
-      ByteReader model_fields(model_head);
       ReplaseModelImage image;
-      image.number = model_fields.U32();
-      image.picture.resize(model_fields.U32());
-      image.sheet.resize(model_fields.U32());
-      if (!Read(image.picture.data(), image.picture.size())) return;
-      if (!Read(image.sheet.data(), image.sheet.size())) return;
+      if (!ReadModel(&image)) return;
       if (stopped) continue;
-
-      sheet_ini.SetText(image.sheet);
-      const std::string section = std::to_string(image.number);
-      image.caption = sheet_ini.ReadString(section, language, "");
-      if (image.caption.empty()) image.caption = sheet_ini.ReadString(section, "EN", "");
-      pages_[static_cast<std::size_t>(page)].images.push_back(image);
-      if (all_models_page_ >= 0 && kind != 1) {
-        pages_[static_cast<std::size_t>(all_models_page_)].images.push_back(image);
-      }
-
+      AddToPages(image, page, kind);
       const std::string built_for = store.ReadString("XTags", "10_ID", "0");
       if (built_for == "0") {
         stopped = true;
         continue;
       }
-      if (image.number != ModelNumberOf(built_for)) continue;
-
-      // The model the mod was built for: its file names become the defaults ("DEFAULT_N3").
-      main_picture_ = image.picture;
-      model_text_ = GetModelName(image.sheet, image.number);
-      store.WriteInteger("RPM", "REPLACE_MODEL", image.number);
-      chosen_number_ = image.number;
-      chosen_sheet_ = image.sheet;
-      store.AppendText("\r\n" + ReplaceAllIgnoreCase(image.sheet, "[N", "[DEFAULT_N"));
-      active_page_ = page;
-      if (image.number == kSkinModel) {
-        for (const char* section_name : {"DEFAULT_N3", "N3"}) {
-          store.WriteString(section_name, "0", "null");
-          store.WriteString(section_name, "1", "null");
-        }
+      if (image.number == ModelNumberOf(built_for)) {
+        ChooseBuiltFor(image, page, static_cast<int>(j));
       }
-      ImageClick("", image.number, static_cast<int>(j), image.sheet);
-      SetDataToControls();
     }
   }
   if (!choice_applied_) data_stream_ = block_;
@@ -157,6 +124,52 @@ void TWMReplaseModel::ReadReplace(std::uint32_t flags, std::uint16_t page_count)
     w.U8(0);
     data_stream_ = w.bytes();
   }
+}
+
+// One model of a page: its number, picture and description sheet ("data.cfg").
+bool TWMReplaseModel::ReadModel(ReplaseModelImage* image) {
+  std::uint8_t model_head[format::kModelHeadSize];
+  if (!Read(model_head, sizeof model_head)) return false;
+  ByteReader model_fields(model_head);
+  image->number = model_fields.U32();
+  image->picture.resize(model_fields.U32());
+  image->sheet.resize(model_fields.U32());
+  return Read(image->picture.data(), image->picture.size()) &&
+         Read(image->sheet.data(), image->sheet.size());
+}
+
+// Shows the model on its page, captioned in the current language (English when the sheet has
+// none), and on the page of all models too.
+void TWMReplaseModel::AddToPages(ReplaseModelImage image, int page, std::uint16_t kind) {
+  TSPMemIniFile sheet_ini;
+  sheet_ini.SetText(image.sheet);
+  const std::string section = std::to_string(image.number);
+  image.caption = sheet_ini.ReadString(section, rActionManager()->rCurrentLanguage(), "");
+  if (image.caption.empty()) image.caption = sheet_ini.ReadString(section, "EN", "");
+  pages_[static_cast<std::size_t>(page)].images.push_back(image);
+  if (all_models_page_ >= 0 && kind != 1) {
+    pages_[static_cast<std::size_t>(all_models_page_)].images.push_back(image);
+  }
+}
+
+// The model the mod was built for: its file names become the defaults ("DEFAULT_N3").
+void TWMReplaseModel::ChooseBuiltFor(const ReplaseModelImage& image, int page, int index) {
+  TSPMemIniFile& store = rActionManager()->DescriptionStore();
+  main_picture_ = image.picture;
+  model_text_ = GetModelName(image.sheet, image.number);
+  store.WriteInteger("RPM", "REPLACE_MODEL", image.number);
+  chosen_number_ = image.number;
+  chosen_sheet_ = image.sheet;
+  store.AppendText("\r\n" + ReplaceAllIgnoreCase(image.sheet, "[N", "[DEFAULT_N"));
+  active_page_ = page;
+  if (image.number == kSkinModel) {
+    for (const char* section_name : {"DEFAULT_N3", "N3"}) {
+      store.WriteString(section_name, "0", "null");
+      store.WriteString(section_name, "1", "null");
+    }
+  }
+  ImageClick("", image.number, index, image.sheet);
+  SetDataToControls();
 }
 
 void TWMReplaseModel::ImageClick(const std::string& name, std::uint32_t number, int index,

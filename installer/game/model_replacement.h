@@ -84,6 +84,9 @@ class TWMReplaseModel : public TWMAction {
  private:
   // Reads the pages and models after the flags word and page count.
   void ReadReplace(std::uint32_t flags, std::uint16_t page_count);
+  bool ReadModel(ReplaseModelImage* image);
+  void AddToPages(ReplaseModelImage image, int page, std::uint16_t kind);
+  void ChooseBuiltFor(const ReplaseModelImage& image, int page, int index);
   void SetDataToControls();
   std::string NameInLanguage(const std::string& sheet, std::uint32_t number,
                              const std::string& language);
