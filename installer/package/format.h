@@ -23,6 +23,7 @@ constexpr RecordKey kModDescription{kDataBlockLetter, 1};
 constexpr RecordKey kScreenshots{kDataBlockLetter, 2};
 constexpr RecordKey kTags{kDataBlockLetter, 3};
 constexpr RecordKey kModels{kDataBlockLetter, 6};
+constexpr RecordKey kSkin{kDataBlockLetter, 7};
 // Actions.
 constexpr RecordKey kCopy{kActionLetter, 1};
 constexpr RecordKey kDelete{kActionLetter, 2};
@@ -114,6 +115,11 @@ constexpr std::size_t kModelsHeadSize = 6;
 constexpr std::size_t kModelPageHeadSize = 10;
 constexpr std::size_t kModelHeadSize = 12;
 constexpr std::uint32_t kChangeableModels = 216584;  // flags: the user may choose another model
+
+// V7, the skin: two u32 fields (the second is the atlas length; the first is kept as read and
+// written as 0), the atlas PNG, u32 JSON length and the skin document (UTF-8).
+constexpr std::size_t kSkinHeadSize = 8;
+constexpr std::size_t kSkinAtlasLengthOffset = 4;
 
 // Target folder names an N1/N2 entry may carry besides "" (the game folder).
 constexpr const char* kDocumentsFolder = "DOCUMENTS";

@@ -123,6 +123,19 @@ Status MeasureModels(RecordCursor& c, RecordInfo* info) {
   return Status::Ok();
 }
 
+// V7: two u32 fields (the second the atlas length), the atlas, then the counted skin document.
+Status MeasureSkin(RecordCursor& c, RecordInfo* info) {
+  std::vector<std::uint8_t> head;
+  if (Status s = ReadFixed(c, format::kSkinHeadSize, "skin header", &head); !s) return s;
+  const std::uint32_t atlas = ByteReader(head).U32At(format::kSkinAtlasLengthOffset);
+  info->items.push_back({"skin atlas", "", atlas});
+  if (Status s = c.Skip(atlas, "skin atlas"); !s) return s;
+  std::uint32_t json = 0;
+  if (Status s = c.ReadU32(&json, "skin document length"); !s) return s;
+  info->items.push_back({"skin document", "", json});
+  return c.Skip(json, "skin document");
+}
+
 // The uninstaller's own form of a text edit's undo (text_restore_record.h).
 Status MeasureTextRestore(RecordCursor& c, RecordInfo* info) {
   TextRestoreRecord record;
@@ -178,6 +191,7 @@ constexpr RecordLayout kLayouts[] = {
     {format::kScreenshots, MeasureScreenshots},
     {format::kTags, MeasureTags},
     {format::kModels, MeasureModels},
+    {format::kSkin, MeasureSkin},
     {format::kCopy, MeasureFileList},
     {format::kDelete, MeasureFileList},
     {format::kArchiveImport, MeasureFileList},

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "installer/ui/canvas.h"
+#include "installer/ui/published.h"
 #include "installer/ui/text.h"
 #include "installer/ui/timer.h"
 
@@ -42,10 +43,10 @@ class ControlHost {
 
 // A windowless control: painted into its form's back buffer, given mouse input by its surface.
 // Coordinates handed to a control are its own (0,0 is its top-left).
-class Control {
+class Control : public Published {
  public:
   Control();
-  virtual ~Control();
+  ~Control() override;
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
@@ -79,6 +80,9 @@ class Control {
 
   ControlHost* Host() const { return host_; }
   void Invalidate();
+
+  // Position, size, visibility, hint and font by name; controls with more add theirs.
+  void Publish(PropertyTable& table) override;
 
   // Painting: the canvas's origin is the control's top-left and its clip the control's bounds.
   virtual void Paint(Canvas& canvas) = 0;

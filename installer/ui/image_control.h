@@ -21,6 +21,7 @@ class ImageControl : public Control {
   void SetCenter(bool on);
 
   void Paint(Canvas& canvas) override;
+  void Publish(PropertyTable& table) override;
 
  private:
   Picture picture_;

@@ -1,0 +1,155 @@
+#include "installer/app/skin_manager/skin_manager.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "installer/app/skin_manager/skin_document.h"
+#include "installer/package/action_manager.h"
+#include "installer/package/format.h"
+#include "installer/ui/picture.h"
+#include "installer/util/byte_reader.h"
+#include "installer/util/crc32.h"
+#include "installer/util/path.h"
+
+namespace quillon {
+
+namespace {
+
+// Appends `size` bytes of the record to `out` in pieces, so that a damaged length cannot make
+// us allocate more than the package holds.
+bool ReadCounted(TWMActionManager& m, std::uint64_t size, std::vector<std::uint8_t>* out) {
+  constexpr std::uint64_t kPiece = 1 << 20;
+  while (size > 0) {
+    const std::size_t n = static_cast<std::size_t>(std::min(size, kPiece));
+    const std::size_t at = out->size();
+    out->resize(at + n);
+    if (!m.ReadBlock(out->data() + at, n)) return false;
+    size -= n;
+  }
+  return true;
+}
+
+}  // namespace
+
+TWMSkinManager::TWMSkinManager() {
+  SetComponentID(format::kSkin);
+  timer_.SetInterval(kWatchIntervalMs);
+  timer_.OnTimer = [this] { WatchFiles(); };
+}
+
+void TWMSkinManager::AddComponent(const std::string& name, ui::Published* component) {
+  components_[name] = component;
+}
+
+void TWMSkinManager::SetFileServices(FileSystem* files, ui::TimerService* timers,
+                                     std::string folder) {
+  files_ = files;
+  folder_ = std::move(folder);
+  timer_.SetService(timers);
+}
+
+void TWMSkinManager::ReadData() {
+  TWMActionManager& m = *rActionManager();
+  data_stream_.clear();
+  if (!ReadCounted(m, format::kSkinHeadSize, &data_stream_)) return;
+  const std::uint32_t atlas_size =
+      ByteReader(data_stream_.data() + format::kSkinAtlasLengthOffset, 4).U32();
+  if (!ReadCounted(m, atlas_size, &data_stream_)) return;
+  const std::size_t atlas_at = format::kSkinHeadSize;
+  if (!ReadCounted(m, 4, &data_stream_)) return;
+  const std::uint32_t json_size = ByteReader(data_stream_.data() + atlas_at + atlas_size, 4).U32();
+  if (!ReadCounted(m, json_size, &data_stream_)) return;
+
+  const std::vector<std::uint8_t> atlas(data_stream_.begin() + atlas_at,
+                                        data_stream_.begin() + atlas_at + atlas_size);
+  last_error_ = LoadAtlas(atlas);
+  if (!last_error_.ok()) return;
+  json_.assign(reinterpret_cast<const char*>(data_stream_.data()) + atlas_at + atlas_size + 4,
+               json_size);
+  last_error_ = ParseJson(json_);
+}
+
+void TWMSkinManager::GetData(void* buffer) {
+  std::memcpy(buffer, data_stream_.data(), data_stream_.size());
+}
+
+std::uint32_t TWMSkinManager::GetDataSize() {
+  return static_cast<std::uint32_t>(data_stream_.size());
+}
+
+void TWMSkinManager::SetLoadedFromFiles(bool on) {
+  if (on == loaded_from_files_) return;
+  loaded_from_files_ = on;
+  timer_.SetEnabled(on);
+}
+
+Status TWMSkinManager::ReadFile(const std::string& path, std::vector<std::uint8_t>* bytes) {
+  if (files_ == nullptr) return Status::NotFound(path + ": no file layer");
+  std::unique_ptr<File> file;
+  if (ErrorCode e = files_->Open(path, OpenMode::kRead, &file); e != err::kSuccess)
+    return Status::IOError(path + ": cannot be opened", e);
+  std::uint64_t size = 0;
+  if (ErrorCode e = file->Size(&size); e != err::kSuccess)
+    return Status::IOError(path + ": cannot be read", e);
+  // A skin file is a picture or a text: anything past this is not one.
+  constexpr std::uint64_t kLargest = 256u << 20;
+  if (size > kLargest) return Status::InvalidArgument(path + ": too large for a skin file");
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(size));
+  std::size_t read = 0;
+  if (ErrorCode e = file->Read(out.data(), out.size(), &read); e != err::kSuccess || read != out.size())
+    return Status::IOError(path + ": cannot be read", e);
+  *bytes = std::move(out);
+  return Status::Ok();
+}
+
+Status TWMSkinManager::JSONLoadFromFile(const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  if (Status s = ReadFile(path, &bytes); !s.ok()) return s;
+  json_.assign(bytes.begin(), bytes.end());
+  return Status::Ok();
+}
+
+Status TWMSkinManager::PNGLoadFromFile(const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  if (Status s = ReadFile(path, &bytes); !s.ok()) return s;
+  return LoadAtlas(bytes);
+}
+
+Status TWMSkinManager::LoadAtlas(const std::vector<std::uint8_t>& png) {
+  ui::Picture picture;
+  if (Status s = ui::Picture::Decode(png, &picture); !s.ok()) return s;
+  if (picture.format() != ui::PictureFormat::kPng)
+    return Status::InvalidArgument("the skin atlas is not a PNG picture");
+  atlas_ = picture.bitmap();
+  return Status::Ok();
+}
+
+Status TWMSkinManager::ParseJson(const std::string& text) {
+  SkinDocument document(
+      [this](const std::string& name) -> ui::Published* {
+        auto it = components_.find(name);
+        return it != components_.end() ? it->second : nullptr;
+      },
+      atlas_, [this] { if (OnSkinError) OnSkinError(); });
+  return document.Apply(text);
+}
+
+void TWMSkinManager::WatchFiles() {
+  if (files_ == nullptr) return;
+  const std::string png_path = path::Join(folder_, "skin.png");
+  const std::string json_path = path::Join(folder_, "skin.json");
+  if (!files_->FileExists(png_path) || !files_->FileExists(json_path)) return;
+  std::vector<std::uint8_t> png, json;
+  if (!ReadFile(png_path, &png).ok() || !ReadFile(json_path, &json).ok()) return;
+  const std::uint32_t png_crc = Crc32(png.data(), png.size());
+  const std::uint32_t json_crc = Crc32(json.data(), json.size());
+  if (png_crc == png_crc_ && json_crc == json_crc_) return;
+  png_crc_ = png_crc;
+  json_crc_ = json_crc;
+  json_.assign(json.begin(), json.end());
+  last_error_ = LoadAtlas(png);
+  if (last_error_.ok()) last_error_ = ParseJson(json_);
+}
+
+}  // namespace quillon
