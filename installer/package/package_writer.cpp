@@ -321,6 +321,23 @@ Status WriteModels(FileSystem& fs, const ModelCatalogue& models,
   return Status::Ok();
 }
 
+// V7: u32 0, u32 atlas length, the atlas, u32 document length, the document.
+Status WriteSkin(FileSystem& fs, const SkinFiles& skin, std::vector<std::uint8_t>& buffer,
+                 Output& out) {
+  std::unique_ptr<File> atlas, document;
+  std::uint64_t atlas_size = 0, document_size = 0;
+  if (Status s = OpenSource(fs, "skin.atlas", skin.atlas, &atlas, &atlas_size); !s) return s;
+  if (Status s = OpenSource(fs, "skin.document", skin.document, &document, &document_size); !s) {
+    return s;
+  }
+  if (Status s = out.Record(format::kSkin); !s) return s;
+  if (Status s = out.U32(0); !s) return s;
+  if (Status s = out.U32(static_cast<std::uint32_t>(atlas_size)); !s) return s;
+  if (Status s = Stream(*atlas, atlas_size, "skin.atlas", skin.atlas, buffer, out); !s) return s;
+  if (Status s = out.U32(static_cast<std::uint32_t>(document_size)); !s) return s;
+  return Stream(*document, document_size, "skin.document", skin.document, buffer, out);
+}
+
 }  // namespace
 
 
@@ -417,7 +434,7 @@ Status WritePackage(FileSystem& fs, const PackageContents& contents, File& file)
   std::vector<std::uint8_t> buffer(kChunkSize);
   std::vector<std::uint8_t> payload;
 
-  if (Status s = out.U32(contents.models ? 4 : 3); !s) return s;
+  if (Status s = out.U32(3 + (contents.models ? 1 : 0) + (contents.skin ? 1 : 0)); !s) return s;
   if (Status s = BuildModDescription(contents.mod, &payload); !s) return s;
   if (Status s = out.Record(format::kModDescription); !s) return s;
   if (Status s = out.Put(payload); !s) return s;
@@ -428,6 +445,9 @@ Status WritePackage(FileSystem& fs, const PackageContents& contents, File& file)
   // After V3: the catalogue reads the built-for model from the tags.
   if (contents.models) {
     if (Status s = WriteModels(fs, *contents.models, buffer, out); !s) return s;
+  }
+  if (contents.skin) {
+    if (Status s = WriteSkin(fs, *contents.skin, buffer, out); !s) return s;
   }
 
   if (Status s = out.U32(static_cast<std::uint32_t>(contents.actions.size())); !s) return s;

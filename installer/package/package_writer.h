@@ -112,13 +112,21 @@ struct ModelCatalogue {
   std::vector<ModelPage> pages;
 };
 
-// Written as V1, V2, V3 (and V6), then one action record per entry of `actions`, in order.
+// The skin block (V7): an atlas PNG and the JSON document that says which of its rectangles go
+// where.
+struct SkinFiles {
+  std::string atlas;     // PNG file whose bytes are carried
+  std::string document;  // JSON file whose bytes are carried
+};
+
+// Written as V1, V2, V3 (and V6, V7), then one action record per entry of `actions`, in order.
 struct PackageContents {
   ModDescription mod;
   std::vector<Screenshot> screenshots;
   std::vector<Tag> tags;
   std::vector<PackageAction> actions;
   std::optional<ModelCatalogue> models;  // written as V6, after V3
+  std::optional<SkinFiles> skin;         // written as V7, last of the data blocks
 };
 
 // Checks every field without touching files: fixed text fields must fit (they are never cut),

@@ -477,6 +477,24 @@ Status ParseActions(const json& list, const std::string& base, std::vector<Packa
   return Status::Ok();
 }
 
+// "skin": {"atlas": "skin.png", "document": "skin.json"}, both paths beside the manifest.
+Status ParseSkin(const json& skin, const std::string& base, SkinFiles* out) {
+  if (Status s = OnlyKnownFields(skin, "skin", {"atlas", "document"}); !s) return s;
+  for (const char* key : {"atlas", "document"}) {
+    if (Status s = Require(skin, key, "skin"); !s) return s;
+  }
+  std::string atlas, document;
+  if (Status s = GetText(skin, "atlas", "skin.atlas", &atlas); !s) return s;
+  if (Status s = GetText(skin, "document", "skin.document", &document); !s) return s;
+  const std::string lower = LowerCase(path::FileName(atlas));
+  if (lower.size() <= 4 || lower.compare(lower.size() - 4, 4, ".png") != 0) {
+    return FieldError("skin.atlas", "must name a .png file");
+  }
+  out->atlas = Resolve(base, atlas);
+  out->document = Resolve(base, document);
+  return Status::Ok();
+}
+
 // nlohmann's messages start with "[json.exception.parse_error.101] "; the rest is for people.
 std::string ParseErrorText(const std::string& what) {
   const std::size_t end = what.find("] ");
@@ -493,7 +511,7 @@ Status ParseManifest(std::string_view text, const std::string& base_folder, Pack
     return Status::InvalidArgument("manifest is not valid JSON: " + ParseErrorText(e.what()));
   }
   *contents = PackageContents{};
-  if (Status s = OnlyKnownFields(root, "", {"mod", "screenshots", "tags", "actions", "models"});
+  if (Status s = OnlyKnownFields(root, "", {"mod", "screenshots", "tags", "actions", "models", "skin"});
       !s) {
     return root.is_object() ? s : Status::InvalidArgument("manifest: must be a JSON object");
   }
@@ -516,6 +534,10 @@ Status ParseManifest(std::string_view text, const std::string& base_folder, Pack
     contents->models.emplace();
     if (Status s = ParseModels(root["models"], base_folder, &*contents->models); !s) return s;
     if (Status s = CheckBuiltForModel(*contents); !s) return s;
+  }
+  if (root.contains("skin")) {
+    contents->skin.emplace();
+    if (Status s = ParseSkin(root["skin"], base_folder, &*contents->skin); !s) return s;
   }
   return Status::Ok();
 }

@@ -1,0 +1,78 @@
+#include "tools/quillon-pack/manifest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "installer/app/skin_manager/skin_manager.h"
+#include "installer/package/action_manager.h"
+#include "installer/actions/xteg_data.h"
+#include "installer/package/mod_description_data.h"
+#include "installer/package/screenshots_reader.h"
+#include "installer/package/testing/file_bytes.h"
+#include "installer/package/testing/pe_fixture.h"
+#include "installer/platform/fake/fake_env.h"
+#include "installer/ui/bitmap.h"
+#include "installer/ui/picture.h"
+
+namespace quillon::pack {
+namespace {
+
+using testing::Put;
+
+TEST(PackSkinTest, TheSkinBlockReadsBackAsItWasGiven) {
+  FakeEnv fake;
+  Put(fake.files, "Quillon.exe", testing::MakePeFixture().bytes);
+  const std::vector<std::uint8_t> png = ui::EncodePng(ui::Bitmap(3, 2, ui::Rgb(9, 8, 7)));
+  Put(fake.files, "mod/art/skin.png", std::string(png.begin(), png.end()));
+  const std::string document = R"({"frmMain":{"Caption":"Skinned"}})";
+  Put(fake.files, "mod/skin.json", document);
+  Put(fake.files, "mod/manifest.json",
+      R"({"mod": {"name": "M"}, "skin": {"atlas": "art/skin.png", "document": "skin.json"}})");
+  ASSERT_EQ(fake.files.MakeDirectories("out"), err::kSuccess);
+  const Status s = PackInstaller(fake.files, "mod/manifest.json", "Quillon.exe", "out/Installer.exe");
+  ASSERT_TRUE(s) << s.message();
+
+  TWMActionManager manager(fake.env());
+  TWMModDescriptionData v1;
+  TWMScrinsReader v2;
+  TWMXTEGData v3;
+  TWMSkinManager skin;
+  v1.wActionManager(&manager);
+  v2.wActionManager(&manager);
+  v3.wActionManager(&manager);
+  skin.wActionManager(&manager);
+  manager.wCurrentLanguage("EN");
+  manager.wFileName("out/Installer.exe");
+  ASSERT_TRUE(manager.LoadData()) << manager.PackageError();
+  EXPECT_TRUE(skin.LastError().ok()) << skin.LastError().message();
+  EXPECT_EQ(skin.JsonText(), document);
+  EXPECT_EQ(skin.Atlas().size(), (ui::Size{3, 2}));
+  EXPECT_EQ(skin.Atlas().At(2, 1), ui::Rgb(9, 8, 7));
+  skin.wActionManager(nullptr);
+}
+
+TEST(PackSkinTest, BadSkinEntriesAreRefused) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"("skin": {"atlas": "a.jpg", "document": "s.json"})", "skin.atlas must name a .png file"},
+      {R"("skin": {"atlas": "a.png"})", "document"},
+      {R"("skin": {"atlas": "a.png", "document": "s.json", "extra": 1})", "extra"},
+      {R"("skin": {"atlas": "missing.png", "document": "s.json"})", "skin.atlas: cannot open"},
+  };
+  for (const auto& [entry, message] : cases) {
+    FakeEnv fake;
+    Put(fake.files, "Quillon.exe", testing::MakePeFixture().bytes);
+    Put(fake.files, "mod/s.json", std::string("{}"));
+    Put(fake.files, "mod/manifest.json", R"({"mod": {"name": "M"}, )" + entry + "}");
+    ASSERT_EQ(fake.files.MakeDirectories("out"), err::kSuccess);
+    const Status s = PackInstaller(fake.files, "mod/manifest.json", "Quillon.exe", "out/Installer.exe");
+    EXPECT_FALSE(s) << entry;
+    EXPECT_NE(s.message().find(message), std::string::npos) << s.message();
+    EXPECT_FALSE(fake.files.FileExists("out/Installer.exe")) << entry;
+  }
+}
+
+}  // namespace
+}  // namespace quillon::pack
