@@ -12,29 +12,20 @@ done
 rm -rf "$scratch"
 mkdir -p "$scratch"
 
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-gallery_pid=""
-cleanup() {
-  if [ -n "$gallery_pid" ]; then kill "$gallery_pid" 2>/dev/null || true; fi
-  WINEPREFIX="${QUILLON_WINEPREFIX:-}" wineserver -k 2>/dev/null || true
-  kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-for _ in $(seq 1 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$scratch/display")"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/private_display.sh"
+private_display_start "$scratch"
 
 status_unix="$scratch/status.txt"
 status_win="Z:$(echo "$status_unix" | tr '/' '\\')"
 "$wine_run" "$gallery" --still --status "$status_win" >"$scratch/gallery.log" 2>&1 &
 gallery_pid=$!
+private_display_pids=("$gallery_pid")
 for _ in $(seq 1 600); do
   [ -s "$status_unix" ] && break
   if ! kill -0 "$gallery_pid" 2>/dev/null; then
     code=0
     wait "$gallery_pid" || code=$?
-    gallery_pid=""
+    private_display_pids=()
     cat "$scratch/gallery.log"
     [ "$code" -eq 77 ] && exit 77  # the Wine wrapper cannot run this program here
     echo "FAIL: the gallery ended before showing its window (exit code $code)"
@@ -106,6 +97,6 @@ xdotool mousemove $(at 600 580) click 1
 xdotool key Escape
 for _ in $(seq 1 50); do kill -0 "$gallery_pid" 2>/dev/null || break; sleep 0.2; done
 if kill -0 "$gallery_pid" 2>/dev/null; then echo "FAIL: Escape did not close the gallery"; fail=1; fi
-gallery_pid=""
+private_display_pids=()
 [ $fail -eq 0 ] && echo "gallery: all steps agree"
 exit $fail

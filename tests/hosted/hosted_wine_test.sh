@@ -11,22 +11,9 @@ set -euo pipefail
 stub="$1"; pack="$2"; check="$3"; wine_run="$4"; scratch="$5"; win64="${6:-OFF}"
 rm -rf "$scratch"
 mkdir -p "$scratch"
-win() { echo "Z:$(echo "$1" | tr '/' '\\')"; }
-view=32
-case "$win64" in ON|on|1|TRUE|true) view=64 ;; esac
+source "$(dirname "${BASH_SOURCE[0]}")/installer_fixture.sh"
 
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-background=()
-cleanup() {
-  for pid in "${background[@]}"; do kill "$pid" 2>/dev/null || true; done
-  WINEPREFIX="${QUILLON_WINEPREFIX:-}" wineserver -k 2>/dev/null || true
-  kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-for _ in $(seq 1 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$scratch/display")"
+private_display_start "$scratch"
 
 fail=0
 expect() {  # expect <description> <haystack> <needle>
@@ -63,21 +50,12 @@ cat > "$mod/manifest.json" <<'JSON'
 }
 JSON
 installer="$scratch/HostedMod.exe"
-"$wine_run" "$pack" --manifest "$(win "$mod/manifest.json")" --stub "$(win "$stub")" \
-  --out "$(win "$installer")" > "$scratch/pack.log" 2>&1 || {
-  code=$?
-  cat "$scratch/pack.log"
-  [ "$code" -eq 77 ] && exit 77  # the Wine wrapper cannot run this tree's programs here
-  exit 1
-}
+pack_installer "$mod/manifest.json" "$installer"
 
 game="$scratch/game"
-mkdir -p "$game/data" "$game/models" "$game/Halvorn"
-printf 'game' > "$game/gta_sa.exe"
-printf 'old settings\r\n' > "$game/data/settings.ini"
+lay_out_game "$game"
 printf 'obsolete\n' > "$game/data/obsolete.txt"
 printf 'kept\n' > "$game/data/kept.txt"
-tree() { (cd "$1" && find . -type d | sort && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
 before="$(tree "$game")"
 game_win="$(win "$game")\\"
 uninstaller="$game/Halvorn/Uninstall HostedMod.exe"
@@ -140,12 +118,12 @@ read_box() {  # read_box <capture name>
 
 echo "== another installer holds the folder"
 "$wine_run" "$check" hold-lock "$game_win" 120 > "$scratch/lock.log" 2>&1 &
-background+=($!)
-for _ in $(seq 1 300); do grep -q held "$scratch/lock.log" 2>/dev/null && break; sleep 0.2; done
+private_display_pids+=($!)
+wait_for_line "$scratch/lock.log" held
 expect "lock holder" "$(cat "$scratch/lock.log")" "held"
 "$wine_run" "$installer" > "$scratch/second.log" 2>&1 &
 second=$!
-background+=($second)
+private_display_pids+=($second)
 out="$("$wine_run" "$check" press "Hosted test mod" 2>&1 | tr -d '\r')"
 expect "second installer's window" "$out" "pressed"
 out="$(read_box text46)"
@@ -161,12 +139,12 @@ echo "== the game runs"
 mkdir -p "$scratch/standin"
 cp "$check" "$scratch/standin/gta_sa.exe"
 "$wine_run" "$scratch/standin/gta_sa.exe" wait 120 >/dev/null 2>&1 &
-background+=($!)
+private_display_pids+=($!)
 sleep 2
 code=0
 "$wine_run" "$installer" > "$scratch/running.log" 2>&1 &
 running=$!
-background+=($running)
+private_display_pids+=($running)
 out="$(read_box text23)"
 echo "$out"
 expect "game running" "$out" "Attention! To install the modification You should finish the game!"

@@ -9,26 +9,13 @@ set -euo pipefail
 stub="$1"; pack="$2"; check="$3"; wine_run="$4"; scratch="$5"; win64="${6:-OFF}"
 rm -rf "$scratch"
 mkdir -p "$scratch"
-win() { echo "Z:$(echo "$1" | tr '/' '\\')"; }
-view=32
-case "$win64" in ON|on|1|TRUE|true) view=64 ;; esac
+source "$(dirname "${BASH_SOURCE[0]}")/installer_fixture.sh"
 # Where the install button sits in the window's client area (installer/app/pages/page_layout.h:
 # right-aligned at the narrow width's margin, on the buttons' row); the window has no frame.
 button_x=701
 button_y=563
 
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-background=()
-cleanup() {
-  for pid in "${background[@]}"; do kill "$pid" 2>/dev/null || true; done
-  WINEPREFIX="${QUILLON_WINEPREFIX:-}" wineserver -k 2>/dev/null || true
-  kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-for _ in $(seq 1 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$scratch/display")"
+private_display_start "$scratch"
 
 fail=0
 # A mod big enough for the run page to stay up for a capture.
@@ -49,19 +36,10 @@ cat > "$mod/manifest.json" <<'JSON'
 }
 JSON
 installer="$scratch/VisibleMod.exe"
-"$wine_run" "$pack" --manifest "$(win "$mod/manifest.json")" --stub "$(win "$stub")" \
-  --out "$(win "$installer")" > "$scratch/pack.log" 2>&1 || {
-  code=$?
-  cat "$scratch/pack.log"
-  [ "$code" -eq 77 ] && exit 77  # the Wine wrapper cannot run this tree's programs here
-  exit 1
-}
+pack_installer "$mod/manifest.json" "$installer"
 
 game="$scratch/game"
-mkdir -p "$game/data" "$game/models" "$game/Halvorn"
-printf 'game' > "$game/gta_sa.exe"
-printf 'old settings\r\n' > "$game/data/settings.ini"
-tree() { (cd "$1" && find . -type d | sort && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
+lay_out_game "$game"
 before="$(tree "$game")"
 game_win="$(win "$game")\\"
 uninstaller="$game/Halvorn/Uninstall VisibleMod.exe"
@@ -74,7 +52,7 @@ program=""
 start() {  # start <exe> <caption>
   "$wine_run" "$1" > "$scratch/program.log" 2>&1 &
   program=$!
-  background+=($program)
+  private_display_pids+=($program)
   window=""
   for _ in $(seq 1 300); do
     window="$(xdotool search --name "^$2\$" 2>/dev/null | head -n1 || true)"
@@ -135,8 +113,8 @@ done
 echo "== a locked file"
 "$wine_run" reg add 'HKCU\Halvorn' /v Language /t REG_SZ /d EN /f >/dev/null 2>&1
 "$wine_run" "$check" lock-file "$(win "$game/data/settings.ini")" 120 > "$scratch/lock.log" 2>&1 &
-background+=($!)
-for _ in $(seq 1 300); do grep -q held "$scratch/lock.log" 2>/dev/null && break; sleep 0.2; done
+private_display_pids+=($!)
+wait_for_line "$scratch/lock.log" held
 start "$installer" "Visible test mod"
 press
 # A failing action tells the user in a box of its own first.
@@ -146,7 +124,7 @@ sleep 3
 capture "failed-EN"
 press
 finish
-kill "${background[-1]}" 2>/dev/null || true
+kill "${private_display_pids[-1]}" 2>/dev/null || true
 sleep 1
 after="$(tree "$game")"
 if [ "$before" != "$after" ]; then

@@ -11,18 +11,8 @@ done
 rm -rf "$scratch"
 mkdir -p "$scratch"
 
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-program_pid=""
-cleanup() {
-  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
-  WINEPREFIX="${QUILLON_WINEPREFIX:-}" wineserver -k 2>/dev/null || true
-  kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-for _ in $(seq 1 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$scratch/display")"
+source "$(dirname "${BASH_SOURCE[0]}")/../../../../scripts/lib/private_display.sh"
+private_display_start "$scratch"
 xdotool mousemove 1 1
 
 fail=0
@@ -31,12 +21,13 @@ for page in welcome progress finish failed; do
   status_win="Z:$(echo "$status_unix" | tr '/' '\\')"
   "$wine_run" "$program" "$page" --status "$status_win" >"$scratch/$page.log" 2>&1 &
   program_pid=$!
+  private_display_pids=("$program_pid")
   for _ in $(seq 1 600); do
     [ -s "$status_unix" ] && break
     if ! kill -0 "$program_pid" 2>/dev/null; then
       code=0
       wait "$program_pid" || code=$?
-      program_pid=""
+      private_display_pids=()
       cat "$scratch/$page.log"
       [ "$code" -eq 77 ] && exit 77  # the Wine wrapper cannot run this program here
       echo "FAIL: $page: the program ended before showing its window (exit code $code)"
@@ -84,6 +75,6 @@ for page in welcome progress finish failed; do
   fi
   kill "$program_pid" 2>/dev/null || true
   wait "$program_pid" 2>/dev/null || true
-  program_pid=""
+  private_display_pids=()
 done
 exit $fail
