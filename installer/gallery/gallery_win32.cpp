@@ -2,12 +2,12 @@
 // from the program's resources. With "--status <file>" it writes "ready x y w h" (the window on
 // the screen) once it is fully shown; "--still" leaves out animations.
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "installer/gallery/gallery.h"
 #include "installer/platform/win32/wide.h"
 #include "installer/ui/alpha_show.h"
+#include "installer/ui/testing/capture_check.h"
 #include "installer/ui/win32/win32_window_system.h"
 
 #include <shellapi.h>
@@ -61,17 +61,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
   ui::TmiAlphaShow fade(form.get(), &system.Timers());
   fade.SetAlphaSpeed(20);
-  ui::Timer ready(&system.Timers());
-  ready.SetInterval(50);
-  ready.OnTimer = [&] {
-    if (fade.Fading()) return;
-    ready.SetEnabled(false);
-    if (status_path.empty()) return;
-    ui::Rect r = form->ScreenBounds();
-    std::ofstream out(status_path);
-    out << "ready " << r.left << " " << r.top << " " << r.Width() << " " << r.Height() << "\n";
-  };
-  form->Show();
-  ready.SetEnabled(true);
-  return system.Run();
+  return ui::testing::ShowForCapture(system, *form, 50, [&fade] { return !fade.Fading(); },
+                                     status_path);
 }

@@ -3,23 +3,15 @@
 // wrapped text areas):
 //   quillon-gallery-render <window.png> <ignore.png> [move:x,y | down:x,y | up:x,y] ...
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "installer/gallery/gallery.h"
 #include "installer/ui/fake/manual_timers.h"
 #include "installer/ui/native/truetype_text.h"
-#include "installer/ui/picture.h"
+#include "installer/ui/testing/capture_check.h"
 
 using namespace quillon;
-
-static bool WritePng(const std::string& path, const ui::Bitmap& b) {
-  std::vector<std::uint8_t> png = ui::EncodePng(b);
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-  return !png.empty() && bool(out);
-}
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -56,18 +48,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::vector<ui::Rect> text_areas;
-  ui::Bitmap window = surface.RenderAll(&text_areas);
-  // Another system's fonts draw the same text wider or narrower, taller or shorter.
-  ui::Bitmap ignore(window.width(), window.height(), ui::kBlack);
-  ui::Canvas c(ignore);
-  for (const ui::Rect& r : text_areas) {
-    int grow = std::max(8, r.Width() * 35 / 100);
-    c.Fill({r.left - grow, r.top - 6, r.right + grow, r.bottom + 6}, ui::kWhite);
-  }
-  c.Fill(g.edit_area.Inflate(2), ui::kWhite);
-  for (const ui::Rect& r : g.font_dependent_areas) c.Fill(r, ui::kWhite);
-  if (!WritePng(argv[1], window) || !WritePng(argv[2], ignore)) {
+  std::vector<ui::Rect> font_dependent = g.font_dependent_areas;
+  font_dependent.push_back(g.edit_area.Inflate(2));
+  if (!ui::testing::WriteDrawingForCapture(surface, font_dependent, argv[1], argv[2])) {
     std::fprintf(stderr, "cannot write the pictures\n");
     return 1;
   }

@@ -2,22 +2,15 @@
 // comparison with a capture of the Windows program must leave out (text, the native edit,
 // wrapped text):  quillon-pages-render <welcome|progress|finish|failed> <page.png> <ignore.png>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
 #include "installer/app/pages/page_render.h"
 #include "installer/app/pages/testing/sample_pages.h"
 #include "installer/ui/fake/fake_window_system.h"
 #include "installer/ui/native/truetype_text.h"
+#include "installer/ui/testing/capture_check.h"
 
 using namespace quillon;
-
-static bool WritePng(const std::string& path, const ui::Bitmap& b) {
-  std::vector<std::uint8_t> png = ui::EncodePng(b);
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-  return !png.empty() && bool(out);
-}
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -40,17 +33,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   windows.timers().Advance(10000);
-  std::vector<ui::Rect> text_areas;
-  ui::Bitmap window = pages.surface().RenderAll(&text_areas);
-  // Another system's fonts draw the same text wider or narrower, taller or shorter.
-  ui::Bitmap ignore(window.width(), window.height(), ui::kBlack);
-  ui::Canvas c(ignore);
-  for (const ui::Rect& r : text_areas) {
-    int grow = std::max(8, r.Width() * 35 / 100);
-    c.Fill({r.left - grow, r.top - 6, r.right + grow, r.bottom + 6}, ui::kWhite);
-  }
-  for (const ui::Rect& r : testing::FontDependentAreas(pages)) c.Fill(r, ui::kWhite);
-  if (!WritePng(argv[2], window) || !WritePng(argv[3], ignore)) {
+  if (!ui::testing::WriteDrawingForCapture(pages.surface(), testing::FontDependentAreas(pages),
+                                           argv[2], argv[3])) {
     std::fprintf(stderr, "cannot write the pictures\n");
     return 1;
   }

@@ -1,11 +1,11 @@
 // A sample page of the main window on Windows, for the Wine check that compares it with the
 // native drawing:  quillon-pages.exe <welcome|progress|finish|failed> [--status <file>]
 // With --status it writes "ready x y w h" (the window on the screen) once it is shown.
-#include <fstream>
 #include <string>
 
 #include "installer/app/pages/testing/sample_pages.h"
 #include "installer/platform/win32/wide.h"
+#include "installer/ui/testing/capture_check.h"
 #include "installer/ui/win32/win32_window_system.h"
 
 #include <shellapi.h>
@@ -40,16 +40,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   form->OnClose = [&system] { system.Quit(0); };
 
   // Ready once the caption animations have run.
-  ui::Timer ready(&system.Timers());
-  ready.SetInterval(1500);
-  ready.OnTimer = [&] {
-    ready.SetEnabled(false);
-    if (status_path.empty()) return;
-    ui::Rect r = form->ScreenBounds();
-    std::ofstream out(status_path);
-    out << "ready " << r.left << " " << r.top << " " << r.Width() << " " << r.Height() << "\n";
-  };
-  form->Show();
-  ready.SetEnabled(true);
-  return system.Run();
+  return ui::testing::ShowForCapture(system, *form, 1500, [] { return true; }, status_path);
 }
