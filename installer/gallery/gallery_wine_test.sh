@@ -13,28 +13,11 @@ rm -rf "$scratch"
 mkdir -p "$scratch"
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/private_display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../ui/testing/show_for_capture.sh"
 private_display_start "$scratch"
 
-status_unix="$scratch/status.txt"
-status_win="Z:$(echo "$status_unix" | tr '/' '\\')"
-"$wine_run" "$gallery" --still --status "$status_win" >"$scratch/gallery.log" 2>&1 &
-gallery_pid=$!
-private_display_pids=("$gallery_pid")
-for _ in $(seq 1 600); do
-  [ -s "$status_unix" ] && break
-  if ! kill -0 "$gallery_pid" 2>/dev/null; then
-    code=0
-    wait "$gallery_pid" || code=$?
-    private_display_pids=()
-    cat "$scratch/gallery.log"
-    [ "$code" -eq 77 ] && exit 77  # the Wine wrapper cannot run this program here
-    echo "FAIL: the gallery ended before showing its window (exit code $code)"
-    exit 1
-  fi
-  sleep 0.2
-done
-if [ ! -s "$status_unix" ]; then echo "FAIL: the gallery did not come up"; cat "$scratch/gallery.log"; exit 1; fi
-read -r _ wx wy ww wh < "$status_unix"
+show_for_capture gallery "$scratch" "$wine_run" "$gallery" --still
+gallery_pid=$shown_pid
 echo "gallery window at $wx,$wy size ${ww}x$wh"
 
 fail=0

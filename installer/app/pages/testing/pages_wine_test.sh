@@ -12,31 +12,14 @@ rm -rf "$scratch"
 mkdir -p "$scratch"
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../../../scripts/lib/private_display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../../ui/testing/show_for_capture.sh"
 private_display_start "$scratch"
 xdotool mousemove 1 1
 
 fail=0
 for page in welcome progress finish failed; do
-  status_unix="$scratch/$page-status.txt"
-  status_win="Z:$(echo "$status_unix" | tr '/' '\\')"
-  "$wine_run" "$program" "$page" --status "$status_win" >"$scratch/$page.log" 2>&1 &
-  program_pid=$!
-  private_display_pids=("$program_pid")
-  for _ in $(seq 1 600); do
-    [ -s "$status_unix" ] && break
-    if ! kill -0 "$program_pid" 2>/dev/null; then
-      code=0
-      wait "$program_pid" || code=$?
-      private_display_pids=()
-      cat "$scratch/$page.log"
-      [ "$code" -eq 77 ] && exit 77  # the Wine wrapper cannot run this program here
-      echo "FAIL: $page: the program ended before showing its window (exit code $code)"
-      exit 1
-    fi
-    sleep 0.2
-  done
-  if [ ! -s "$status_unix" ]; then echo "FAIL: $page did not come up"; cat "$scratch/$page.log"; exit 1; fi
-  read -r _ wx wy ww wh < "$status_unix"
+  show_for_capture "$page" "$scratch" "$wine_run" "$program" "$page"
+  program_pid=$shown_pid
   cap="$scratch/$page-capture.png" nat="$scratch/$page-native.png" ign="$scratch/$page-ignore.png"
   "$render" "$page" "$nat" "$ign"
   agreed=0
