@@ -20,18 +20,9 @@ namespace pal = skin::palette;
 
 namespace {
 
-Font UiFont(int size, bool bold, Color color) {
-  Font f;
-  f.face = "Tahoma";
-  f.size = size;
-  f.bold = bold;
-  f.color = color;
-  return f;
-}
-
 WTSPLabel* Label(Surface& s, const std::string& text, int x, int y, int size, bool bold, Color c) {
   auto* l = s.Add<WTSPLabel>();
-  l->SetFont(UiFont(size, bold, c));
+  l->SetFont(WindowFont(size, bold, c));
   l->SetBounds(x, y, 400, size + 8);
   l->SetCaption(text);
   l->drags_window = true;
@@ -83,7 +74,7 @@ void Gallery::Build(Surface& s, const skin::DefaultSkin& skin, bool still) {
 
   // Buttons.
   Label(s, "BUTTONS", 24, 84, 10, true, pal::kMuted);
-  Font button_font = UiFont(13, true, kWhite);
+  Font button_font = WindowFont(13, true, kWhite);
   install = s.Add<WTSPStechButton>();
   install->name = "install";
   install->SetLeftPartButton(skin.Get("btn_primary_left"));
@@ -106,7 +97,7 @@ void Gallery::Build(Surface& s, const skin::DefaultSkin& skin, bool still) {
   browse->SetLeftPartButtonMouse(skin.Get("btn_secondary_left_mouse"));
   browse->SetCenterPartButtonMouse(skin.Get("btn_secondary_center_mouse"));
   browse->SetRightPartButtonMouse(skin.Get("btn_secondary_right_mouse"));
-  browse->SetFont(UiFont(13, false, pal::kText));
+  browse->SetFont(WindowFont(13, false, pal::kText));
   browse->SetFontColorNormal(pal::kText);
   browse->SetFontColorMouse(kWhite);
   browse->SetBounds(176, 106, 120, browse->Height());
@@ -128,7 +119,7 @@ void Gallery::Build(Surface& s, const skin::DefaultSkin& skin, bool still) {
   type->SetRightSkinButton(skin.Get("lb_right"));
   type->SetLeftSkinButtonMouse(skin.Get("lb_left_mouse"));
   type->SetRightSkinButtonMouse(skin.Get("lb_right_mouse"));
-  type->SetFont(UiFont(12, true, pal::kText));
+  type->SetFont(WindowFont(12, true, pal::kText));
   type->SetFontColorNormal(pal::kText);
   type->SetFontColorMouse(pal::kAccentHover);
   type->SetCaptionList({"automatic", "manual"});
@@ -148,7 +139,7 @@ void Gallery::Build(Surface& s, const skin::DefaultSkin& skin, bool still) {
     box->cursor = Cursor::kHand;
     if (i == 0) first_box = box;
     auto* text = s.Add<WTSPLabelColor>();
-    text->SetFont(UiFont(12, false, pal::kText));
+    text->SetFont(WindowFont(12, false, pal::kText));
     text->SetFontColor(i >= 4 ? pal::kDisabled : pal::kText);
     text->SetFontColorMouse(i >= 4 ? pal::kDisabled : kWhite);
     text->SetBounds(x + 28, y + 2, 160, 18);
@@ -168,7 +159,7 @@ void Gallery::Build(Surface& s, const skin::DefaultSkin& skin, bool still) {
   p.LDisableMouse2 = p.RDisableMouse1 = skin.Get("cs_inner_off_mouse");
   sw->SetPictures(p);
   sw->SetBounds(24, 354, 240, 28);
-  sw->SetFont(UiFont(12, true, pal::kMuted));
+  sw->SetFont(WindowFont(12, true, pal::kMuted));
   sw->SetFontColorSelected(kWhite);
   sw->SetCaptionLeft("Automatic");
   sw->SetCaptionRight("Manual");
@@ -186,9 +177,9 @@ void Gallery::Build(Surface& s, const skin::DefaultSkin& skin, bool still) {
   auto* pages = s.Add<WTSPPageGraphicControl>();
   pages->SetBounds(470, 78, 440, 326);
   pages->Langs = "[en]\n0=Model is replaced by <model>\n1=Replaced\n";
-  pages->SetFont(UiFont(12, false, pal::kText));
-  pages->FontLabels = UiFont(11, true, pal::kText);
-  pages->LabelFontDisable = UiFont(11, true, pal::kDanger);
+  pages->SetFont(WindowFont(12, false, pal::kText));
+  pages->FontLabels = WindowFont(11, true, pal::kText);
+  pages->LabelFontDisable = WindowFont(11, true, pal::kDanger);
   pages->FontColorDisableImages = pal::kMuted;
   pages->LabelDisableDeltaWidth = 0;
   pages->LabelDisableDeltaTop = 34;
@@ -222,7 +213,7 @@ void Gallery::Build(Surface& s, const skin::DefaultSkin& skin, bool still) {
 
   // Description text scrolled by the slider.
   auto* description = s.Add<WTSPLabel>();
-  description->SetFont(UiFont(12, false, pal::kMuted));
+  description->SetFont(WindowFont(12, false, pal::kMuted));
   description->SetBounds(470, 416, 420, 72);
   description->SetWordWrap(true);
   description->SetCaption(

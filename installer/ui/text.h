@@ -17,6 +17,15 @@ struct Font {
   friend bool operator==(const Font&, const Font&) = default;
 };
 
+// The window's face at a size, weight and colour: how every page and window names its fonts.
+inline Font WindowFont(int size, bool bold, Color color) {
+  Font font;
+  font.size = size;
+  font.bold = bold;
+  font.color = color;
+  return font;
+}
+
 struct FontMetrics {
   int ascent = 0;
   int descent = 0;

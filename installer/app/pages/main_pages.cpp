@@ -14,20 +14,11 @@ namespace {
 
 using namespace page_layout;
 
-Font UiFont(int size, bool bold, Color color) {
-  Font f;
-  f.face = "Tahoma";
-  f.size = size;
-  f.bold = bold;
-  f.color = color;
-  return f;
-}
-
 template <class L>
 L* AddLabel(Surface& s, const char* name, const Rect& r, int size, bool bold, Color color) {
   auto* l = s.Add<L>();
   l->name = name;
-  l->SetFont(UiFont(size, bold, color));
+  l->SetFont(WindowFont(size, bold, color));
   l->SetBounds(r.left, r.top, r.Width(), r.Height());
   l->SetShowAccelChar(false);
   l->drags_window = true;
@@ -55,7 +46,7 @@ WTSPStechButton* AddButton(Surface& s, const skin::DefaultSkin& skin, const char
   b->SetLeftPartButtonMouse(skin.Get(kind + "left_mouse"));
   b->SetCenterPartButtonMouse(skin.Get(kind + "center_mouse"));
   b->SetRightPartButtonMouse(skin.Get(kind + "right_mouse"));
-  b->SetFont(UiFont(13, primary, primary ? kWhite : pal::kText));
+  b->SetFont(WindowFont(13, primary, primary ? kWhite : pal::kText));
   b->SetFontColorNormal(primary ? kWhite : pal::kText);
   b->SetFontColorMouse(kWhite);
   b->SetBounds(x, y, width, b->Height());
@@ -99,7 +90,7 @@ void MainPages::Build(const skin::DefaultSkin& skin) {
                                    20, true, pal::kText);
   lblModName->SetEllipsisPosition(TEllipsisPosition::epEndEllipsis);
   imgLang = AddButton(s, skin, "imgLang", false, kClientSize.width - kMargin - 52, 14, 52);
-  imgLang->SetFont(UiFont(12, true, pal::kText));
+  imgLang->SetFont(WindowFont(12, true, pal::kText));
   imgLang->OnClick = [this](Control&) { Call(events.OnLanguage); };
   imgLang->show_hint = true;
 
@@ -163,7 +154,7 @@ void MainPages::Build(const skin::DefaultSkin& skin) {
   lblReplaseModelText = AddLabel<WTSPLabel>(s, "lblReplaseModelText", {kModelFrame.left, kModelFrame.top + 86, kModelFrame.left + 40, kModelFrame.top + 104}, 12, true, pal::kText);
   lblReplaseModelText->SetAutoSize(true);
   btnRPM = AddButton(s, skin, "btnRPM", false, kModelFrame.left + 40, kModelFrame.bottom - 8 - 36, kModelFrame.Width() - 80);
-  btnRPM->SetFont(UiFont(12, false, pal::kText));
+  btnRPM->SetFont(WindowFont(12, false, pal::kText));
   btnRPM->OnClick = [this](Control&) { Call(events.OnModelChange); };
   for (Control* c : std::initializer_list<Control*>{imgReplaseModel, imgRPM, lblNameReplaseModel, lblReplaseModelText, btnRPM})
     c->SetVisible(false);
@@ -189,7 +180,7 @@ void MainPages::Build(const skin::DefaultSkin& skin) {
   btnTypeInstall->SetRightSkinButton(skin.Get("lb_right"));
   btnTypeInstall->SetLeftSkinButtonMouse(skin.Get("lb_left_mouse"));
   btnTypeInstall->SetRightSkinButtonMouse(skin.Get("lb_right_mouse"));
-  btnTypeInstall->SetFont(UiFont(12, true, pal::kText));
+  btnTypeInstall->SetFont(WindowFont(12, true, pal::kText));
   btnTypeInstall->SetFontColorNormal(pal::kText);
   btnTypeInstall->SetFontColorMouse(pal::kAccentHover);
   btnTypeInstall->cursor = Cursor::kHand;
@@ -220,7 +211,7 @@ void MainPages::Build(const skin::DefaultSkin& skin) {
   imgPath->SetPicture(WidenKeepingEnds(frame, kPathWidth, 12));
   path_edit_ = form_.CreateEdit();
   path_edit_->SetBounds(Rect::FromSize(kMargin + 10, kPathTop + (frame.height() - 18) / 2, kPathWidth - 20, 18));
-  path_edit_->SetFont(UiFont(12, false, pal::kText));
+  path_edit_->SetFont(WindowFont(12, false, pal::kText));
   path_edit_->SetBackground(GamePathInner->GetPicture().bitmap());
   path_edit_->OnChange = [this] { Call(events.OnPathChange); };
   path_edit_->OnClick = [this] { path_edit_->HideCaret(); };

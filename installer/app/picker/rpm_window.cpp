@@ -11,15 +11,6 @@ namespace {
 
 constexpr Color kFuchsia = Rgb(255, 0, 255);
 
-Font Tahoma(int size, bool bold, Color color) {
-  Font f;
-  f.face = "Tahoma";
-  f.size = size;
-  f.bold = bold;
-  f.color = color;
-  return f;
-}
-
 // Places of the frame strips around the page control (left, top, width, height).
 constexpr Rect kStrips[7] = {
     {0, 0, 792, 8},      {0, 0, 8, 736},     {784, 0, 792, 736}, {0, 728, 792, 736},
@@ -65,8 +56,8 @@ TfrmRPM::TfrmRPM(WindowSystem& windows, Form* owner, const skin::DefaultSkin& sk
   pages->LabelDisableDeltaWidth = -7;
   pages->LabelDisableDeltaTop = 80;
   pages->LabelDisableText = "\xD0\x97\xD0\xB0\xD0\xBC\xD0\xB5\xD0\xBD\xD0\xB5\xD0\xBD\xD0\xBE";
-  pages->LabelFontDisable = Tahoma(11, true, kBlack);
-  pages->FontLabels = Tahoma(11, true, kWhite);
+  pages->LabelFontDisable = WindowFont(11, true, kBlack);
+  pages->FontLabels = WindowFont(11, true, kWhite);
   pages->FontColorDisableImages = FromDesignerColor(11921371);
   pages->LeftFirstImageMargin = 60;
   pages->TopFirstImageMargin = 29;
