@@ -3,7 +3,8 @@
 // one cp process (every file) and one cat process (the replaced originals, which the install
 // saves into its uninstaller) in the same run. Prints wall times, their ratio and quillon's peak
 // memory.
-// QUILLON_BENCH_MIB changes the package size; QUILLON_BENCH_DIR the scratch folder.
+// QUILLON_BENCH_MIB changes the package size, QUILLON_BENCH_DIR the scratch folder and
+// QUILLON_BENCH_RUNS the number of runs (best of 3 by default).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -31,12 +32,14 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFiles = 16;
-constexpr int kRuns = 3;
 
 struct Measure {
   double seconds = 0;
+  double cpu_seconds = 0;  // user + system: steadier than wall time on a shared machine
   long peak_kib = 0;
 };
+
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
 
 // Runs argv with stdout and stderr thrown away; wall time and the child's peak resident size.
 Measure Spawn(const std::vector<std::string>& args) {
@@ -62,7 +65,8 @@ Measure Spawn(const std::vector<std::string>& args) {
     std::fprintf(stderr, "%s failed (status %d)\n", args[0].c_str(), status);
     std::exit(1);
   }
-  return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
+  return {std::chrono::duration<double>(end - start).count(),
+          Seconds(usage.ru_utime) + Seconds(usage.ru_stime), usage.ru_maxrss};
 }
 
 std::string FileName(int i) { return "part" + std::to_string(i) + ".img"; }
@@ -114,10 +118,19 @@ struct Bench {
   }
 };
 
+// The best of several runs: the least wall and processor time, the largest peak.
+void KeepBest(Measure* best, const Measure& m) {
+  best->seconds = std::min(best->seconds, m.seconds);
+  best->cpu_seconds = std::min(best->cpu_seconds, m.cpu_seconds);
+  best->peak_kib = std::max(best->peak_kib, m.peak_kib);
+}
+
 void Report(const char* what, std::size_t mib, const Measure& q, const Measure& base,
             const char* base_name) {
-  std::printf("%s %zu MiB: quillon %.2f s, %s %.2f s, ratio %.2f, peak %ld MiB\n", what, mib,
-              q.seconds, base_name, base.seconds, q.seconds / base.seconds,
+  std::printf("%s %zu MiB: quillon %.3f s, %s %.3f s, ratio %.2f; cpu %.3f s against %.3f s, "
+              "ratio %.2f; peak %ld MiB\n",
+              what, mib, q.seconds, base_name, base.seconds, q.seconds / base.seconds,
+              q.cpu_seconds, base.cpu_seconds, q.cpu_seconds / base.cpu_seconds,
               (q.peak_kib + 1023) / 1024);
   std::fflush(stdout);
 }
@@ -156,27 +169,24 @@ int main() {
     return 1;
   }
 
-  Measure q{1e9, 0}, base{1e9, 0};
-  for (int run = 0; run < kRuns; ++run) {
+  const char* runs_env = std::getenv("QUILLON_BENCH_RUNS");
+  const int runs = runs_env ? std::max(1, std::atoi(runs_env)) : 3;
+  Measure q{1e9, 1e9, 0}, base{1e9, 1e9, 0};
+  for (int run = 0; run < runs; ++run) {
     b.ResetGame();
-    const Measure m = b.Quillon(false);
-    q.seconds = std::min(q.seconds, m.seconds);
-    q.peak_kib = std::max(q.peak_kib, m.peak_kib);
+    KeepBest(&q, b.Quillon(false));
     b.ResetGame();
-    base.seconds = std::min(base.seconds, b.CpAndCat().seconds);
+    KeepBest(&base, b.CpAndCat());
   }
   Report("install", mib, q, base, "cp+cat");
 
-  q = {1e9, 0};
-  base = {1e9, 0};
-  for (int run = 0; run < kRuns; ++run) {
+  q = base = {1e9, 1e9, 0};
+  for (int run = 0; run < runs; ++run) {
     fs::remove_all(b.out);
     fs::create_directories(b.out);
-    const Measure m = b.Quillon(true);
-    q.seconds = std::min(q.seconds, m.seconds);
-    q.peak_kib = std::max(q.peak_kib, m.peak_kib);
+    KeepBest(&q, b.Quillon(true));
     fs::remove_all(b.out);
-    base.seconds = std::min(base.seconds, b.Cp().seconds);
+    KeepBest(&base, b.Cp());
   }
   Report("manual", mib, q, base, "cp");
   fs::remove_all(b.root);

@@ -50,15 +50,74 @@ std::uint32_t SoftwareExtend(std::uint32_t c, const std::uint8_t* p, std::size_t
 }
 
 #ifdef QUILLON_CRC32C_X86
+#if defined(__x86_64__)
+// The CRC32 instruction takes three cycles but can start one every cycle, so three independent
+// streams over three adjacent blocks run about three times as fast as one. Their registers are
+// joined by moving the earlier ones past the later blocks' length: a linear map, kept as four
+// byte tables.
+constexpr std::size_t kStreamBlock = 8192;
+
+__attribute__((target("sse4.2"))) std::uint32_t HardwareZeros(std::uint32_t c, std::size_t n) {
+  std::uint64_t c64 = c;
+  for (; n >= 8; n -= 8) c64 = _mm_crc32_u64(c64, 0);
+  return static_cast<std::uint32_t>(c64);
+}
+
+struct ShiftTables {
+  std::array<std::array<std::uint32_t, 256>, 4> t{};
+  ShiftTables() {
+    std::array<std::uint32_t, 32> basis{};
+    for (int bit = 0; bit < 32; ++bit) basis[bit] = HardwareZeros(1u << bit, kStreamBlock);
+    for (int k = 0; k < 4; ++k) {
+      for (std::uint32_t byte = 0; byte < 256; ++byte) {
+        std::uint32_t v = 0;
+        for (int bit = 0; bit < 8; ++bit) {
+          if (byte & (1u << bit)) v ^= basis[8 * k + bit];
+        }
+        t[k][byte] = v;
+      }
+    }
+  }
+  // The register `c` after kStreamBlock more zero bytes.
+  std::uint32_t Shift(std::uint32_t c) const {
+    return t[0][c & 0xFF] ^ t[1][(c >> 8) & 0xFF] ^ t[2][(c >> 16) & 0xFF] ^ t[3][c >> 24];
+  }
+};
+
+const ShiftTables& GetShiftTables() {
+  static const ShiftTables tables;
+  return tables;
+}
+
+__attribute__((target("sse4.2"))) std::uint64_t Word(const std::uint8_t* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+#endif
+
 __attribute__((target("sse4.2"))) std::uint32_t HardwareExtend(std::uint32_t c,
                                                                 const std::uint8_t* p,
                                                                 std::size_t n) {
 #if defined(__x86_64__)
+  if (n >= 3 * kStreamBlock) {
+    const ShiftTables& shift = GetShiftTables();
+    do {
+      std::uint64_t a = c, b = 0, d = 0;
+      for (std::size_t i = 0; i < kStreamBlock; i += 8) {
+        a = _mm_crc32_u64(a, Word(p + i));
+        b = _mm_crc32_u64(b, Word(p + kStreamBlock + i));
+        d = _mm_crc32_u64(d, Word(p + 2 * kStreamBlock + i));
+      }
+      c = shift.Shift(shift.Shift(static_cast<std::uint32_t>(a)) ^ static_cast<std::uint32_t>(b)) ^
+          static_cast<std::uint32_t>(d);
+      p += 3 * kStreamBlock;
+      n -= 3 * kStreamBlock;
+    } while (n >= 3 * kStreamBlock);
+  }
   std::uint64_t c64 = c;
   while (n >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    c64 = _mm_crc32_u64(c64, word);
+    c64 = _mm_crc32_u64(c64, Word(p));
     p += 8;
     n -= 8;
   }

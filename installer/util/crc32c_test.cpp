@@ -30,5 +30,30 @@ TEST(Crc32cTest, ExtendingInPiecesEqualsTheWhole) {
   }
 }
 
+// Bit by bit, as the polynomial defines it: slow, and independent of every fast path.
+std::uint32_t ReferenceCrc32c(const std::uint8_t* p, std::size_t n) {
+  std::uint32_t c = ~0u;
+  for (std::size_t i = 0; i < n; ++i) {
+    c ^= p[i];
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ ((c & 1) ? 0x82F63B78u : 0);
+  }
+  return ~c;
+}
+
+TEST(Crc32cTest, LongBuffersMatchTheDefinitionAtEveryBlockEdge) {
+  std::vector<std::uint8_t> data(100000);
+  std::uint32_t x = 12345;
+  for (auto& b : data) b = static_cast<std::uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+  // Lengths around the multiples of the three-stream step (3 x 8 KiB), from odd start offsets.
+  for (std::size_t length : {24575u, 24576u, 24577u, 49152u + 13u, 73728u, 99990u}) {
+    for (std::size_t offset : {0u, 1u, 7u}) {
+      const std::uint8_t* p = data.data() + offset;
+      EXPECT_EQ(Crc32c(p, length), ReferenceCrc32c(p, length)) << length << " at " << offset;
+    }
+  }
+  const std::uint32_t first = Crc32c(data.data(), 30000);
+  EXPECT_EQ(Crc32cExtend(first, data.data() + 30000, 70000), ReferenceCrc32c(data.data(), 100000));
+}
+
 }  // namespace
 }  // namespace quillon

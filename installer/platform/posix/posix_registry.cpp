@@ -34,6 +34,11 @@ ErrorCode ReadAll(const std::string& file, std::string* text) {
   return result;
 }
 
+// Readers see the old file or the new one whole, never a part: the new text goes to a temporary
+// file that replaces the old by rename. It is not forced to disk on every change, as Windows'
+// registry is flushed lazily too: a run sets about twenty values, and each fsync waits for
+// the journal to take every byte the install has just copied (a tenth of a second after a large
+// copy). ext4 writes a file replaced by rename before the rename itself.
 ErrorCode WriteAtomically(const std::string& file, const std::string& text) {
   if (!posix::MakeNativeDirectories(posix::NativeParent(file))) return err::kPathNotFound;
   const std::string temp = file + ".tmp" + std::to_string(getpid());
@@ -50,7 +55,6 @@ ErrorCode WriteAtomically(const std::string& file, const std::string& text) {
     }
     done += static_cast<std::size_t>(wrote);
   }
-  if (result == err::kSuccess && fsync(fd) != 0) result = posix::FromErrno(errno);
   if (close(fd) != 0 && result == err::kSuccess) result = posix::FromErrno(errno);
   if (result == err::kSuccess && rename(temp.c_str(), file.c_str()) != 0) {
     result = posix::FromErrno(errno);
