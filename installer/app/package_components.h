@@ -7,6 +7,7 @@
 #include "installer/actions/replace_string_action.h"
 #include "installer/actions/settings_action.h"
 #include "installer/actions/xteg_data.h"
+#include "installer/app/skin_manager/skin_manager.h"
 #include "installer/app/tag_panels.h"
 #include "installer/game/delete_img.h"
 #include "installer/game/install_sa.h"
@@ -43,6 +44,9 @@ class PackageComponents {
   TWMActionGTASettings WMActionGTASettings1;
   TWMActionReplaseString WMActionReplaseString1;
   TWMRegistry WMRegistry1;
+  // Re-skins the window from the package's skin block; components it may name are added by
+  // whoever shows the window.
+  TWMSkinManager WMSkinManager1;
 
  private:
   // Declared last so it goes first: components only hold pointers to it.

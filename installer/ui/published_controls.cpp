@@ -57,6 +57,10 @@ void ImageControl::Publish(PropertyTable& table) {
 
 void PublishedForm::Publish(PropertyTable& table) {
   table.Text("Caption", [this](const std::string& v) { form_.SetCaption(v); });
+  table.ColorValue("Color", [this](Color v) { form_.GetSurface().SetColor(v); });
+  table.PictureValue("Background", [this](Picture p) {
+    form_.GetSurface().SetBackground(p.bitmap());
+  });
 }
 
 Published* PublishedForm::OwnedComponent(const std::string& name) {

@@ -27,6 +27,11 @@ void Surface::SetBackground(Bitmap picture) {
   InvalidateRect({0, 0, size_.width, size_.height});
 }
 
+void Surface::SetBackgroundEdge(int columns) {
+  background_edge_ = std::max(columns, 0);
+  InvalidateRect({0, 0, size_.width, size_.height});
+}
+
 Control* Surface::Add(std::unique_ptr<Control> control) {
   Control* raw = control.get();
   raw->host_ = this;
@@ -175,7 +180,16 @@ void Surface::InvalidateRect(const Rect& area) {
 
 void Surface::PaintBackground(Canvas& canvas, const Rect& area) {
   canvas.Replace(area, color_);
-  if (!background_.empty()) canvas.Draw(background_, 0, 0);
+  if (background_.empty()) return;
+  const int width = background_.width();
+  const int edge = std::min(background_edge_, size_.width);
+  if (edge == 0 || size_.width >= width) {
+    canvas.Draw(background_, 0, 0);
+    return;
+  }
+  const int cut = size_.width - edge;
+  canvas.DrawPart(background_, {0, 0, cut, background_.height()}, 0, 0);
+  canvas.DrawPart(background_, {width - edge, 0, width, background_.height()}, cut, 0);
 }
 
 void Surface::ControlGone(Control* control) {

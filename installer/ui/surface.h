@@ -23,6 +23,9 @@ class Surface : public ControlHost {
   Color GetColor() const { return color_; }
   // A picture drawn at 0,0 over the colour.
   void SetBackground(Bitmap picture);
+  // When the client is narrower than the background, its last `columns` columns (a frame's
+  // right edge) are drawn at the client's right edge instead of being cut off.
+  void SetBackgroundEdge(int columns);
 
   // Adds a control on top of the others; the surface owns it.
   template <class T, class... Args>
@@ -83,6 +86,7 @@ class Surface : public ControlHost {
   Size size_;
   Color color_ = Rgb(240, 240, 240);
   Bitmap background_;
+  int background_edge_ = 0;
   std::vector<std::unique_ptr<Control>> controls_;
   Control* hovered_ = nullptr;
   Control* captured_ = nullptr;

@@ -156,5 +156,34 @@ TEST(Surface, HintAndCursorFollowTheControlUnderThePointer) {
   EXPECT_EQ(cursors, (std::vector<Cursor>{Cursor::kHand, Cursor::kDefault, Cursor::kHand}));
 }
 
+// A 10-column background, each column its own shade, on a surface of varying width: columns
+// past the client are cut off unless the background keeps its right edge.
+TEST(Surface, NarrowClientKeepsTheBackgroundsRightEdge) {
+  struct Case {
+    int client_width, edge;
+    std::vector<int> columns;  // which background column each client column shows
+  };
+  const Case cases[] = {
+      {10, 2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {6, 0, {0, 1, 2, 3, 4, 5}},
+      {6, 2, {0, 1, 2, 3, 8, 9}},
+      {6, 1, {0, 1, 2, 3, 4, 9}},
+      {2, 4, {8, 9}},
+  };
+  Bitmap background(10, 1);
+  for (int x = 0; x < 10; ++x) background.Set(x, 0, Rgb(x * 20, 0, 0));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.client_width << " wide, edge " << c.edge);
+    SurfaceRig rig;
+    rig.surface.SetClientSize({c.client_width, 1});
+    rig.surface.SetBackground(background);
+    rig.surface.SetBackgroundEdge(c.edge);
+    const Bitmap shown = rig.surface.RenderAll();
+    ASSERT_EQ(shown.width(), c.client_width);
+    for (int x = 0; x < c.client_width; ++x)
+      EXPECT_EQ(shown.At(x, 0), background.At(c.columns[x], 0)) << "column " << x;
+  }
+}
+
 }  // namespace
 }  // namespace quillon::ui

@@ -33,7 +33,11 @@ TfrmMain::TfrmMain(const Env& env, ui::WindowSystem& windows, ViewFactory make_v
   form_ = windows_.CreateForm(options);
   view_ = make_view ? make_view(*form_) : nullptr;
   if (!view_) view_ = std::make_unique<HeadlessView>();
+  published_form_ = std::make_unique<ui::PublishedForm>(*form_);
   components_ = std::make_unique<PackageComponents>(env_);
+  components_->WMSkinManager1.AddComponent("frmMain", published_form_.get());
+  components_->WMSkinManager1.SetFileServices(env_.files, &windows_.Timers(),
+                                              path::Directory(env_.system->ModulePath()));
   records_ = std::make_unique<TRegistryRecords>(manager());
   monitor_ = std::make_unique<RunMonitor>(state_, windows_, *form_);
 
@@ -133,6 +137,10 @@ void TfrmMain::FormCreate(const std::vector<std::string>& arguments) {
     return;
   }
   state_.role = m.Installator ? WindowRole::kInstaller : WindowRole::kUninstaller;
+  // A skin designer's files beside the program are watched and win over the package's skin.
+  if (!params_.Hosted && SkinFilesBesideProgram()) {
+    components_->WMSkinManager1.SetLoadedFromFiles(true);
+  }
   // 9.
   ApplySettings(records_->LoadSettingToRegistry(kGameName));
   // 10.
@@ -186,6 +194,12 @@ void TfrmMain::FormCreate(const std::vector<std::string>& arguments) {
     }
   }
   miLangManagerLangChange();
+}
+
+bool TfrmMain::SkinFilesBesideProgram() const {
+  const std::string folder = path::Directory(env_.system->ModulePath());
+  return env_.files->FileExists(path::Join(folder, "skin.png")) &&
+         env_.files->FileExists(path::Join(folder, "skin.json"));
 }
 
 void TfrmMain::ApplySettings(const LoadedSettings& settings) {

@@ -13,6 +13,7 @@
 #include "installer/app/window/run_monitor.h"
 #include "installer/app/window/run_state.h"
 #include "installer/platform/env.h"
+#include "installer/ui/published_form.h"
 #include "installer/ui/window_system.h"
 
 namespace quillon {
@@ -76,6 +77,7 @@ class TfrmMain {
 
  private:
   bool CheckResource();
+  bool SkinFilesBesideProgram() const;
   void ApplySettings(const LoadedSettings& settings);
   void miLangManagerLangChange();
   WindowFacts Facts() const;
@@ -94,6 +96,8 @@ class TfrmMain {
   ui::WindowSystem& windows_;
   std::unique_ptr<ui::Form> form_;
   std::unique_ptr<MainView> view_;
+  // What a skin names "frmMain"; it outlives the components that apply skins to it.
+  std::unique_ptr<ui::PublishedForm> published_form_;
   WindowLanguages languages_;
   std::unique_ptr<PackageComponents> components_;
   std::unique_ptr<TRegistryRecords> records_;

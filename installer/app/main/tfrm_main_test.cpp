@@ -481,5 +481,93 @@ TEST_F(TfrmMainTest, LanguageChangeRewritesThePanelsOnEveryPage) {
   EXPECT_EQ(p.btnInstall->Caption(), "завершить");
 }
 
+// --- skins ------------------------------------------------------------------------------------
+
+// A 2 x 1 skin atlas: a green pixel, then a blue one.
+std::string TwoPixelAtlas() {
+  ui::Bitmap atlas(2, 1);
+  atlas.Set(0, 0, ui::Rgb(0, 255, 0));
+  atlas.Set(1, 0, ui::Rgb(0, 0, 255));
+  const std::vector<std::uint8_t> png = ui::EncodePng(atlas);
+  return std::string(png.begin(), png.end());
+}
+
+// The window's colour and the background pixel at its top-left corner.
+std::pair<ui::Color, ui::Color> WindowLook(TfrmMain& frm) {
+  ui::Surface& s = frm.form().GetSurface();
+  return {s.GetColor(), s.RenderAll().At(0, 0)};
+}
+
+const ui::Color kRed = ui::Rgb(255, 0, 0);
+const ui::Color kGreen = ui::Rgb(0, 255, 0);
+const ui::Color kBlue = ui::Rgb(0, 0, 255);
+
+TEST_F(TfrmMainTest, PackageSkinDressesTheWindowAndTheUninstallerItWrites) {
+  const std::string atlas = TwoPixelAtlas();
+  package_.Skin(std::vector<std::uint8_t>(atlas.begin(), atlas.end()),
+                R"({"frmMain":{"Color":"clRed","Background":{"left":1,"top":0,"width":1,"height":1}}})");
+  testing::PrepareMachine(fake_, package_);
+  TfrmMain& frm = Create();
+  ASSERT_FALSE(frm.Terminated()) << frm.manager().PackageError();
+  EXPECT_FALSE(frm.components().WMSkinManager1.LoadedFromFiles());
+  EXPECT_EQ(WindowLook(frm), std::make_pair(kRed, kBlue));
+  frm.btnInstallClick();
+  ASSERT_EQ(frm.state().Stage, 3);
+  Close();
+
+  NewProgram();
+  TfrmMain& un = Create({}, kUninstallerPath);
+  ASSERT_FALSE(un.Terminated());
+  EXPECT_EQ(un.state().role, WindowRole::kUninstaller);
+  EXPECT_EQ(WindowLook(un), std::make_pair(kRed, kBlue));
+}
+
+TEST_F(TfrmMainTest, DesignersSkinFilesBesideTheProgramAreAppliedAndWatched) {
+  const std::string folder = "C:\\Downloads\\";
+  fake_.files.WriteWholeFile(folder + "skin.png", TwoPixelAtlas());
+  fake_.files.WriteWholeFile(folder + "skin.json",
+                             R"({"frmMain":{"Color":"clRed","Background":{"left":0,"top":0,"width":1,"height":1}}})");
+  TfrmMain& frm = Create();
+  ASSERT_TRUE(frm.components().WMSkinManager1.LoadedFromFiles());
+  const ui::Color before = frm.form().GetSurface().GetColor();
+  EXPECT_NE(before, kRed);
+  windows_->timers().Advance(TWMSkinManager::kWatchIntervalMs);
+  EXPECT_EQ(WindowLook(frm), std::make_pair(kRed, kGreen));
+
+  fake_.files.WriteWholeFile(folder + "skin.json",
+                             R"({"frmMain":{"Color":"clBlue","Background":{"left":1,"top":0,"width":1,"height":1}}})");
+  windows_->timers().Advance(TWMSkinManager::kWatchIntervalMs);
+  EXPECT_EQ(WindowLook(frm), std::make_pair(kBlue, kBlue));
+}
+
+// Designer mode needs both files, and a hosted installer (never shown) does not watch them.
+TEST_F(TfrmMainTest, DesignersModeStaysOffWithoutBothFilesOrWhenHosted) {
+  struct Case {
+    const char* what;
+    bool png, json, hosted;
+  };
+  const Case cases[] = {
+      {"atlas only", true, false, false},
+      {"document only", false, true, false},
+      {"hosted", true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewProgram();
+    const std::string folder = "C:\\Downloads\\";
+    fake_.files.DeleteFile(folder + "skin.png");
+    fake_.files.DeleteFile(folder + "skin.json");
+    if (c.png) fake_.files.WriteWholeFile(folder + "skin.png", TwoPixelAtlas());
+    if (c.json) fake_.files.WriteWholeFile(folder + "skin.json", R"({"frmMain":{"Color":"clRed"}})");
+    if (c.hosted) windows_->AddOtherWindow(kHostWindowClass, "Host");
+    TfrmMain& frm = Create(c.hosted ? Hosted() : std::vector<std::string>{});
+    ASSERT_FALSE(frm.Terminated());
+    EXPECT_FALSE(frm.components().WMSkinManager1.LoadedFromFiles());
+    windows_->timers().Advance(1000);
+    EXPECT_NE(frm.form().GetSurface().GetColor(), kRed);
+    Close();
+  }
+}
+
 }  // namespace
 }  // namespace quillon

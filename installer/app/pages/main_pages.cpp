@@ -77,10 +77,11 @@ MainPages::~MainPages() = default;
 
 void MainPages::Build(const skin::DefaultSkin& skin) {
   Surface& s = surface();
-  background_ = skin.Get("window_background");
   form_.SetClientSize(kClientSize);
   s.SetColor(pal::kBase);
-  s.SetBackground(background_);
+  s.SetBackground(skin.Get("window_background"));
+  // The narrow window keeps the background's right border (whatever picture a skin puts there).
+  s.SetBackgroundEdge(2);
 
   // Header: the mod's name (the page's title later) and the language.
   imgModFrame = AddImage(s, "imgModFrame", kModFrame);
@@ -333,7 +334,6 @@ void MainPages::WheelOverDescription(int delta) {
 
 void MainPages::SetWidth(int width) {
   form_.SetClientSize({width, kClientSize.height});
-  surface().SetBackground(CutBackground(background_, width, 2));
   imgLang->SetLeft(width - kMargin - imgLang->Width());
 }
 

@@ -235,7 +235,6 @@ class MainPages {
   ui::Form& form_;
   ui::Edit* path_edit_ = nullptr;
   std::unique_ptr<ScreenshotViewers> viewers_;
-  ui::Bitmap background_;
   WindowRunState state_;
   MainWindowTexts texts_;
   DescriptionPanels panels_;

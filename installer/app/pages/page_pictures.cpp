@@ -33,14 +33,6 @@ Bitmap WidenKeepingEnds(const Bitmap& source, int width, int cap) {
   return out;
 }
 
-Bitmap CutBackground(const Bitmap& background, int width, int edge) {
-  if (background.empty() || width >= background.width()) return background;
-  Bitmap out(width, background.height());
-  CopyColumns(out, background, 0, 0, width - edge);
-  CopyColumns(out, background, width - background.width(), width - edge, width);
-  return out;
-}
-
 Bitmap PanelPicture(int width, int height) {
   namespace pal = skin::palette;
   Bitmap out(width, height);

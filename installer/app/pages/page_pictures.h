@@ -9,10 +9,6 @@ namespace quillon {
 // (rounded ends stay round).
 ui::Bitmap WidenKeepingEnds(const ui::Bitmap& source, int width, int cap);
 
-// The window's background cut to `width`: the left part as it is and the right edge (its
-// border) moved in.
-ui::Bitmap CutBackground(const ui::Bitmap& background, int width, int edge);
-
 // A raised panel behind a group of texts: a filled, rounded rectangle with a one-pixel border.
 ui::Bitmap PanelPicture(int width, int height);
 

@@ -38,9 +38,23 @@ ActionPackage& ActionPackage::Delete(const std::vector<DeleteSpec>& entries) {
   return *this;
 }
 
+ActionPackage& ActionPackage::Skin(const std::vector<std::uint8_t>& atlas_png,
+                                   const std::string& document) {
+  ByteWriter w;
+  w.U32(0);
+  w.U32(static_cast<std::uint32_t>(atlas_png.size()));
+  w.Bytes(atlas_png.data(), atlas_png.size());
+  w.U32(static_cast<std::uint32_t>(document.size()));
+  w.Text(document);
+  skin_ = w.bytes();
+  return *this;
+}
+
 std::string ActionPackage::InstallerBytes(const std::string& mod_name) const {
   PackageBytes package;
-  package.Count(1).ModDescription(format::kRoleInstaller, game_, mod_name, "A mod for tests.");
+  package.Count(skin_.empty() ? 1 : 2);
+  package.ModDescription(format::kRoleInstaller, game_, mod_name, "A mod for tests.");
+  if (!skin_.empty()) package.Raw(format::kDataBlockLetter, format::kSkin.number, skin_);
   package.Count(static_cast<std::uint32_t>(records_.size()));
   for (const auto& [number, payload] : records_) package.Raw('N', number, payload);
   const std::vector<std::uint8_t> bytes = MakeInstaller(package.bytes());

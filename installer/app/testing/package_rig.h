@@ -42,12 +42,15 @@ class ActionPackage {
   explicit ActionPackage(std::uint32_t game = 2) : game_(game) {}
   ActionPackage& Copy(const std::vector<CopySpec>& files);
   ActionPackage& Delete(const std::vector<DeleteSpec>& entries);
+  // A skin block after the mod's description: the atlas and the document.
+  ActionPackage& Skin(const std::vector<std::uint8_t>& atlas_png, const std::string& document);
   // The whole installer file's bytes.
   std::string InstallerBytes(const std::string& mod_name = "Test mod") const;
 
  private:
   std::uint32_t game_;
   std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> records_;
+  std::vector<std::uint8_t> skin_;
 };
 
 // A fake machine with the game folder ("gta_sa.exe", the service folder "Halvorn") and the
