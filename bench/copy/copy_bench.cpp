@@ -1,8 +1,9 @@
 // Automatic install and manual extraction of a 256 MiB package (16 files, half of them
 // replacing files of the game folder) by `quillon install`, against the same bytes moved by
 // one cp process (every file) and one cat process (the replaced originals, which the install
-// saves into its uninstaller) in the same run. Prints wall times, their ratio and quillon's peak
-// memory.
+// saves into its uninstaller) in the same run; and against those plus one read of the installer
+// and of the saved originals, the reads the install's checksum checks cannot avoid. Prints wall
+// and processor times, their ratios and quillon's peak memory.
 // QUILLON_BENCH_MIB changes the package size, QUILLON_BENCH_DIR the scratch folder and
 // QUILLON_BENCH_RUNS the number of runs (best of 3 by default).
 #include <fcntl.h>
@@ -105,10 +106,16 @@ struct Bench {
 
   // What the install moves: the originals into one file (the uninstaller keeps them), then the
   // package's files over the game folder. One cat process, one cp process.
-  Measure CpAndCat() {
+  // With `verify`, also one read of the installer before and of the backup after, as the install
+  // checks the checksums of the package it runs and of the uninstaller it writes.
+  Measure CpAndCat(bool verify) {
     std::string script = "cat";
     for (int i = 0; i < kFiles; i += 2) script += " " + Quoted(game / NativeName(i));
     script += " > " + Quoted(game / "backup.bin") + " && " + CpAll(game / "models");
+    if (verify) {
+      script = "cat " + Quoted(installer) + " > /dev/null && " + script + " && cat " +
+               Quoted(game / "backup.bin") + " > /dev/null";
+    }
     return Spawn({"/bin/sh", "-c", script});
   }
 
@@ -171,14 +178,17 @@ int main() {
 
   const char* runs_env = std::getenv("QUILLON_BENCH_RUNS");
   const int runs = runs_env ? std::max(1, std::atoi(runs_env)) : 3;
-  Measure q{1e9, 1e9, 0}, base{1e9, 1e9, 0};
+  Measure q{1e9, 1e9, 0}, base{1e9, 1e9, 0}, verified{1e9, 1e9, 0};
   for (int run = 0; run < runs; ++run) {
     b.ResetGame();
     KeepBest(&q, b.Quillon(false));
     b.ResetGame();
-    KeepBest(&base, b.CpAndCat());
+    KeepBest(&base, b.CpAndCat(false));
+    b.ResetGame();
+    KeepBest(&verified, b.CpAndCat(true));
   }
   Report("install", mib, q, base, "cp+cat");
+  Report("install", mib, q, verified, "cp+cat+checksum reads");
 
   q = base = {1e9, 1e9, 0};
   for (int run = 0; run < runs; ++run) {
