@@ -22,6 +22,7 @@ class WTSPCheckBox : public ui::Control {
   int Frame() const;
 
   void Paint(ui::Canvas& canvas) override;
+  void Publish(ui::PropertyTable& table) override;
   void MouseEnter() override;
   void MouseMove(int shift, ui::Point p) override;
   void MouseLeave() override;

@@ -38,6 +38,7 @@ class WTSPCheckSlider : public ui::Control {
   ui::Rect PartRect(int part) const;
 
   void Paint(ui::Canvas& canvas) override;
+  void Publish(ui::PropertyTable& table) override;
   ui::Cursor CursorAt(ui::Point p) const override;
   void MouseDown(ui::MouseButton b, int shift, ui::Point p) override;
   void MouseMove(int shift, ui::Point p) override;

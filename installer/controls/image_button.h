@@ -33,6 +33,7 @@ class WTSPImageButton : public ui::Control {
   bool Pressed() const { return pressed_; }
 
   void Paint(ui::Canvas& canvas) override;
+  void Publish(ui::PropertyTable& table) override;
   void MouseEnter() override;
   void MouseLeave() override;
   void MouseDown(ui::MouseButton b, int shift, ui::Point p) override;

@@ -69,6 +69,7 @@ class TSPImageScroll : public ui::Control {
   void CellRect(int width, int height, int index, double* l, double* t, double* r, double* b) const;
 
   void Paint(ui::Canvas& canvas) override;
+  void Publish(ui::PropertyTable& table) override;
   void MouseDown(ui::MouseButton b, int shift, ui::Point p) override;
   void MouseUp(ui::MouseButton b, int shift, ui::Point p) override;
 

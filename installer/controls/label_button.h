@@ -34,6 +34,7 @@ class WTSPLabelButton : public ui::Control {
   bool MouseOver() const { return over_; }
 
   void Paint(ui::Canvas& canvas) override;
+  void Publish(ui::PropertyTable& table) override;
   void MouseEnter() override;
   void MouseLeave() override;
   void Click() override;

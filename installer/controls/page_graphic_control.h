@@ -99,6 +99,7 @@ class WTSPPageGraphicControl : public ui::Control {
   void Layout();
 
   void Paint(ui::Canvas& canvas) override;
+  void Publish(ui::PropertyTable& table) override;
   std::string HintAt(ui::Point p) const override;
   void MouseDown(ui::MouseButton b, int shift, ui::Point p) override;
   void MouseMove(int shift, ui::Point p) override;

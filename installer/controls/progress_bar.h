@@ -34,6 +34,7 @@ class WTSPProgressBar : public ui::Control {
   std::size_t CurrentFrame() const { return frame_; }
 
   void Paint(ui::Canvas& canvas) override;
+  void Publish(ui::PropertyTable& table) override;
 
  protected:
   void Placed() override;

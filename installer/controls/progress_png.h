@@ -34,6 +34,7 @@ class WTSPProgressPng : public ui::Control {
   ui::Rect FillRect() const;
 
   void Paint(ui::Canvas& canvas) override;
+  void Publish(ui::PropertyTable& table) override;
 
  private:
   ui::Bitmap background_, progress_, decor_, left_, right_;

@@ -29,6 +29,7 @@ class WTSPSlider : public ui::Control {
   std::function<void(WTSPSlider&, int position)> OnScroll;
 
   void Paint(ui::Canvas& canvas) override;
+  void Publish(ui::PropertyTable& table) override;
   void MouseDown(ui::MouseButton b, int shift, ui::Point p) override;
   void MouseMove(int shift, ui::Point p) override;
   void MouseUp(ui::MouseButton b, int shift, ui::Point p) override;

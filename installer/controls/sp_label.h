@@ -46,6 +46,7 @@ class TSPLabel : public ui::Control {
   const std::vector<std::string>& WrappedLines() const { return lines_; }
 
   void Paint(ui::Canvas& canvas) override;
+  void Publish(ui::PropertyTable& table) override;
   void SetFontColor(ui::Color c);
   ui::Color FontColor() const { return GetFont().color; }
 
@@ -74,7 +75,10 @@ class TSPLabel : public ui::Control {
 };
 
 // The skinned label: TSPLabel with its font colour published.
-class WTSPLabel : public TSPLabel {};
+class WTSPLabel : public TSPLabel {
+ public:
+  void Publish(ui::PropertyTable& table) override;
+};
 
 // A label whose colour changes under the mouse.
 class WTSPLabelColor : public TSPLabel {
@@ -84,6 +88,7 @@ class WTSPLabelColor : public TSPLabel {
   void SetFontColor(ui::Color c);
   ui::Color FontColorMouse() const { return font_color_mouse_; }
   void SetFontColorMouse(ui::Color c) { font_color_mouse_ = c; }
+  void Publish(ui::PropertyTable& table) override;
 
   void MouseEnter() override;
   void MouseLeave() override;

@@ -52,6 +52,7 @@ class WTSPStechButton : public ui::Control {
   void Relayout();
 
   void Paint(ui::Canvas& canvas) override;
+  void Publish(ui::PropertyTable& table) override;
   void MouseEnter() override;
   void MouseLeave() override;
   void MouseDown(ui::MouseButton b, int shift, ui::Point p) override;

@@ -7,6 +7,7 @@
 
 #include "installer/ui/color.h"
 #include "installer/ui/picture.h"
+#include "installer/ui/text.h"
 #include "installer/util/status.h"
 
 namespace quillon::ui {
@@ -53,6 +54,14 @@ class Published {
   // An owned component of that name (a form's controls); none by default.
   virtual Published* OwnedComponent(const std::string& name) { return nullptr; }
 };
+
+// A font as an object property: Name, Size, Color, Bold, Italic, Underline. Each change reads
+// the font, changes it and hands it back, so its owner repaints and re-measures.
+std::unique_ptr<Published> FontProperties(std::function<Font()> get,
+                                          std::function<void(const Font&)> set);
+
+// A list of strings as an object property: its Text, one string a line.
+std::unique_ptr<Published> StringsProperties(std::function<void(std::vector<std::string>)> set);
 
 // A colour written as a form designer writes it: a name ("clRed") or a number, decimal, "$" or
 // "0x" hexadecimal, in the designer's 0x00BBGGRR order. Nothing for anything else.

@@ -9,11 +9,10 @@ namespace quillon::ui {
 
 namespace {
 
-// A control's font as an object property: each change goes back through SetFont, so the
-// control repaints and re-measures.
 class FontView : public Published {
  public:
-  explicit FontView(Control& control) : control_(control) {}
+  FontView(std::function<Font()> get, std::function<void(const Font&)> set)
+      : get_(std::move(get)), set_(std::move(set)) {}
   void Publish(PropertyTable& table) override {
     table.Text("Name", [this](const std::string& v) { Change([&](Font& f) { f.face = v; }); });
     table.Integer("Size", [this](int v) { Change([&](Font& f) { f.size = v; }); });
@@ -26,14 +25,47 @@ class FontView : public Published {
  private:
   template <typename F>
   void Change(F change) {
-    Font font = control_.GetFont();
+    Font font = get_();
     change(font);
-    control_.SetFont(font);
+    set_(font);
   }
-  Control& control_;
+  std::function<Font()> get_;
+  std::function<void(const Font&)> set_;
+};
+
+class StringsView : public Published {
+ public:
+  explicit StringsView(std::function<void(std::vector<std::string>)> set) : set_(std::move(set)) {}
+  void Publish(PropertyTable& table) override {
+    table.Text("Text", [this](const std::string& text) {
+      std::vector<std::string> lines;
+      std::size_t start = 0;
+      while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+      }
+      set_(std::move(lines));
+    });
+  }
+
+ private:
+  std::function<void(std::vector<std::string>)> set_;
 };
 
 }  // namespace
+
+std::unique_ptr<Published> FontProperties(std::function<Font()> get,
+                                          std::function<void(const Font&)> set) {
+  return std::make_unique<FontView>(std::move(get), std::move(set));
+}
+
+std::unique_ptr<Published> StringsProperties(std::function<void(std::vector<std::string>)> set) {
+  return std::make_unique<StringsView>(std::move(set));
+}
 
 void Control::Publish(PropertyTable& table) {
   table.Integer("Left", [this](int v) { SetLeft(v); });
@@ -44,7 +76,9 @@ void Control::Publish(PropertyTable& table) {
   table.Boolean("Enabled", [this](bool v) { SetEnabled(v); });
   table.Text("Hint", [this](const std::string& v) { hint = v; });
   table.Boolean("ShowHint", [this](bool v) { show_hint = v; });
-  table.Object("Font", [this] { return std::make_unique<FontView>(*this); });
+  table.Object("Font", [this] {
+    return FontProperties([this] { return GetFont(); }, [this](const Font& f) { SetFont(f); });
+  });
 }
 
 void ImageControl::Publish(PropertyTable& table) {

@@ -11,6 +11,7 @@
 #include "installer/app/window/run_texts.h"
 #include "installer/ui/fake/fake_window_system.h"
 #include "installer/ui/native/truetype_text.h"
+#include "installer/ui/published_form.h"
 #include "installer/util/path.h"
 #include "installer/util/text.h"
 #include "tools/quillon/preview_run.h"
@@ -83,6 +84,9 @@ int RunPreview(const Env& env, const PreviewOptions& options, std::ostream& out,
   m.wFileName(options.installer);
   std::unique_ptr<ui::Form> form = windows.CreateForm({});
   MainPages pages(windows, *form, skin);
+  // The package's skin dresses the window as it does in the installer.
+  ui::PublishedForm published_form(*form);
+  components.WMSkinManager1.AddComponent("frmMain", &published_form);
   FeedScreenshotsTo(components, pages);
   pages.LockStrip();
   const bool loaded = m.LoadData();

@@ -123,6 +123,36 @@ TEST_F(PreviewTest, RunPagesComeFromARunThatLeavesNothingBehind) {
   EXPECT_TRUE(fake.processes.started().empty()) << "a preview never arranges to delete anything";
 }
 
+// The package's skin dresses the preview as it dresses the installer's window.
+TEST_F(PreviewTest, PackagesSkinDressesThePreview) {
+  testing::ActionPackage plain;
+  plain.Copy({{"data\\a.txt", "alpha"}});
+  testing::ActionPackage skinned = plain;
+  const std::vector<std::uint8_t> atlas = ui::EncodePng(ui::Bitmap(4, 4, ui::Rgb(0, 0, 255)));
+  skinned.Skin(atlas, R"({"frmMain":{"Color":"clRed",)"
+                      R"("Background":{"left":0,"top":0,"width":4,"height":4}}})");
+  fake.files.WriteWholeFile("C:\\plain.exe", plain.InstallerBytes());
+  fake.files.WriteWholeFile("C:\\skinned.exe", skinned.InstallerBytes());
+
+  const auto red_pixels = [](const ui::Picture& p) {
+    int n = 0;
+    for (int y = 0; y < p.height(); ++y)
+      for (int x = 0; x < p.width(); ++x) n += p.bitmap().At(x, y) == ui::Rgb(255, 0, 0);
+    return n;
+  };
+  int code = -1;
+  const ui::Picture before = Draw("C:\\plain.exe", "welcome", &code);
+  ASSERT_EQ(code, 0);
+  const ui::Picture after = Draw("C:\\skinned.exe", "welcome", &code);
+  ASSERT_EQ(code, 0);
+  ASSERT_EQ(after.width(), before.width());
+  EXPECT_NE(before.bitmap().At(0, 0), ui::Rgb(0, 0, 255));
+  EXPECT_EQ(after.bitmap().At(0, 0), ui::Rgb(0, 0, 255));
+  EXPECT_LT(red_pixels(before), 100);
+  // Where no control covers the window, its skinned colour shows.
+  EXPECT_GT(red_pixels(after), after.width() * after.height() / 4);
+}
+
 TEST_F(PreviewTest, BadInputsGiveTheirExitCodes) {
   int code = -1;
   Draw("C:\\missing.exe", "welcome", &code);
