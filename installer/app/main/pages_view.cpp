@@ -26,6 +26,8 @@ void PagesView::Connect(TfrmMain& frm) {
     pages_.ShowModelBlock(ModelBlockFromPackage(frm.components().lblReplaseModel));
   };
   FeedScreenshotsTo(frm.components(), pages_);
+  published_picker_ = std::make_unique<ui::PublishedForm>(frmRPM_->form());
+  frm.components().WMSkinManager1.AddComponent("frmRPM", published_picker_.get());
 }
 
 void PagesView::ShowPackage(PackageComponents& components, const TmiLangManager& languages) {

@@ -4,6 +4,7 @@
 #include "installer/app/main/main_view.h"
 #include "installer/app/pages/main_pages.h"
 #include "installer/app/picker/rpm_window.h"
+#include "installer/ui/published_form.h"
 
 namespace quillon {
 
@@ -21,8 +22,8 @@ class PagesView : public MainView {
   PagesView(ui::WindowSystem& windows, ui::Form& form, const skin::DefaultSkin& skin)
       : pages_(windows, form, skin), frmRPM_(std::make_unique<TfrmRPM>(windows, &form, skin)) {}
 
-  // The pages' events go to `frm`, and the package's screenshots to the strip while it loads
-  // (before FormCreate).
+  // The pages' events go to `frm`, the package's screenshots to the strip while it loads and its
+  // skin to the model picker as well (before FormCreate).
   void Connect(TfrmMain& frm);
 
   void LockStrip() override { pages_.LockStrip(); }
@@ -52,6 +53,8 @@ class PagesView : public MainView {
  private:
   MainPages pages_;
   std::unique_ptr<TfrmRPM> frmRPM_;
+  // What a skin names "frmRPM".
+  std::unique_ptr<ui::PublishedForm> published_picker_;
   bool picker_filled_ = false;
 };
 

@@ -569,5 +569,32 @@ TEST_F(TfrmMainTest, DesignersModeStaysOffWithoutBothFilesOrWhenHosted) {
   }
 }
 
+// Through the real pages: the skin names the main window's controls and the model picker's.
+TEST_F(TfrmMainTest, PackageSkinReachesThePagesAndThePicker) {
+  const std::string atlas = TwoPixelAtlas();
+  package_.Skin(std::vector<std::uint8_t>(atlas.begin(), atlas.end()),
+                R"({"frmMain":{"lblModName":{"FontColor":"clRed"},)"
+                R"("btnInstall":{"CenterPartButton":{"left":1,"top":0,"width":1,"height":1}}},)"
+                R"("frmRPM":{"WTSPPageGraphicControl1":{"LineCount":7}}})");
+  testing::PrepareMachine(fake_, package_);
+  skin::DefaultSkin skin;
+  ASSERT_TRUE(skin::DefaultSkin::Load(&skin));
+  ui::testing::FixedText text{7, 14};
+  ui::fake::FakeWindowSystem windows(&text);
+  PagesView* pages = nullptr;
+  TfrmMain frm(fake_.env(), windows, [&](ui::Form& form) {
+    auto view = std::make_unique<PagesView>(windows, form, skin);
+    pages = view.get();
+    return view;
+  });
+  pages->Connect(frm);
+  frm.FormCreate({});
+  ASSERT_FALSE(frm.Terminated());
+  MainPages& p = pages->pages();
+  EXPECT_EQ(p.lblModName->GetFont().color, kRed);
+  EXPECT_EQ(p.btnInstall->Height(), 1);
+  EXPECT_EQ(pages->picker().WTSPPageGraphicControl1->LineCount, 7);
+}
+
 }  // namespace
 }  // namespace quillon
