@@ -25,6 +25,8 @@ using ui::PropertyTable;
 
 namespace {
 
+constexpr int kLargest = ui::kPublishedLargest;
+
 const std::vector<std::string> kAlignPositions = {"apLeft", "apCenter", "apRight"};
 const std::vector<std::string> kDrawStyles = {"dsStretch", "dsCopy", "dsMove"};
 
@@ -63,9 +65,9 @@ void WTSPStechButton::Publish(PropertyTable& table) {
   table.Text("Caption", [this](const std::string& v) { SetCaption(v); });
   table.ColorValue("FontColorNormal", [this](Color c) { SetFontColorNormal(c); });
   table.ColorValue("FontColorMouse", [this](Color c) { SetFontColorMouse(c); });
-  table.Integer("TextMargin", [this](int v) { SetTextMargin(v); });
-  table.Integer("TopMarginText", [this](int v) { SetTopMarginText(v); });
-  table.Integer("RightMargin", [this](int v) { SetRightMargin(v); });
+  table.Integer("TextMargin", -kLargest, kLargest, [this](int v) { SetTextMargin(v); });
+  table.Integer("TopMarginText", -kLargest, kLargest, [this](int v) { SetTopMarginText(v); });
+  table.Integer("RightMargin", -kLargest, kLargest, [this](int v) { SetRightMargin(v); });
   table.Boolean("AutoSize", [this](bool v) { SetAutoSize(v); });
   table.Enumeration("AlignPosition", kAlignPositions,
                     [this](int i) { SetAlignPosition(TAligmentPosition(i)); });
@@ -84,7 +86,7 @@ void WTSPLabelButton::Publish(PropertyTable& table) {
                     [this](int i) { SetAlignPosition(TAligmentPosition(i)); });
   table.ColorValue("FontColorNormal", [this](Color c) { SetFontColorNormal(c); });
   table.ColorValue("FontColorMouse", [this](Color c) { SetFontColorMouse(c); });
-  table.Integer("TextMargin", [this](int v) { SetTextMargin(v); });
+  table.Integer("TextMargin", -kLargest, kLargest, [this](int v) { SetTextMargin(v); });
   BitmapValue(table, "LeftSkinButton", [this](Bitmap b) { SetLeftSkinButton(std::move(b)); });
   BitmapValue(table, "RightSkinButton", [this](Bitmap b) { SetRightSkinButton(std::move(b)); });
   BitmapValue(table, "LeftSkinButtonMouse",
@@ -146,8 +148,8 @@ void WTSPProgressPng::Publish(PropertyTable& table) {
   BitmapValue(table, "DecorImage", [this](Bitmap b) { SetDecorImage(std::move(b)); });
   BitmapValue(table, "LeftImage", [this](Bitmap b) { SetLeftImage(std::move(b)); });
   BitmapValue(table, "RightImage", [this](Bitmap b) { SetRightImage(std::move(b)); });
-  table.Integer("TopBottomMargin", [this](int v) { SetTopBottomMargin(v); });
-  table.Integer("LeftRightMargin", [this](int v) { SetLeftRightMargin(v); });
+  table.Integer("TopBottomMargin", -kLargest, kLargest, [this](int v) { SetTopBottomMargin(v); });
+  table.Integer("LeftRightMargin", -kLargest, kLargest, [this](int v) { SetLeftRightMargin(v); });
   table.Enumeration("DrawStyle", kDrawStyles, [this](int i) { SetDrawStyle(TDrawStyle(i)); });
   table.Integer("Min", [this](int v) { SetMin(v); });
   table.Integer("Max", [this](int v) { SetMax(v); });
@@ -161,8 +163,8 @@ void WTSPProgressBar::Publish(PropertyTable& table) {
   BitmapValue(table, "CenterImage", [this](Bitmap b) { SetCenterImage(std::move(b)); });
   BitmapValue(table, "RightImage", [this](Bitmap b) { SetRightImage(std::move(b)); });
   table.PictureValue("ProgressImage", [this](Picture p) { SetProgressImage(std::move(p)); });
-  table.Integer("TopBottomMargin", [this](int v) { SetTopBottomMargin(v); });
-  table.Integer("LeftRightMargin", [this](int v) { SetLeftRightMargin(v); });
+  table.Integer("TopBottomMargin", -kLargest, kLargest, [this](int v) { SetTopBottomMargin(v); });
+  table.Integer("LeftRightMargin", -kLargest, kLargest, [this](int v) { SetLeftRightMargin(v); });
   table.Enumeration("DrawOrientation", {"pdoVertical", "pdoHorizontal"},
                     [this](int i) { SetDrawOrientation(TProgressDrawOrientation(i)); });
   table.Enumeration("DrawStyle", kDrawStyles, [this](int i) { SetDrawStyle(TDrawStyle(i)); });
@@ -179,7 +181,7 @@ void WTSPCheckSlider::Publish(PropertyTable& table) {
                     [this](int i) { SetEnabledPosition(TEnabledPosition(i)); });
   table.Enumeration("AlignPosition", kAlignPositions,
                     [this](int i) { SetAlignPosition(TAligmentPosition(i)); });
-  table.Integer("TextMargin", [this](int v) { SetTextMargin(v); });
+  table.Integer("TextMargin", -kLargest, kLargest, [this](int v) { SetTextMargin(v); });
   const std::pair<const char*, Bitmap Pictures::*> pictures[] = {
       {"LEnabled1", &Pictures::LEnabled1},
       {"LEnabled2", &Pictures::LEnabled2},
@@ -207,11 +209,11 @@ void WTSPCheckSlider::Publish(PropertyTable& table) {
 
 void TSPImageScroll::Publish(PropertyTable& table) {
   Control::Publish(table);
-  table.Integer("SpaceImages", [this](int v) { SetSpaceImages(v); });
-  table.Integer("MaxImageHeight", [this](int v) { SetMaxImageHeight(v); });
+  table.Integer("SpaceImages", -kLargest, kLargest, [this](int v) { SetSpaceImages(v); });
+  table.Integer("MaxImageHeight", -kLargest, kLargest, [this](int v) { SetMaxImageHeight(v); });
   table.Boolean("ShowGrid", [this](bool v) { SetShowGrid(v); });
   table.Integer("GridLineWidth", [this](int v) { SetGridLineWidth(v); });
-  table.Integer("Margin", [this](int v) { SetMargin(v); });
+  table.Integer("Margin", -kLargest, kLargest, [this](int v) { SetMargin(v); });
   table.Integer("ScrollSpeed", [this](int v) { SetScrollSpeed(v); });
   table.Boolean("DrawShadow", [this](bool v) { SetDrawShadow(v); });
 }
@@ -220,7 +222,7 @@ void WTSPPageGraphicControl::Publish(PropertyTable& table) {
   Control::Publish(table);
   // Plain fields: each change repaints.
   auto integer = [&](const char* name, int WTSPPageGraphicControl::*field) {
-    table.Integer(name, [this, field](int v) {
+    table.Integer(name, -kLargest, kLargest, [this, field](int v) {
       this->*field = v;
       Invalidate();
     });

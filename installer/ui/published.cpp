@@ -62,6 +62,14 @@ void PropertyTable::Integer(std::string name, std::function<void(int)> set) {
   properties_.push_back(std::move(p));
 }
 
+void PropertyTable::Integer(std::string name, int min, int max, std::function<void(int)> set) {
+  PublishedProperty p = Named(std::move(name), PublishedProperty::Kind::kInteger);
+  p.min = min;
+  p.max = max;
+  p.set_integer = std::move(set);
+  properties_.push_back(std::move(p));
+}
+
 void PropertyTable::Boolean(std::string name, std::function<void(bool)> set) {
   PublishedProperty p = Named(std::move(name), PublishedProperty::Kind::kBoolean);
   p.set_integer = [set = std::move(set)](int v) { set(v != 0); };
@@ -123,6 +131,9 @@ Status SetPropertyFromText(const PublishedProperty& property, const std::string&
       std::optional<std::int64_t> n = ParseNumber(text);
       if (!n || *n < INT32_MIN || *n > INT32_MAX)
         return Status::InvalidArgument(where + "\"" + text + "\" is not an integer");
+      if (*n < property.min || *n > property.max)
+        return Status::InvalidArgument(where + text + " is outside " + std::to_string(property.min) +
+                                       ".." + std::to_string(property.max));
       property.set_integer(int(*n));
       return Status::Ok();
     }

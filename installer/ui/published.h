@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,12 +15,18 @@ namespace quillon::ui {
 
 class Published;
 
+// What data may make of a control's places, sizes and margins: beyond any screen, yet small
+// enough that no control's buffers or coordinates overflow.
+inline constexpr int kPublishedFarthest = 16384;
+inline constexpr int kPublishedLargest = 4096;
+
 // One property an object publishes by name, so that data (a skin) can set it as text.
 struct PublishedProperty {
   enum class Kind { kInteger, kBoolean, kString, kColor, kEnum, kObject, kPicture };
   std::string name;
   Kind kind = Kind::kInteger;
   std::vector<std::string> enum_names;              // kEnum: the names of its values, in order
+  int min = INT_MIN, max = INT_MAX;                 // kInteger: the values it accepts
   std::function<void(int)> set_integer;             // kInteger, kBoolean (0/1), kEnum (index)
   std::function<void(Color)> set_color;             // kColor
   std::function<void(const std::string&)> set_text; // kString
@@ -32,6 +39,8 @@ struct PublishedProperty {
 class PropertyTable {
  public:
   void Integer(std::string name, std::function<void(int)> set);
+  // An integer that accepts only min..max (sizes and places a skin may not blow up).
+  void Integer(std::string name, int min, int max, std::function<void(int)> set);
   void Boolean(std::string name, std::function<void(bool)> set);
   void Text(std::string name, std::function<void(const std::string&)> set);
   void ColorValue(std::string name, std::function<void(Color)> set);
@@ -67,7 +76,7 @@ std::unique_ptr<Published> StringsProperties(std::function<void(std::vector<std:
 // "0x" hexadecimal, in the designer's 0x00BBGGRR order. Nothing for anything else.
 std::optional<Color> ColorFromText(const std::string& text);
 
-// Sets a plain property from text: numbers for integers, "true"/"false" for booleans, a value's
+// Sets a plain property from text: numbers for integers (within their range), "true"/"false" for booleans, a value's
 // name (or its index) for enumerations, colours by ColorFromText. Text that does not convert is
 // refused with a message and the property left unchanged. Object and picture properties are
 // not plain and are refused.

@@ -9,13 +9,17 @@ namespace quillon::ui {
 
 namespace {
 
+constexpr int kFarthest = kPublishedFarthest;
+constexpr int kLargest = kPublishedLargest;
+constexpr int kLargestFont = 256;
+
 class FontView : public Published {
  public:
   FontView(std::function<Font()> get, std::function<void(const Font&)> set)
       : get_(std::move(get)), set_(std::move(set)) {}
   void Publish(PropertyTable& table) override {
     table.Text("Name", [this](const std::string& v) { Change([&](Font& f) { f.face = v; }); });
-    table.Integer("Size", [this](int v) { Change([&](Font& f) { f.size = v; }); });
+    table.Integer("Size", 1, kLargestFont, [this](int v) { Change([&](Font& f) { f.size = v; }); });
     table.ColorValue("Color", [this](Color v) { Change([&](Font& f) { f.color = v; }); });
     table.Boolean("Bold", [this](bool v) { Change([&](Font& f) { f.bold = v; }); });
     table.Boolean("Italic", [this](bool v) { Change([&](Font& f) { f.italic = v; }); });
@@ -68,10 +72,10 @@ std::unique_ptr<Published> StringsProperties(std::function<void(std::vector<std:
 }
 
 void Control::Publish(PropertyTable& table) {
-  table.Integer("Left", [this](int v) { SetLeft(v); });
-  table.Integer("Top", [this](int v) { SetTop(v); });
-  table.Integer("Width", [this](int v) { SetWidth(v); });
-  table.Integer("Height", [this](int v) { SetHeight(v); });
+  table.Integer("Left", -kFarthest, kFarthest, [this](int v) { SetLeft(v); });
+  table.Integer("Top", -kFarthest, kFarthest, [this](int v) { SetTop(v); });
+  table.Integer("Width", 0, kLargest, [this](int v) { SetWidth(v); });
+  table.Integer("Height", 0, kLargest, [this](int v) { SetHeight(v); });
   table.Boolean("Visible", [this](bool v) { SetVisible(v); });
   table.Boolean("Enabled", [this](bool v) { SetEnabled(v); });
   table.Text("Hint", [this](const std::string& v) { hint = v; });
