@@ -7,6 +7,7 @@
 #include "installer/actions/package_paths.h"
 #include "installer/actions/reverse_records.h"
 #include "installer/package/action_manager.h"
+#include "installer/platform/whole_file.h"
 #include "installer/util/path.h"
 #include "installer/util/text.h"
 
@@ -18,15 +19,8 @@ constexpr std::uint32_t kGameSourceCounterStrike = 9;
 
 // The "game+mod" search path of the game's gameinfo.txt, nullopt when it cannot be read.
 std::optional<std::string> ReadGameModPath(FileSystem& fs, const std::string& file) {
-  std::unique_ptr<File> in;
-  if (fs.Open(file, OpenMode::kRead, &in) != err::kSuccess) return std::nullopt;
-  std::uint64_t size = 0;
-  if (in->Size(&size) != err::kSuccess || size > kMaxKeyValueText) return std::nullopt;
-  std::string text(static_cast<std::size_t>(size), '\0');
-  std::size_t got = 0;
-  if (in->Read(text.data(), text.size(), &got) != err::kSuccess || got != text.size()) {
-    return std::nullopt;
-  }
+  std::string text;
+  if (!ReadWholeFile(fs, file, &text)) return std::nullopt;
   return FindKeyValue(text, {"GameInfo", "FileSystem", "SearchPaths", "game+mod"});
 }
 

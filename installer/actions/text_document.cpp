@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "installer/platform/whole_file.h"
 #include "installer/util/text.h"
 
 namespace quillon {
@@ -56,14 +57,7 @@ bool TextDocument::Load(FileSystem& fs, const std::string& path, const CodePage&
   loaded_.clear();
   last_converted_ = {};
   code_page_ = &code_page;
-  std::unique_ptr<File> file;
-  if (fs.Open(path, OpenMode::kRead, &file) != err::kSuccess) return false;
-  std::uint64_t size = 0;
-  if (file->Size(&size) != err::kSuccess || size > kMaxSize) return false;
-  loaded_.resize(static_cast<std::size_t>(size));
-  std::size_t got = 0;
-  if (file->Read(loaded_.data(), loaded_.size(), &got) != err::kSuccess) return false;
-  loaded_.resize(got);
+  if (!ReadWholeFile(fs, path, &loaded_)) return false;
 
   utf8_ = false;
   unit_ = TextUnit::kByte;

@@ -19,10 +19,7 @@ namespace quillon {
 // loaded, with small per-line records, so memory stays a small multiple of the file's size.
 class TextDocument {
  public:
-  // Files larger than this are not edited.
-  static constexpr std::uint64_t kMaxSize = 64ull << 20;
-
-  // False when the file does not exist, cannot be read, is too large or holds no lines (an
+  // False when the file does not exist, cannot be read, is larger than kMaxWholeFile or holds no lines (an
   // empty file, or one with only a byte-order mark).
   bool Load(FileSystem& fs, const std::string& path, const CodePage& code_page);
 

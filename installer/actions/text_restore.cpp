@@ -7,15 +7,12 @@
 #include "installer/package/action_manager.h"
 #include "installer/package/format.h"
 #include "installer/package/reverse_record_writer.h"
+#include "installer/platform/whole_file.h"
 #include "installer/util/bytes.h"
 #include "installer/util/path.h"
 
 namespace quillon {
 namespace {
-
-// The file an undo puts back may have grown since the install; this is far above anything an
-// edit writes.
-constexpr std::uint64_t kMaxRestoredFile = 4 * TextDocument::kMaxSize;
 
 bool ReadPackageAt(TWMActionManager& m, std::uint64_t at, std::uint32_t size, std::string* out) {
   File* package = m.PackageFile();
@@ -23,19 +20,6 @@ bool ReadPackageAt(TWMActionManager& m, std::uint64_t at, std::uint32_t size, st
   out->resize(size);
   std::size_t got = 0;
   return package->Read(out->data(), size, &got) == err::kSuccess && got == size;
-}
-
-ErrorCode ReadWholeFile(FileSystem& fs, const std::string& path, std::string* bytes) {
-  std::unique_ptr<File> file;
-  if (ErrorCode e = fs.Open(path, OpenMode::kRead, &file); e != err::kSuccess) return e;
-  std::uint64_t size = 0;
-  if (ErrorCode e = file->Size(&size); e != err::kSuccess) return e;
-  if (size > kMaxRestoredFile) return err::kNotEnoughMemory;
-  bytes->resize(static_cast<std::size_t>(size));
-  std::size_t got = 0;
-  if (ErrorCode e = file->Read(bytes->data(), bytes->size(), &got); e != err::kSuccess) return e;
-  bytes->resize(got);
-  return err::kSuccess;
 }
 
 ErrorCode WriteWholeFile(FileSystem& fs, const std::string& path, const std::string& bytes,
@@ -68,9 +52,8 @@ void Restore(TWMAction& action, const TextRestoreRecord& record) {
     return;
   }
   std::string current;
-  if (ErrorCode e = ReadWholeFile(fs, full_path, &current); e != err::kSuccess) {
-    m.Action(&action, record.path + ": cannot be read (" + DescribeError(e) +
-                          "); its edits are not undone", "");
+  if (const Status s = ReadWholeFile(fs, full_path, &current); !s) {
+    m.Action(&action, s.message() + "; its edits are not undone", "");
     return;
   }
   const std::vector<LineSpan> spans = SplitTextLines(current, record.unit, record.bom_size);

@@ -5,6 +5,7 @@
 
 #include "installer/game/img/vc_archive.h"
 #include "installer/game/uninstaller_sink.h"
+#include "installer/util/byte_reader.h"
 #include "installer/util/bytes.h"
 #include "installer/util/text.h"
 
@@ -17,15 +18,6 @@ constexpr std::size_t kChunk = 1 << 20;
 // One original-bytes record holds at most this much, far below the record's u32 size.
 constexpr std::uint64_t kMaxPiece = std::uint64_t{64} << 20;
 constexpr std::size_t kOffsetSize = 8;
-
-void StoreU64(std::uint8_t* out, std::uint64_t v) {
-  StoreU32(out, static_cast<std::uint32_t>(v));
-  StoreU32(out + 4, static_cast<std::uint32_t>(v >> 32));
-}
-
-std::uint64_t LoadU64(const std::uint8_t* in) {
-  return LoadU32(in) | (static_cast<std::uint64_t>(LoadU32(in + 4)) << 32);
-}
 
 Status Damaged(const std::string& what) {
   return Status::Corruption("the uninstaller is damaged: " + what, err::kInvalidData);
@@ -235,7 +227,7 @@ Status ArchiveUndo::ApplyOriginalBytes(const ImgFileRecord& record, const std::s
   if (!m_.ReadPackage(offset_bytes, sizeof offset_bytes)) {
     return Status::Corruption(m_.PackageError(), err::kReadFault);
   }
-  const std::uint64_t offset = LoadU64(offset_bytes);
+  const std::uint64_t offset = ByteReader(offset_bytes).U64();
   const std::uint64_t size = record.DataSize() - kOffsetSize;
   const auto restored = run_.restored.find(UpperCase(file_path));
   if (restored == run_.restored.end()) {

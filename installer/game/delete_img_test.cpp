@@ -175,9 +175,8 @@ TEST_F(DeleteTest, ViceCityDirectoryLivesInItsOwnFile) {
 std::vector<std::pair<std::string, std::string>> ViceCityView(const std::string& dir,
                                                               const std::string& data) {
   std::vector<std::pair<std::string, std::string>> view;
-  for (std::size_t at = 0; at + 32 <= dir.size(); at += 32) {
-    img::Entry e;
-    img::ParseEntry(reinterpret_cast<const std::uint8_t*>(dir.data()) + at, &e);
+  ByteReader in(dir.data(), dir.size());
+  for (img::Entry e; img::ParseEntry(in, &e);) {
     const std::size_t start = std::size_t{e.offset} * 2048;
     const std::size_t size = std::size_t{e.size} * 2048;
     if (start + size > data.size()) return {};

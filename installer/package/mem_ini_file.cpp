@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "installer/platform/file_system.h"
+#include "installer/platform/whole_file.h"
 #include "installer/util/text.h"
 
 namespace quillon {
@@ -72,34 +73,9 @@ TSPMemIniFile::TSPMemIniFile(FileSystem* fs, std::string file_name)
 
 void TSPMemIniFile::Load(FileSystem* fs) {
   if (fs == nullptr || file_name_.empty() || !fs->FileExists(file_name_)) return;
-  std::unique_ptr<File> file;
-  if (ErrorCode e = fs->Open(file_name_, OpenMode::kRead, &file); e != err::kSuccess) {
-    load_status_ = Status::IOError("cannot open " + file_name_, e);
-    return;
-  }
-  std::uint64_t size = 0;
-  if (ErrorCode e = file->Size(&size); e != err::kSuccess) {
-    load_status_ = Status::IOError("cannot read the size of " + file_name_, e);
-    return;
-  }
-  if (size > kMaxFileSize) {
-    load_status_ =
-        Status::InvalidArgument(file_name_ + " is larger than 64 MiB and was not loaded", err::kInvalidData);
-    return;
-  }
-  std::string text(static_cast<std::size_t>(size), '\0');
-  std::size_t filled = 0;
-  while (filled < text.size()) {
-    std::size_t got = 0;
-    if (ErrorCode e = file->Read(text.data() + filled, text.size() - filled, &got);
-        e != err::kSuccess) {
-      load_status_ = Status::IOError("cannot read " + file_name_, e);
-      return;
-    }
-    if (got == 0) break;
-    filled += got;
-  }
-  text.resize(filled);
+  std::string text;
+  load_status_ = ReadWholeFile(*fs, file_name_, &text);
+  if (!load_status_) return;
   Parse(text);
 }
 

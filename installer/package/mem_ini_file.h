@@ -34,9 +34,6 @@ class FileSystem;
 // them, so a value holding a line break cannot forge sections or keys.
 class TSPMemIniFile {
  public:
-  // Larger files are refused and nothing is loaded.
-  static constexpr std::uint64_t kMaxFileSize = 64ull * 1024 * 1024;
-
   // Loads `file_name` through `fs` when that file exists (UTF-8, optional byte-order mark, CRLF
   // or LF line ends). The store is never written back. A null `fs` or an empty name loads
   // nothing.

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "installer/platform/file_system.h"
+#include "installer/platform/whole_file.h"
 
 namespace quillon {
 namespace {
@@ -311,7 +312,7 @@ TEST(MemIniFileLoadTest, UnreadableOrOversizedFileLoadsNothing) {
     std::uint64_t reported_size;
   };
   for (const Fault& f : {Fault{"open", true, false, 0}, Fault{"read", false, true, 0},
-                         Fault{"oversized", false, false, TSPMemIniFile::kMaxFileSize + 1}}) {
+                         Fault{"oversized", false, false, kMaxWholeFile + 1}}) {
     StubFileSystem fs;
     fs.files["data.config"] = content;
     fs.fail_open = f.fail_open;

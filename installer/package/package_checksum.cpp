@@ -42,7 +42,7 @@ std::vector<Range> SigningFields(File& file, std::uint64_t end) {
   std::uint8_t magic[2] = {};
   std::size_t directories = pe::kDataDirectoryOffset;
   if (optional + 2 <= end && ReadExactly(file, optional, magic, 2)) {
-    if (const std::size_t at = DataDirectoryOffsetFor(LoadU16(magic)); at != 0) directories = at;
+    if (const std::size_t at = DataDirectoryOffsetFor(ByteReader(magic).U16()); at != 0) directories = at;
   }
   return {{optional + pe::kChecksumOffset, 4},
           {optional + directories + pe::kCertificateDirectory * 8, 8}};

@@ -1,20 +1,12 @@
 #include "installer/package/text_file.h"
 
-namespace quillon {
-namespace {
-constexpr std::uint64_t kMaxTextFile = 64u << 20;
-}
+#include "installer/platform/whole_file.h"
 
+namespace quillon {
 bool ReadTextLines(FileSystem& fs, const std::string& path, std::vector<std::string>* lines,
                    bool* bom) {
-  std::unique_ptr<File> file;
-  if (fs.Open(path, OpenMode::kRead, &file) != err::kSuccess) return false;
-  std::uint64_t size = 0;
-  if (file->Size(&size) != err::kSuccess || size > kMaxTextFile) return false;
-  std::string text(size, '\0');
-  std::size_t got = 0;
-  if (file->Read(text.data(), text.size(), &got) != err::kSuccess) return false;
-  text.resize(got);
+  std::string text;
+  if (!ReadWholeFile(fs, path, &text)) return false;
   *bom = text.rfind("\xEF\xBB\xBF", 0) == 0;
   if (*bom) text.erase(0, 3);
   lines->clear();

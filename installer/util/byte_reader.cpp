@@ -34,6 +34,11 @@ std::uint16_t ByteReader::U16At(std::size_t at) { return Fits(at, 2) ? LoadU16(d
 
 std::uint32_t ByteReader::U32At(std::size_t at) { return Fits(at, 4) ? LoadU32(data_ + at) : 0; }
 
+std::uint64_t ByteReader::U64At(std::size_t at) {
+  if (!Fits(at, 8)) return 0;
+  return LoadU32(data_ + at) | (static_cast<std::uint64_t>(LoadU32(data_ + at + 4)) << 32);
+}
+
 std::string ByteReader::FixedTextAt(std::size_t at, std::size_t size) {
   return Fits(at, size) ? FixedFieldText(data_ + at, size) : std::string();
 }

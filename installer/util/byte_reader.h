@@ -22,6 +22,7 @@ class ByteReader {
   std::uint8_t U8() { return U8At(Consume(1)); }
   std::uint16_t U16() { return U16At(Consume(2)); }
   std::uint32_t U32() { return U32At(Consume(4)); }
+  std::uint64_t U64() { return U64At(Consume(8)); }
   // `size` bytes as they are (null when they do not fit).
   const std::uint8_t* Bytes(std::size_t size);
   std::string Text(std::size_t size);
@@ -30,6 +31,7 @@ class ByteReader {
   std::uint8_t U8At(std::size_t at);
   std::uint16_t U16At(std::size_t at);
   std::uint32_t U32At(std::size_t at);
+  std::uint64_t U64At(std::size_t at);
   // A NUL-padded text field of `size` bytes.
   std::string FixedTextAt(std::size_t at, std::size_t size);
 

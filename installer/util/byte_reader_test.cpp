@@ -10,15 +10,16 @@ namespace {
 
 TEST(ByteReaderTest, ReadsLittleEndianFieldsInOrderAndAtOffsets) {
   const std::vector<std::uint8_t> bytes = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07,
-                                           'a',  'b',  0,    'x'};
+                                           'a',  'b',  0,    'x',  0xF8};
   ByteReader r(bytes);
   EXPECT_EQ(r.U32(), 0x04030201u);
   EXPECT_EQ(r.U16(), 0x0605u);
   EXPECT_EQ(r.U8(), 0x07u);
   EXPECT_EQ(r.FixedTextAt(7, 4), "ab");
   EXPECT_EQ(r.Text(2), "ab");
-  EXPECT_EQ(r.remaining(), 2u);
+  EXPECT_EQ(r.remaining(), 3u);
   EXPECT_EQ(r.U32At(3), 0x07060504u);
+  EXPECT_EQ(r.U64At(4), 0xF8'78'00'62'61'07'06'05u);
   EXPECT_TRUE(r.ok());
 }
 
@@ -33,6 +34,7 @@ TEST(ByteReaderTest, ReadingPastTheEndFailsAndStaysFailed) {
   const Case cases[] = {
       {"u32 across the end", [](ByteReader& r) { r.Skip(2), r.U32(); }},
       {"u16 at the last byte", [](ByteReader& r) { r.U16At(4); }},
+      {"u64 one byte short", [](ByteReader& r) { r.U64At(0); }},
       {"u32 at an offset past the end", [](ByteReader& r) { r.U32At(~std::size_t{0} - 1); }},
       {"bytes longer than the rest", [](ByteReader& r) { r.U8(), r.Bytes(5); }},
       {"skip beyond the end", [](ByteReader& r) { r.Skip(6); }},

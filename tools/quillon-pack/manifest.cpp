@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "installer/platform/whole_file.h"
 #include "installer/util/path.h"
 #include "installer/util/text.h"
 
@@ -13,8 +14,6 @@ namespace quillon::pack {
 namespace {
 
 using nlohmann::json;
-
-constexpr std::uint64_t kMaxManifestSize = 16 << 20;
 
 Status FieldError(const std::string& field, const std::string& problem) {
   return Status::InvalidArgument("manifest: " + field + " " + problem);
@@ -544,29 +543,8 @@ Status ParseManifest(std::string_view text, const std::string& base_folder, Pack
 
 Status PackInstaller(FileSystem& fs, const std::string& manifest_path, const std::string& stub_path,
                      const std::string& out_path) {
-  std::unique_ptr<File> file;
-  if (ErrorCode code = fs.Open(manifest_path, OpenMode::kRead, &file)) {
-    return Status::IOError("cannot open the manifest \"" + manifest_path + "\": " +
-                             DescribeError(code),
-                         code);
-  }
-  std::uint64_t size = 0;
-  if (ErrorCode code = file->Size(&size)) {
-    return Status::IOError("cannot read the manifest: " + DescribeError(code), code);
-  }
-  if (size > kMaxManifestSize) return Status::InvalidArgument("manifest is larger than 16 MiB");
-  std::string text(static_cast<std::size_t>(size), '\0');
-  std::size_t done = 0;
-  while (done < text.size()) {
-    std::size_t got = 0;
-    if (ErrorCode code = file->Read(text.data() + done, text.size() - done, &got)) {
-      return Status::IOError("cannot read the manifest: " + DescribeError(code), code);
-    }
-    if (got == 0) break;
-    done += got;
-  }
-  text.resize(done);
-  file.reset();
+  std::string text;
+  if (Status s = ReadWholeFile(fs, manifest_path, &text); !s) return s.Within("manifest");
 
   PackageContents contents;
   if (Status s = ParseManifest(text, path::Directory(manifest_path), &contents); !s) return s;

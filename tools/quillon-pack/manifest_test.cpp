@@ -174,7 +174,7 @@ TEST_F(PackInstallerTest, FailuresLeaveNoOutput) {
     EXPECT_NE(s.message().find(message), std::string::npos) << s.message();
   }
   const Status s = PackInstaller(fs_, "mod/absent.json", "Quillon.exe", "out/Installer.exe");
-  EXPECT_EQ(s.message(), "cannot open the manifest \"mod/absent.json\": file not found");
+  EXPECT_EQ(s.message(), "manifest: mod/absent.json cannot be opened: file not found");
 }
 
 }  // namespace

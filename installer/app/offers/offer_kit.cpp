@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "installer/platform/whole_file.h"
 #include "installer/util/path.h"
 #include "installer/util/text.h"
 
@@ -34,20 +35,9 @@ void OfferKit::c32ApiInit(const std::u16string& placement) { placement_ = Utf16T
 bool OfferKit::ReadOffers(std::vector<Offer>* offers) {
   const std::string path = path::Join(folder_, kOffersFileName);
   if (!files_.FileExists(path)) return false;
-  std::unique_ptr<File> file;
-  std::uint64_t size = 0;
-  if (files_.Open(path, OpenMode::kRead, &file) != err::kSuccess || file->Size(&size) != err::kSuccess) {
-    last_error_ = "offers.json cannot be read";
-    return false;
-  }
-  if (size > kMaxOffersFileSize) {
-    last_error_ = "offers.json is larger than " + std::to_string(kMaxOffersFileSize) + " bytes";
-    return false;
-  }
-  std::string text(static_cast<std::size_t>(size), '\0');
-  std::size_t read = 0;
-  if (size > 0 && (file->Read(text.data(), text.size(), &read) != err::kSuccess || read != text.size())) {
-    last_error_ = "offers.json cannot be read";
+  std::string text;
+  if (const Status s = ReadWholeFile(files_, path, &text); !s) {
+    last_error_ = s.message();
     return false;
   }
   const json doc = json::parse(text, nullptr, false);

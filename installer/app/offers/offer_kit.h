@@ -37,8 +37,6 @@ using C32Callback = std::function<int(const std::u16string& text, int value, int
 
 // The name of the file beside the installer that lists the offers. Without it nothing is offered.
 inline constexpr char kOffersFileName[] = "offers.json";
-// offers.json larger than this is refused unread.
-inline constexpr std::uint64_t kMaxOffersFileSize = 256 * 1024;
 
 // The partner offer kit. Offers come only from offers.json in the installer's folder, each a
 // title and an https page; installing a chosen offer opens its page in the browser. The kit never

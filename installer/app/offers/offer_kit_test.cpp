@@ -8,6 +8,7 @@
 
 #include "installer/platform/fake/fake_shell.h"
 #include "installer/platform/fake/memory_file_system.h"
+#include "installer/platform/whole_file.h"
 #include "installer/util/text.h"
 
 namespace quillon::offers {
@@ -80,7 +81,7 @@ TEST_F(OfferKitTest, AnUnusableFileOffersNothingAndSaysWhy) {
       {R"({"offers": [{"title": 7, "page": "https://example.org"}]})", "\"title\" and a \"page\""},
       {R"({"offers": [{"title": "", "page": "https://example.org"}]})", "1 to 1023"},
       {R"({"offers": [{"title": ")" + long_title + R"(", "page": "https://example.org"}]})", "1 to 1023"},
-      {"{\"offers\": []}" + std::string(kMaxOffersFileSize, ' '), "larger than"},
+      {"{\"offers\": []}" + std::string(kMaxWholeFile, ' '), "larger than"},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(files.WriteWholeFile(kOffersPath, c.json), err::kSuccess);

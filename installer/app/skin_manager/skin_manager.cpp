@@ -7,6 +7,7 @@
 #include "installer/app/skin_manager/skin_document.h"
 #include "installer/package/action_manager.h"
 #include "installer/package/format.h"
+#include "installer/platform/whole_file.h"
 #include "installer/ui/picture.h"
 #include "installer/util/byte_reader.h"
 #include "installer/util/crc32.h"
@@ -86,21 +87,7 @@ void TWMSkinManager::SetLoadedFromFiles(bool on) {
 
 Status TWMSkinManager::ReadFile(const std::string& path, std::vector<std::uint8_t>* bytes) {
   if (files_ == nullptr) return Status::NotFound(path + ": no file layer");
-  std::unique_ptr<File> file;
-  if (ErrorCode e = files_->Open(path, OpenMode::kRead, &file); e != err::kSuccess)
-    return Status::IOError(path + ": cannot be opened", e);
-  std::uint64_t size = 0;
-  if (ErrorCode e = file->Size(&size); e != err::kSuccess)
-    return Status::IOError(path + ": cannot be read", e);
-  // A skin file is a picture or a text: anything past this is not one.
-  constexpr std::uint64_t kLargest = 256u << 20;
-  if (size > kLargest) return Status::InvalidArgument(path + ": too large for a skin file");
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(size));
-  std::size_t read = 0;
-  if (ErrorCode e = file->Read(out.data(), out.size(), &read); e != err::kSuccess || read != out.size())
-    return Status::IOError(path + ": cannot be read", e);
-  *bytes = std::move(out);
-  return Status::Ok();
+  return ReadWholeFile(*files_, path, bytes);
 }
 
 Status TWMSkinManager::JSONLoadFromFile(const std::string& path) {

@@ -4,21 +4,13 @@
 #include <cstring>
 #include <vector>
 
+#include "installer/util/byte_reader.h"
 #include "installer/util/bytes.h"
 
 namespace quillon::img {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
-
-void StoreU64(std::uint8_t* out, std::uint64_t v) {
-  StoreU32(out, static_cast<std::uint32_t>(v));
-  StoreU32(out + 4, static_cast<std::uint32_t>(v >> 32));
-}
-
-std::uint64_t LoadU64(const std::uint8_t* in) {
-  return LoadU32(in) | (static_cast<std::uint64_t>(LoadU32(in + 4)) << 32);
-}
 
 // Appends the digest of each 1 MiB piece of `range`: the seal's digest is taken over these, so
 // a large range is read once in pieces and never held whole.
@@ -45,15 +37,20 @@ void ArchiveSeal::Pack(std::uint8_t* out) const {
   std::memcpy(out + 28, digest.data(), digest.size());
 }
 
-bool ArchiveSeal::Parse(const std::uint8_t* in, ArchiveSeal* seal) {
-  const std::uint32_t state = LoadU32(in);
-  if (state > 1) return false;
-  seal->sealed = state == 1;
-  seal->original_length = LoadU64(in + 4);
-  seal->sealed_length = LoadU64(in + 12);
-  seal->hashed_prefix = LoadU64(in + 20);
-  std::memcpy(seal->digest.data(), in + 28, seal->digest.size());
-  return seal->hashed_prefix <= seal->sealed_length;
+bool ArchiveSeal::Parse(ByteReader in, ArchiveSeal* seal) {
+  const std::uint32_t state = in.U32();
+  ArchiveSeal read;
+  read.sealed = state == 1;
+  read.original_length = in.U64();
+  read.sealed_length = in.U64();
+  read.hashed_prefix = in.U64();
+  const std::uint8_t* digest = in.Bytes(read.digest.size());
+  if (!in.ok() || in.remaining() != 0 || state > 1 || read.hashed_prefix > read.sealed_length) {
+    return false;
+  }
+  std::memcpy(read.digest.data(), digest, read.digest.size());
+  *seal = read;
+  return true;
 }
 
 Status SealOf(File& file, std::uint64_t original_length, std::uint64_t hashed_prefix,

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "installer/game/img/img_format.h"
+#include "installer/util/byte_reader.h"
 #include "installer/util/md5.h"
 
 namespace quillon::img {
@@ -23,8 +24,8 @@ struct ArchiveSeal {
   bool operator==(const ArchiveSeal&) const = default;
 
   void Pack(std::uint8_t* out) const;
-  // False for bytes no seal was packed into.
-  static bool Parse(const std::uint8_t* in, ArchiveSeal* seal);
+  // False, leaving *seal as it was, for bytes no seal was packed into (of any other length too).
+  static bool Parse(ByteReader in, ArchiveSeal* seal);
 };
 
 // The seal of `file` as it is now, for a run that found it `original_length` bytes long and whose

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "installer/game/img/archive_seal.h"
 #include "installer/game/img/compressor.h"
 #include "installer/game/img/img_writer.h"
 #include "installer/game/img/sa_archive.h"
@@ -219,6 +220,89 @@ TEST_F(SaArchiveTest, UnalignedArchiveAppendsAfterItsPartialLastSector) {
   ASSERT_EQ(view.size(), 3u);
   EXPECT_EQ(view[1].second.substr(0, 100), Pattern(2048, 'b').substr(0, 100));
   EXPECT_EQ(view[2].second.substr(0, 10), data);
+}
+
+// A separate directory file names blocks of the data file; one that names bytes the data file
+// does not hold is refused, and neither file is touched.
+TEST(VcArchiveTest, DamagedDirectoriesAreRefusedWithBothFilesUnchanged) {
+  auto directory = [](std::vector<Entry> entries) {
+    std::string dir;
+    for (const Entry& e : entries) {
+      std::uint8_t packed[kEntrySize];
+      PackEntry(e, packed);
+      dir.append(reinterpret_cast<const char*>(packed), sizeof packed);
+    }
+    return dir;
+  };
+  const std::string data = Pattern(3 * 2048 + 5, 'd');
+  const struct {
+    const char* what;
+    std::string dir;
+  } cases[] = {
+      {"block past the data's end", directory({{0, 1, "a.dff"}, {3, 2, "b.dff"}})},
+      {"block starting past the end", directory({{9, 1, "a.dff"}})},
+      {"offset and size that wrap in 32 bits", directory({{0xFFFFFFFFu, 2, "a.dff"}})},
+      {"a damaged entry after good ones",
+       directory({{0, 1, "a.dff"}, {1, 1, "b.dff"}, {2, 0xFFFFFFF0u, "c.dff"}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSystem fs;
+    fs.WriteWholeFile("C:\\vc\\gta3.img", data);
+    fs.WriteWholeFile("C:\\vc\\gta3.dir", c.dir);
+    {
+      std::unique_ptr<File> data_file, dir_file;
+      ASSERT_EQ(fs.Open("C:\\vc\\gta3.img", OpenMode::kReadWrite, &data_file), 0u);
+      ASSERT_EQ(fs.Open("C:\\vc\\gta3.dir", OpenMode::kReadWrite, &dir_file), 0u);
+      VcArchive archive(*data_file, *dir_file, "the Vice City archive");
+      const Status s = archive.Load();
+      EXPECT_TRUE(s.IsCorruption()) << s.message();
+      EXPECT_NE(s.message().find("the Vice City archive"), std::string::npos) << s.message();
+    }
+    EXPECT_EQ(*fs.ReadWholeFile("C:\\vc\\gta3.img"), data);
+    EXPECT_EQ(*fs.ReadWholeFile("C:\\vc\\gta3.dir"), c.dir);
+  }
+}
+
+// The seal an uninstaller keeps for an archive is read back only when every field is there and
+// consistent; anything else leaves the caller's seal as it was.
+TEST(ArchiveSealTest, OnlyWholeConsistentSealsAreRead) {
+  ArchiveSeal written;
+  written.sealed = true;
+  written.original_length = 0x1'0000'0800u;  // past 4 GiB: both halves of each length count
+  written.sealed_length = 0x1'0000'1000u;
+  written.hashed_prefix = 0x1000;
+  written.digest[0] = 0x5A;
+  written.digest[15] = 0xA5;
+  std::vector<std::uint8_t> packed(ArchiveSeal::kSize);
+  written.Pack(packed.data());
+  ArchiveSeal read;
+  ASSERT_TRUE(ArchiveSeal::Parse(packed, &read));
+  EXPECT_EQ(read, written);
+
+  auto changed = [&](std::size_t at, std::uint8_t value) {
+    std::vector<std::uint8_t> bytes = packed;
+    bytes[at] = value;
+    return bytes;
+  };
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {
+      {"empty", {}},
+      {"cut inside the digest", {packed.begin(), packed.end() - 1}},
+      {"cut inside a length", {packed.begin(), packed.begin() + 10}},
+      {"one byte too many", [&] { auto b = packed; b.push_back(0); return b; }()},
+      {"a state other than sealed or not", changed(0, 2)},
+      {"a state with high bits", changed(3, 0x80)},
+      {"a hashed prefix longer than the sealed file", changed(27, 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ArchiveSeal kept = written;
+    EXPECT_FALSE(ArchiveSeal::Parse(ByteReader(c.bytes), &kept));
+    EXPECT_EQ(kept, written);
+  }
 }
 
 TEST(VcArchiveTest, RemovesTheLastOfEqualNamesFromTheDirectoryFile) {

@@ -18,15 +18,13 @@ std::string NameKey(std::string_view name) {
   return key;
 }
 
-void ParseEntry(const std::uint8_t* bytes, Entry* entry) {
-  const std::uint8_t* name = bytes + 8;
-  const void* nul = std::memchr(name, 0, kNameFieldSize);
-  const std::size_t length =
-      nul == nullptr ? kNameFieldSize
-                     : static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - name);
-  entry->offset = LoadU32(bytes);
-  entry->size = LoadU32(bytes + 4);
-  entry->name.assign(reinterpret_cast<const char*>(name), length);
+bool ParseEntry(ByteReader& in, Entry* entry) {
+  ByteReader packed(in.Bytes(kEntrySize), kEntrySize);
+  if (!in.ok()) return false;
+  entry->offset = packed.U32();
+  entry->size = packed.U32();
+  entry->name = packed.FixedTextAt(8, kNameFieldSize);
+  return true;
 }
 
 void PackEntry(const Entry& entry, std::uint8_t* bytes) {
@@ -36,10 +34,10 @@ void PackEntry(const Entry& entry, std::uint8_t* bytes) {
   std::memcpy(bytes + 8, entry.name.data(), std::min(entry.name.size(), kNameFieldSize));
 }
 
-void ParseEntries(const std::uint8_t* bytes, std::size_t count, std::vector<Entry>* entries) {
+void ParseEntries(ByteReader directory, std::vector<Entry>* entries) {
   entries->clear();
-  entries->resize(count);
-  for (std::size_t i = 0; i < count; ++i) ParseEntry(bytes + i * kEntrySize, &(*entries)[i]);
+  entries->resize(directory.remaining() / kEntrySize);
+  for (Entry& entry : *entries) ParseEntry(directory, &entry);
 }
 
 Status CheckEntries(const std::vector<Entry>& entries, std::uint64_t data_length,

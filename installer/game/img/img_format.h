@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "installer/platform/file_system.h"
+#include "installer/util/byte_reader.h"
 #include "installer/util/status.h"
 
 // The game's ".img" archives: data in 2048-byte sectors, a directory of 32-byte entries (offset
@@ -40,8 +41,9 @@ struct Entry {
 // Names compare with ASCII letters folded: the names are 8-bit text of no known code page.
 std::string NameKey(std::string_view name);
 
-// The name ends at the first NUL or with the field.
-void ParseEntry(const std::uint8_t* bytes, Entry* entry);
+// Reads one packed entry from the front of `in`; the name ends at the first NUL or with the
+// field. False when fewer than kEntrySize bytes are left.
+bool ParseEntry(ByteReader& in, Entry* entry);
 // The name must be at most kNameFieldSize bytes; a shorter one is NUL-padded.
 void PackEntry(const Entry& entry, std::uint8_t* bytes);
 
@@ -51,8 +53,8 @@ void PackEntry(const Entry& entry, std::uint8_t* bytes);
 Status CheckEntries(const std::vector<Entry>& entries, std::uint64_t data_length,
                     std::uint64_t directory_end, const std::string& what);
 
-// Parses `count` packed entries.
-void ParseEntries(const std::uint8_t* bytes, std::size_t count, std::vector<Entry>* entries);
+// Parses the packed entries that fill `directory` (a trailing part of an entry is ignored).
+void ParseEntries(ByteReader directory, std::vector<Entry>* entries);
 
 struct ByteRange {
   std::uint64_t start = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "installer/util/byte_reader.h"
 #include "installer/util/bytes.h"
 
 namespace quillon::img {
@@ -17,7 +18,7 @@ Status SaArchive::Load() {
   }
   std::uint8_t header[kHeaderSize];
   if (Status s = ReadAt(file_, 0, header, sizeof header); !s) return s;
-  const std::uint32_t count = LoadU32(header + 4);
+  const std::uint32_t count = ByteReader(header).U32At(4);
   if (count > kMaxEntries) {
     return Status::Corruption(what_ + " is damaged: it claims " + std::to_string(count) +
                                   " entries, more than an archive may hold",
@@ -31,7 +32,7 @@ Status SaArchive::Load() {
   std::vector<std::uint8_t> directory(static_cast<std::size_t>(count) * kEntrySize);
   if (Status s = ReadAt(file_, kHeaderSize, directory.data(), directory.size()); !s) return s;
   std::vector<Entry> entries;
-  ParseEntries(directory.data(), count, &entries);
+  ParseEntries(directory, &entries);
   if (Status s = CheckEntries(entries, length_, kHeaderSize + directory.size(), what_); !s) {
     return s;
   }

@@ -27,7 +27,7 @@ Status VcArchive::Load() {
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count * kEntrySize));
   if (Status s = ReadAt(directory_, 0, bytes.data(), bytes.size()); !s) return s;
   std::vector<Entry> entries;
-  ParseEntries(bytes.data(), static_cast<std::size_t>(count), &entries);
+  ParseEntries(bytes, &entries);
   if (Status s = CheckEntries(entries, data_length_, 0, what_); !s) return s;
   entries_ = std::move(entries);
   directory_length_ = directory_length;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "installer/game/img/img_format.h"
+#include "installer/util/byte_reader.h"
 #include "installer/game/img_record.h"
 
 namespace quillon::gametest {
@@ -37,12 +38,13 @@ std::string SaArchiveBytes(const std::vector<FixtureEntry>& entries) {
 std::vector<std::pair<std::string, std::string>> ReaderView(const std::string& archive) {
   std::vector<std::pair<std::string, std::string>> view;
   if (archive.size() < 8) return view;
-  const auto* p = reinterpret_cast<const std::uint8_t*>(archive.data());
-  const std::uint64_t count = LoadU32(p + 4);
+  ByteReader in(archive.data(), archive.size());
+  const std::uint64_t count = in.U32At(4);
+  in.Skip(8);
   if (8 + count * 32 > archive.size()) return view;
   for (std::uint64_t i = 0; i < count; ++i) {
     img::Entry e;
-    img::ParseEntry(p + 8 + i * 32, &e);
+    img::ParseEntry(in, &e);
     const std::uint64_t at = static_cast<std::uint64_t>(e.offset) * 2048;
     const std::uint64_t size = static_cast<std::uint64_t>(e.size) * 2048;
     if (at + size > archive.size()) return {};
