@@ -1,6 +1,6 @@
 #include "Hooks/patch_bytes.h"
 
-#include "installer/util/bytes.h"
+#include "common/bytes/little_endian.h"
 
 namespace hooks {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "gamesim/game_space.h"
 #include "gamesim/recorder.h"
-#include "installer/util/bytes.h"
+#include "common/bytes/little_endian.h"
 
 namespace gamesim {
 namespace {

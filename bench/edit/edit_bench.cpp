@@ -19,7 +19,6 @@
 #include "installer/actions/text_document.h"
 #include "installer/package/action_manager.h"
 #include "installer/platform/env.h"
-#include "installer/platform/posix/posix_file_system.h"
 #include "installer/platform/text_services.h"
 
 using namespace quillon;
@@ -75,7 +74,7 @@ void Measure(const char* name, const fs::path& file,
 // Loads the file, changes one line with `edit`, computes the undo and writes the file back.
 void Run(const char* name, const fs::path& file, const std::function<void(TextDocument&)>& edit) {
   Measure(name, file, [&edit](const std::string& path, std::string* note) {
-    PosixFileSystem files;
+    FileSystem& files = *DefaultEnv().files;
     TextDocument doc;
     if (!doc.Load(files, path, SystemCodePage())) return false;
     edit(doc);
@@ -107,7 +106,7 @@ void RunSettings(const char* name, const fs::path& file, const std::string& key)
 void RunReplace(const char* name, const fs::path& file, const std::string& search,
                 std::uint32_t search_type, std::uint32_t replace_type) {
   Measure(name, file, [&](const std::string& path, std::string* note) {
-    PosixFileSystem files;
+    FileSystem& files = *DefaultEnv().files;
     TWMActionManager manager(DefaultEnv());
     TWMActionReplaseString action;
     action.wActionManager(&manager);

@@ -6,13 +6,12 @@
 #include <vector>
 
 #ifdef _WIN32
-#include "installer/platform/win32/windows_api.h"
-
+#include "installer/platform/console.h"
 #include "installer/util/text.h"
 
 #define QUILLON_TOOL_MAIN(run)                                                             \
   int wmain(int argc, wchar_t** argv) {                                                    \
-    SetConsoleOutputCP(CP_UTF8);                                                           \
+    quillon::UseUtf8Console();                                                             \
     std::vector<std::string> args;                                                         \
     for (int i = 1; i < argc; ++i) {                                                       \
       args.push_back(quillon::Utf16ToUtf8(reinterpret_cast<const char16_t*>(argv[i])));    \

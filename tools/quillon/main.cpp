@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "installer/platform/console.h"
 #include "installer/platform/env.h"
 #include "tools/common/tool_main.h"
 #include "installer/util/text.h"
@@ -13,13 +14,6 @@
 #include "tools/quillon/preview_command.h"
 #endif
 
-#ifdef _WIN32
-#include <io.h>
-
-#include "installer/platform/win32/windows_api.h"
-#else
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -40,14 +34,6 @@ void Usage(std::ostream& out) {
          "            4 not a game folder\n";
 }
 
-bool StdoutIsTerminal() {
-#ifdef _WIN32
-  return _isatty(_fileno(stdout)) != 0;
-#else
-  return isatty(STDOUT_FILENO) != 0;
-#endif
-}
-
 int Run(const std::vector<std::string>& args) {
   if (args.empty() || args[0] == "--help" || args[0] == "-h") {
     Usage(args.empty() ? std::cerr : std::cout);
@@ -62,7 +48,7 @@ int Run(const std::vector<std::string>& args) {
     }
     return quillon::cli::RunInspect(env, rest[0], std::cout, std::cerr);
   }
-  quillon::cli::Console console{std::cout, std::cerr, StdoutIsTerminal()};
+  quillon::cli::Console console{std::cout, std::cerr, quillon::StdoutIsTerminal()};
   std::string error;
   if (args[0] == "install") {
     quillon::cli::InstallOptions options;
