@@ -65,7 +65,15 @@ class TWMActionGTAInstallSA : public TWMAction {
   bool RestoreViceCityEntry(const ImgFileRecord& record, const std::string& full_path,
                             std::uint32_t index);
   img::DataSource PackageSource();
+  // Manual mode: the record's data becomes a file in the extraction folder of its archive.
   bool ExtractRecord(const ImgFileRecord& record);
+  struct ExtractionFolder {
+    std::string key;  // the archive path, with "(n)" after it from the second folder on
+    int number = 1;
+  };
+  ExtractionFolder FolderFor(const std::string& archive_path);
+  Status ExtractData(const ImgFileRecord& record, const std::string& target);
+  void RegisterExtraction(const std::string& archive_path, const ExtractionFolder& folder);
   bool WriteReverseRecord(const ImgFileRecord& record, const std::string& full_path);
   // Logs the reason, remembers its code and runs ShowErrorMessageInstall.
   void Fail(const Status& status);

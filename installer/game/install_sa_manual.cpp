@@ -35,80 +35,101 @@ bool IsPlainFileName(const std::string& name) {
 
 }  // namespace
 
-bool TWMActionGTAInstallSA::ExtractRecord(const ImgFileRecord& record) {
+// Each archive gets its own folder, named after its file. Two archives with the same file name
+// (say models\gta3.img and another folder's gta3.img) must not share one: the second gets
+// "gta3.img(2)", and so on. A later record for an archive already met goes back to that
+// archive's folder.
+TWMActionGTAInstallSA::ExtractionFolder TWMActionGTAInstallSA::FolderFor(
+    const std::string& archive_path) {
   TWMActionManager& m = *rActionManager();
-  FileSystem& fs = *m.env().files;
-  const std::string archive_path = record.Path();
   const std::string archive_file = path::FileName(archive_path);
-
-  std::string folder_key = archive_path;
-  int n = 1;
   std::vector<std::string>& listed = m.BackedUpList();
-  auto counter = FindNamed(counters_, archive_file);
+  const auto counter = FindNamed(counters_, archive_file);
+  ExtractionFolder folder{archive_path, 1};
   if (FindNamed(listed, archive_path) == listed.end()) {
+    // A new archive of a name met before: the next number is taken at once.
     if (counter != counters_.end()) {
-      n = ValueOf(*counter) + 1;
-      *counter = archive_file + "=" + std::to_string(n);
-      folder_key = archive_path + "(" + std::to_string(n) + ")";
+      folder.number = ValueOf(*counter) + 1;
+      *counter = archive_file + "=" + std::to_string(folder.number);
     }
   } else if (auto known = folder_numbers_.find(UpperCase(archive_path));
              known != folder_numbers_.end()) {
-    n = known->second;
-    if (n != 1) folder_key = archive_path + "(" + std::to_string(n) + ")";
-  } else if (counter != counters_.end() && ValueOf(*counter) != 1) {
-    n = ValueOf(*counter);
-    folder_key = archive_path + "(" + std::to_string(n) + ")";
+    folder.number = known->second;
+  } else if (counter != counters_.end()) {
+    folder.number = ValueOf(*counter);
   }
+  if (folder.number != 1) folder.key = archive_path + "(" + std::to_string(folder.number) + ")";
+  return folder;
+}
 
-  const std::string folder = m.rGamePath() + Phrase(21) + path::FileName(folder_key);
-  fs.SetCurrentDirectory(m.rGamePath());
-  if (!fs.DirectoryExists(folder)) m.RelativeForceDir(folder);
-  m.Action(this, file_name_, caption_);
-
-  if (!IsPlainFileName(file_name_)) {
-    Fail(Status::InvalidArgument("the name \"" + file_name_ + "\" is not a plain file name",
-                       err::kInvalidName));
-    return false;
-  }
-  const std::string target = folder + "\\" + file_name_;
+Status TWMActionGTAInstallSA::ExtractData(const ImgFileRecord& record, const std::string& target) {
+  TWMActionManager& m = *rActionManager();
   std::unique_ptr<File> out;
-  if (ErrorCode e = fs.Open(target, OpenMode::kCreate, &out)) {
-    Fail(Status::IOError("cannot create " + target + ": " + DescribeError(e), e));
-    return false;
+  if (ErrorCode e = m.env().files->Open(target, OpenMode::kCreate, &out)) {
+    return Status::IOError("cannot create " + target + ": " + DescribeError(e), e);
   }
   std::vector<std::uint8_t> chunk(std::min<std::size_t>(record.DataSize(), kChunk));
   for (std::uint64_t left = record.DataSize(); left > 0;) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kChunk));
     if (!m.ReadPackage(chunk.data(), want)) {
-      Fail(Status::Corruption(m.PackageError(), err::kReadFault));
-      return false;
+      return Status::Corruption(m.PackageError(), err::kReadFault);
     }
     if (ErrorCode e = out->Write(chunk.data(), want)) {
-      Fail(Status::IOError("cannot write " + target + ": " + DescribeError(e), e));
-      return false;
+      return Status::IOError("cannot write " + target + ": " + DescribeError(e), e);
     }
     left -= want;
   }
-  out.reset();
+  return Status::Ok();
+}
 
+// The import register tells the readme which folder goes into which archive; the counters and
+// folder numbers let the next record find this folder again.
+void TWMActionGTAInstallSA::RegisterExtraction(const std::string& archive_path,
+                                               const ExtractionFolder& folder) {
+  TWMActionManager& m = *rActionManager();
+  const std::string archive_file = path::FileName(archive_path);
+  const std::string number = std::to_string(folder.number);
   TSPMemIniFile& reg = m.ImportRegister();
   if (!reg.ValueExists("ALL", ComponentID())) reg.WriteString("ALL", ComponentID(), ComponentID());
-  const std::string entry_key = folder_key + file_name_;
-  if (reg.ReadString("IMG_COUNTER", entry_key, "1") == std::to_string(n)) {
+  const std::string entry_key = folder.key + file_name_;
+  if (reg.ReadString("IMG_COUNTER", entry_key, "1") == number) {
     reg.WriteString("IMG", archive_path, file_name_);
   } else {
-    reg.WriteString("IMG", folder_key, file_name_);
-    reg.WriteString("IMG_COUNTER", entry_key, std::to_string(n));
+    reg.WriteString("IMG", folder.key, file_name_);
+    reg.WriteString("IMG_COUNTER", entry_key, number);
     reg.WriteString("IMG_ORIGINAL", entry_key, archive_path);
   }
 
+  std::vector<std::string>& listed = m.BackedUpList();
   if (FindNamed(listed, archive_path) == listed.end()) {
     listed.push_back(archive_path + "=" + archive_file);
   }
-  counter = FindNamed(counters_, archive_file);
-  if (counter != counters_.end()) *counter = archive_file + "=" + std::to_string(n);
-  else counters_.push_back(archive_file + "=" + std::to_string(n));
-  folder_numbers_.emplace(UpperCase(archive_path), n);
+  const auto counter = FindNamed(counters_, archive_file);
+  if (counter != counters_.end()) *counter = archive_file + "=" + number;
+  else counters_.push_back(archive_file + "=" + number);
+  folder_numbers_.emplace(UpperCase(archive_path), folder.number);
+}
+
+bool TWMActionGTAInstallSA::ExtractRecord(const ImgFileRecord& record) {
+  TWMActionManager& m = *rActionManager();
+  FileSystem& fs = *m.env().files;
+  const std::string archive_path = record.Path();
+  const ExtractionFolder folder = FolderFor(archive_path);
+  const std::string folder_path = m.rGamePath() + Phrase(21) + path::FileName(folder.key);
+  fs.SetCurrentDirectory(m.rGamePath());
+  if (!fs.DirectoryExists(folder_path)) m.RelativeForceDir(folder_path);
+  m.Action(this, file_name_, caption_);
+
+  if (!IsPlainFileName(file_name_)) {
+    Fail(Status::InvalidArgument("the name \"" + file_name_ + "\" is not a plain file name",
+                                 err::kInvalidName));
+    return false;
+  }
+  if (Status s = ExtractData(record, folder_path + "\\" + file_name_); !s) {
+    Fail(s);
+    return false;
+  }
+  RegisterExtraction(archive_path, folder);
   return true;
 }
 

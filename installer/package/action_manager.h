@@ -185,6 +185,9 @@ class TWMActionManager : public TWMLangSource {
   // An I/O error of the package file.
   void FailRead(ErrorCode e);
   bool OpenUninstaller();
+  // The box that says the uninstaller cannot be written, with the system's code (none when
+  // silent).
+  void ShowUninstallerError(ErrorCode e);
   // Writes the final count and the trailer; the file stays open.
   ErrorCode CompleteUninstaller();
   // How one pass over a package's records ended.

@@ -108,6 +108,12 @@ void TWMActionManager::Reverse() {
   CloseUninstaller();
 }
 
+void TWMActionManager::ShowUninstallerError(ErrorCode e) {
+  if (silent_ || !env_.prompts) return;
+  env_.prompts->Show(Phrase(7) + " " + Phrase(8) + " " + Phrase(9) + " " + std::to_string(e),
+                     Phrase(6), PromptIcon::kError, PromptButtons::kOk);
+}
+
 bool TWMActionManager::OpenUninstaller() {
   std::unique_ptr<File> out;
   ErrorCode e = env_.files->Open(uninstaller_path_, OpenMode::kCreate, &out);
@@ -118,10 +124,7 @@ bool TWMActionManager::OpenUninstaller() {
       out.reset();
       env_.files->DeleteFile(uninstaller_path_);
     }
-    if (!silent_ && env_.prompts) {
-      env_.prompts->Show(Phrase(7) + " " + Phrase(8) + " " + Phrase(9) + " " + std::to_string(e),
-                         Phrase(6), PromptIcon::kError, PromptButtons::kOk);
-    }
+    ShowUninstallerError(e);
     return false;
   }
   uninstaller_ = std::move(out);
@@ -236,10 +239,7 @@ std::uint32_t TWMActionManager::BeginActionSection() {
 // rolls back now, while its records are still in reach.
 void TWMActionManager::SealUninstaller() {
   if (const ErrorCode e = CompleteUninstaller(); e != err::kSuccess) {
-    if (!silent_ && env_.prompts) {
-      env_.prompts->Show(Phrase(7) + " " + Phrase(8) + " " + Phrase(9) + " " + std::to_string(e),
-                         Phrase(6), PromptIcon::kError, PromptButtons::kOk);
-    }
+    ShowUninstallerError(e);
     if (OnError) OnError(this);
     SetFailed();
   } else {

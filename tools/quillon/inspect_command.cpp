@@ -2,6 +2,7 @@
 
 #include "installer/app/package_components.h"
 #include "installer/package/package_inspector.h"
+#include "tools/quillon/exit_codes.h"
 
 namespace quillon::cli {
 namespace {
@@ -27,19 +28,25 @@ void PrintRecords(std::ostream& out, const char* heading, const std::vector<Reco
   }
 }
 
+// One line that says why, and the exit code of the failure's kind.
+int Failure(const std::string& file, const Status& status, std::ostream& err) {
+  err << "quillon: " << file << ": " << status.message() << "\n";
+  return ExitCodeFor(status);
+}
+
 }  // namespace
 
 int RunInspect(const Env& env, const std::string& file, std::ostream& out, std::ostream& err) {
   std::unique_ptr<File> handle;
   if (ErrorCode e = env.files->Open(file, OpenMode::kRead, &handle); e != err::kSuccess) {
-    err << "quillon: " << file << ": cannot open: " << DescribeError(e) << "\n";
-    return 1;
+    const std::string message = "cannot open: " + DescribeError(e);
+    return Failure(file, e == err::kFileNotFound || e == err::kPathNotFound
+                             ? Status::NotFound(message, e)
+                             : Status::IOError(message, e),
+                   err);
   }
   PackageSummary summary;
-  if (Status s = InspectPackage(*handle, &summary); !s) {
-    err << "quillon: " << file << ": " << s.message() << "\n";
-    return 1;
-  }
+  if (Status s = InspectPackage(*handle, &summary); !s) return Failure(file, s, err);
   out << "file: " << file << " (" << summary.file_size << " bytes)\n";
   out << "role: " << RoleName(summary.role) << "\n";
   out << "mod: " << summary.mod_name << "\n";
@@ -61,8 +68,8 @@ int RunInspect(const Env& env, const std::string& file, std::ostream& out, std::
   manager.SetCompleted(false);
   manager.wFileName(file);
   if (!manager.LoadData()) {
-    err << "quillon: " << file << ": " << manager.PackageError() << "\n";
-    return 1;
+    const Status& s = manager.PackageStatus();
+    return Failure(file, s.ok() ? Status::Corruption("the package cannot be loaded") : s, err);
   }
   out << "engine: loaded as " << (manager.Installator ? "installer" : "uninstaller") << ", "
       << pictures << " screenshot(s), author \""

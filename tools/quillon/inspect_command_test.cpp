@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <sstream>
 
 #include "installer/package/testing/test_package.h"
 #include "installer/platform/fake/fake_env.h"
+#include "tools/quillon/exit_codes.h"
 
 namespace quillon::cli {
 namespace {
@@ -40,22 +43,41 @@ TEST(Inspect, AnUninstallerIsDescribedWithoutStartingAnything) {
   EXPECT_TRUE(fake.processes.started().empty());
 }
 
-TEST(Inspect, DamagedPackageGetsOneLineAndAFailure) {
-  FakeEnv fake;
+// A file that cannot be inspected gets one line saying why and the exit code of a bad package,
+// as the install and uninstall commands give for the same file.
+TEST(Inspect, UnusableFilesGetOneLineAndTheBadPackageCode) {
   testing::PackageBytes package;
   package.Count(1).ModDescription(1, 2, "Camera", "desc").Count(1).FixedEntries(5, {"a", "b"});
-  auto installer = testing::MakeInstaller(package.bytes());
-  installer.resize(installer.size() - 100);
-  fake.files.WriteWholeFile("C:\\mod.exe", std::string(installer.begin(), installer.end()));
-  std::ostringstream out, err;
-  EXPECT_EQ(RunInspect(fake.env(), "C:\\mod.exe", out, err), 1);
-  const std::string message = err.str();
-  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
-  EXPECT_NE(err.str().find("N5"), std::string::npos) << err.str();
-
-  std::ostringstream out2, err2;
-  EXPECT_EQ(RunInspect(fake.env(), "C:\\missing.exe", out2, err2), 1);
-  EXPECT_NE(err2.str().find("cannot open"), std::string::npos);
+  auto cut = testing::MakeInstaller(package.bytes());
+  cut.resize(cut.size() - 100);
+  const struct {
+    const char* what;
+    std::function<void(FakeEnv&)> set_up;
+    const char* message_part;
+  } cases[] = {
+      {"damaged package",
+       [&](FakeEnv& fake) {
+         fake.files.WriteWholeFile("C:\\mod.exe", std::string(cut.begin(), cut.end()));
+       },
+       "N5"},
+      {"missing file", [](FakeEnv&) {}, "cannot open"},
+      {"held by another program",
+       [](FakeEnv& fake) {
+         fake.files.WriteWholeFile("C:\\mod.exe", "MZ");
+         fake.files.Lock("C:\\mod.exe");
+       },
+       "cannot open"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeEnv fake;
+    c.set_up(fake);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunInspect(fake.env(), "C:\\mod.exe", out, err), kExitBadPackage);
+    const std::string message = err.str();
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    EXPECT_NE(message.find(c.message_part), std::string::npos) << message;
+  }
 }
 
 }  // namespace

@@ -87,6 +87,65 @@ bool RegistryReadable(const Env& env, Console& console) {
   return false;
 }
 
+// What one install run decided before it started, for its report afterwards.
+struct InstallRun {
+  std::string installer;
+  std::string game;  // with a trailing separator
+  bool manual = false;
+  std::string uninstaller;
+  bool made_service_folder = false;
+  bool creating = false;  // no uninstaller was there: this run writes one
+};
+
+// Where the window puts the uninstaller: the service folder in the game folder, made when
+// missing. An existing one (an earlier install of the same mod) is kept with its originals, and
+// this run then writes none. The model's name comes from the package's model sheet: only one
+// file-name component of it may reach the path.
+void PlaceUninstaller(FileSystem& fs, TWMActionManager& m, InstallRun* run) {
+  run->made_service_folder = !run->manual && !fs.DirectoryExists(run->game + kServiceFolder);
+  if (run->made_service_folder) fs.CreateDirectory(run->game + kServiceFolder);
+  const std::string model = path::SafeFileNameComponent(
+      m.DescriptionStore().ReadString("RPM", "REPLASE_MODEL_NAME", ""));
+  run->uninstaller = run->game + kServiceFolder +
+                     (model.empty() ? "Uninstall " : "Uninstall(" + model + ")") +
+                     path::FileName(run->installer);
+  m.SetUninstallerPath(run->uninstaller);
+  run->creating = !fs.FileExists(run->uninstaller);
+  m.SetCreatingUninstaller(run->creating);
+}
+
+void ReportInstalled(const InstallRun& run, TWMActionManager& m, Console& console) {
+  if (run.manual) {
+    console.out << "Extracted into " << m.rGamePath() << " (see readme.txt there)\n";
+    return;
+  }
+  console.out << "Installed. Uninstall with: quillon uninstall \"" << run.uninstaller << "\"\n";
+  if (!run.creating) {
+    console.out << "(an uninstaller from an earlier install was kept: it restores the files "
+                   "as they were before that install)\n";
+  }
+}
+
+// What a failed run left behind decides what it says: a bad package, an uninstaller that could
+// not be written before anything changed, a rollback, or changes an earlier uninstaller covers.
+int ReportInstallFailure(const InstallRun& run, Session& s, Console& console) {
+  const Status& package = s.manager().PackageStatus();
+  if (!package.ok()) return PackageFailure(run.installer, package, console);
+  if (!s.finished) {
+    console.err << "quillon: install failed: the uninstaller " << run.uninstaller
+                << " could not be written; nothing was changed\n";
+  } else if (!run.manual && run.creating) {
+    console.err << "quillon: install failed; every change was rolled back\n";
+  } else if (!run.manual) {
+    console.err << "quillon: install failed; changes made before the failure were not rolled "
+                   "back, because an uninstaller from an earlier install exists at "
+                << run.uninstaller << "\n";
+  } else {
+    console.err << "quillon: extraction failed\n";
+  }
+  return kExitFailed;
+}
+
 bool ParseCommon(const std::vector<std::string>& args, std::size_t* i, std::string* game,
                  std::string* language, std::string* error) {
   const std::string& a = args[*i];
@@ -105,20 +164,6 @@ bool ParseCommon(const std::vector<std::string>& args, std::size_t* i, std::stri
 }
 
 }  // namespace
-
-int ExitCodeFor(const Status& status) {
-  switch (status.kind()) {
-    case Status::Kind::kOk:
-      return kExitOk;
-    case Status::Kind::kInvalidArgument:
-      return kExitUsage;
-    case Status::Kind::kCorruption:
-    case Status::Kind::kIOError:
-    case Status::Kind::kNotFound:
-      break;
-  }
-  return kExitBadPackage;
-}
 
 bool ParseInstallArgs(const std::vector<std::string>& args, InstallOptions* options,
                       std::string* error) {
@@ -153,85 +198,55 @@ bool ParseUninstallArgs(const std::vector<std::string>& args, UninstallOptions* 
 
 int RunInstall(const Env& env, const InstallOptions& options, Console& console) {
   FileSystem& fs = *env.files;
-  const std::string installer = Absolute(fs, options.installer);
-  const std::string game = path::WithTrailingSeparator(Absolute(fs, options.game));
-  if (!options.manual && !HoldsTheGame(fs, game)) {
-    console.err << "quillon: " << game
+  InstallRun run;
+  run.installer = Absolute(fs, options.installer);
+  run.game = path::WithTrailingSeparator(Absolute(fs, options.game));
+  run.manual = options.manual;
+  if (!options.manual && !HoldsTheGame(fs, run.game)) {
+    console.err << "quillon: " << run.game
                 << " does not hold GTA San Andreas (no gta_sa.exe or gta-sa.exe); "
                    "nothing was installed\n";
     return kExitNotGameFolder;
   }
   Session s(env, console);
   TWMActionManager& m = s.manager();
-  if (int code = Load(s, fs, installer, options.language, console); code != kExitOk) return code;
+  if (int code = Load(s, fs, run.installer, options.language, console); code != kExitOk) {
+    return code;
+  }
   if (!m.Installator) {
-    console.err << "quillon: " << installer << " is an uninstaller; use \"quillon uninstall\"\n";
+    console.err << "quillon: " << run.installer << " is an uninstaller; use \"quillon uninstall\"\n";
     return kExitUsage;
   }
-  if (options.manual && !fs.DirectoryExists(game) && !m.RelativeForceDir(game)) {
-    console.err << "quillon: cannot create the folder " << game << "\n";
+  if (options.manual && !fs.DirectoryExists(run.game) && !m.RelativeForceDir(run.game)) {
+    console.err << "quillon: cannot create the folder " << run.game << "\n";
     return kExitFailed;
   }
-
   if (!options.manual && !RegistryReadable(env, console)) return kExitFailed;
+
   const std::string mod_name = m.DescriptionStore().ReadString("MOD_DESCRIPTION", "MOD_NAME", "");
   m.AutoInstall = !options.manual;
   // As in the window: choosing the game folder marks its model archive, and a folder whose
   // archive carried no mark yet is a fresh copy of the game, whose stale records go.
   TRegistryRecords records(m);
   records.AttachTo(s.components);
-  m.wGamePath(game);
-  const bool made_service_folder = !options.manual && !fs.DirectoryExists(game + kServiceFolder);
-  if (made_service_folder) fs.CreateDirectory(game + kServiceFolder);
-  // Where the window puts the uninstaller; an existing one (an earlier install of the same mod)
-  // is kept with its originals, and this run then writes none. The model's name comes from the
-  // package's model sheet: only one file-name component of it may reach the path.
-  const std::string model = path::SafeFileNameComponent(
-      m.DescriptionStore().ReadString("RPM", "REPLASE_MODEL_NAME", ""));
-  const std::string uninstaller =
-      game + kServiceFolder +
-      (model.empty() ? "Uninstall " : "Uninstall(" + model + ")") + path::FileName(installer);
-  m.SetUninstallerPath(uninstaller);
-  const bool creating = !fs.FileExists(uninstaller);
-  m.SetCreatingUninstaller(creating);
-
+  m.wGamePath(run.game);
+  PlaceUninstaller(fs, m, &run);
   console.out << (options.manual ? "Extracting \"" : "Installing \"") << mod_name << "\" into "
-              << game << "\n";
+              << run.game << "\n";
   m.Start();
   s.display.Finish();
 
   if (!m.Failed()) {
     m.SetCompleted(true);
     records.CompleteRun(TRegistryRecords::kStartMenuHere);
-    if (options.manual) {
-      console.out << "Extracted into " << m.rGamePath() << " (see readme.txt there)\n";
-    } else {
-      console.out << "Installed. Uninstall with: quillon uninstall \"" << uninstaller << "\"\n";
-      if (!creating) {
-        console.out << "(an uninstaller from an earlier install was kept: it restores the files "
-                       "as they were before that install)\n";
-      }
-    }
+    ReportInstalled(run, m, console);
     return kExitOk;
   }
   m.SetCompleted(false);
   // A run that changed nothing leaves no service folder of its own behind (removing a folder
   // only succeeds when it is empty).
-  if (made_service_folder) fs.RemoveDirectory(game + kServiceFolder);
-  if (!m.PackageStatus().ok()) return PackageFailure(installer, m.PackageStatus(), console);
-  if (!s.finished) {
-    console.err << "quillon: install failed: the uninstaller " << uninstaller
-                << " could not be written; nothing was changed\n";
-  } else if (!options.manual && creating) {
-    console.err << "quillon: install failed; every change was rolled back\n";
-  } else if (!options.manual) {
-    console.err << "quillon: install failed; changes made before the failure were not rolled "
-                   "back, because an uninstaller from an earlier install exists at "
-                << uninstaller << "\n";
-  } else {
-    console.err << "quillon: extraction failed\n";
-  }
-  return kExitFailed;
+  if (run.made_service_folder) fs.RemoveDirectory(run.game + kServiceFolder);
+  return ReportInstallFailure(run, s, console);
 }
 
 int RunUninstall(const Env& env, const UninstallOptions& options, Console& console) {
