@@ -148,6 +148,11 @@ class WindowSystem {
   // Sends a message to a window of any program and waits until it is handled.
   virtual std::intptr_t SendWindowMessage(void* window, unsigned message, std::uintptr_t wparam,
                                           std::intptr_t lparam) = 0;
+  // Queues a message for a window (its NativeHandle for one of ours) and returns at once; safe
+  // from any thread. The window's own thread handles it in its message loop (ProcessMessages or
+  // Run), one of our forms through OnAppMessage. False when the window is gone.
+  virtual bool PostWindowMessage(void* window, unsigned message, std::uintptr_t wparam,
+                                 std::intptr_t lparam) = 0;
 };
 
 }  // namespace quillon::ui

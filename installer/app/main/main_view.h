@@ -6,6 +6,7 @@
 
 namespace quillon {
 
+class MainPages;
 class PackageComponents;
 class TmiLangManager;
 
@@ -43,6 +44,8 @@ class MainView {
   // The two screenshot viewers: made hidden at creation, hidden again when the window goes.
   virtual void CreateScreenshotWindows() = 0;
   virtual void HideScreenshotWindows() = 0;
+  // The pages that carry the offers page and its rows; a view without them offers nothing.
+  virtual MainPages* OfferPages() { return nullptr; }
 };
 
 // A view that shows nothing: hosted runs, and programs without pages.

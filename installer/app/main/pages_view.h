@@ -46,6 +46,7 @@ class PagesView : public MainView {
   // The pages make their viewers with their strip and open them from it.
   void CreateScreenshotWindows() override {}
   void HideScreenshotWindows() override { pages_.Viewers().HideAll(); }
+  MainPages* OfferPages() override { return &pages_; }
 
   MainPages& pages() { return pages_; }
   TfrmRPM& picker() { return *frmRPM_; }

@@ -31,6 +31,7 @@ TfrmMain::TfrmMain(const Env& env, ui::WindowSystem& windows, ViewFactory make_v
   options.client_size = {1095, 601};
   options.layered = true;
   form_ = windows_.CreateForm(options);
+  hand_over_ = std::make_unique<offers::WindowHandOver>(windows_, *form_);
   view_ = make_view ? make_view(*form_) : nullptr;
   if (!view_) view_ = std::make_unique<HeadlessView>();
   published_form_ = std::make_unique<ui::PublishedForm>(*form_);
@@ -81,6 +82,11 @@ TfrmMain::TfrmMain(const Env& env, ui::WindowSystem& windows, ViewFactory make_v
 }
 
 TfrmMain::~TfrmMain() {
+  // A report of the offer kit that waits for this window is let go, so that the kit's thread
+  // can end before the kit goes.
+  hand_over_->Close();
+  kit_.reset();
+  offers_.reset();
   // The components report to this window while they exist: they go first.
   lock_.Release();
   manager().OnFinish = nullptr;
@@ -113,8 +119,9 @@ void TfrmMain::FormCreate(const std::vector<std::string>& arguments) {
     Terminate(1);
     return;
   }
-  // 3.
-  if (c32ApiInit) c32ApiInit();
+  // 3. Offers come from beside the running installer.
+  kit_ = std::make_unique<offers::OfferKit>(*env_.files, *env_.shell, path::Directory(m.rFileName()));
+  kit_->c32ApiInit(kPlacement);
   // 4.
   m.SetGameName(kGameName);
   // 6.
@@ -179,6 +186,8 @@ void TfrmMain::FormCreate(const std::vector<std::string>& arguments) {
     }
     SendToHost(kHostedReady);
   }
+  // 19.
+  LoadOffers();
   // 20.
   if (state_.role == WindowRole::kUninstaller) {
     if (TRegistryRecords::HoldsGame(*env_.files, path::WithTrailingSeparator(view_->Path()))) {
@@ -200,6 +209,14 @@ bool TfrmMain::SkinFilesBesideProgram() const {
   const std::string folder = path::Directory(env_.system->ModulePath());
   return env_.files->FileExists(path::Join(folder, "skin.png")) &&
          env_.files->FileExists(path::Join(folder, "skin.json"));
+}
+
+void TfrmMain::LoadOffers() {
+  MainPages* pages = view_->OfferPages();
+  if (pages == nullptr) return;
+  offers_ = std::make_unique<offers::OfferFlow>(*kit_, *pages, *hand_over_);
+  offers_->Load(state_);
+  if (state_.OffersShown) miLangManagerLangChange();
 }
 
 void TfrmMain::ApplySettings(const LoadedSettings& settings) {
@@ -268,10 +285,9 @@ void TfrmMain::btnInstallClick() {
       Terminate(1);
       return;
     case PressOutcome::kShowOffers:
-      // The offer kit returns no offers in this build, so its page is never reached.
       view_->HideModelBlock();
       state_.Stage = 1;
-      StartInstall();
+      miLangManagerLangChange();
       return;
     case PressOutcome::kStartInstall:
       if (stage_before == 0) view_->HideModelBlock();
@@ -308,6 +324,7 @@ void TfrmMain::StartInstall() {
   // 6-8.
   m.AutoInstall = state_.AutoInstall;
   PrepareRun(state_, view_->Path(), *env_.files, m);
+  if (offers_ && state_.role == WindowRole::kInstaller && !m.Failed()) offers_->CollectChoices(state_);
   // 9-10.
   state_.Busy = true;
   finish_seen_ = false;
@@ -348,7 +365,9 @@ void TfrmMain::miActionManagerFinish() {
     return;
   }
   if (plan.log_line_text != 0) monitor_->AppendLog(Text(plan.log_line_text));
-  if (plan.complete_now) Complete();
+  // With offers chosen, completion follows the kit's last report.
+  if (plan.start_offers && offers_ && offers_->StartInstall(state_, [this] { Complete(); })) return;
+  Complete();
 }
 
 void TfrmMain::Complete() {
@@ -411,6 +430,10 @@ void TfrmMain::Finished() {
 // --- the host -------------------------------------------------------------------------------
 
 bool TfrmMain::AppMessage(unsigned message, std::uintptr_t wparam) {
+  if (message == offers::kOfferProgressMessage) {
+    hand_over_->Deliver();
+    return true;
+  }
   if (message != kHostMessage || wparam != static_cast<std::uintptr_t>(kHostedStart)) return false;
   btnInstallClick();
   return true;

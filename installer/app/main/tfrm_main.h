@@ -8,6 +8,9 @@
 #include "installer/app/package_components.h"
 #include "installer/app/registry_records.h"
 #include "installer/app/main/main_view.h"
+#include "installer/app/offers/hand_over.h"
+#include "installer/app/offers/offer_flow.h"
+#include "installer/app/offers/offer_kit.h"
 #include "installer/app/window/hosted_command_line.h"
 #include "installer/app/window/install_lock.h"
 #include "installer/app/window/run_monitor.h"
@@ -38,8 +41,8 @@ class TfrmMain {
   TfrmMain(const TfrmMain&) = delete;
   TfrmMain& operator=(const TfrmMain&) = delete;
 
-  // The offer kit's start-up call (step 3); nothing by default.
-  std::function<void()> c32ApiInit;
+  // Tells the partner offer kit which installer asks (short decimal text).
+  static constexpr const char16_t* kPlacement = u"330";
 
   // Creation: every step in order. `arguments` is the command line without the program's own
   // name. Afterwards Terminated() tells whether the program ends instead of running.
@@ -70,6 +73,8 @@ class TfrmMain {
   const TMParams& params() const { return params_; }
   void* HostWindow() const { return host_window_; }
   const RunMonitor& monitor() const { return *monitor_; }
+  // The partner offer kit, greeted at creation once the program's resource was found.
+  const offers::OfferKit* offer_kit() const { return kit_.get(); }
 
   // Finished: the settings and the path are saved, the window closes.
   void Finished();
@@ -87,6 +92,7 @@ class TfrmMain {
   void miActionManagerError();
   void miActionManagerFinish();
   void Complete();
+  void LoadOffers();
   void ShowFinishPage();
   void SendToHost(int code);
   void Terminate(int code);
@@ -104,6 +110,11 @@ class TfrmMain {
   std::unique_ptr<RunMonitor> monitor_;
   std::unique_ptr<TfrmLanguage> frmLanguage_;
   InstallLock lock_;
+  // The kit reports from its own thread; the hand-over brings each report to the window's. The
+  // kit goes first (its thread is joined), the hand-over last.
+  std::unique_ptr<offers::WindowHandOver> hand_over_;
+  std::unique_ptr<offers::OfferFlow> offers_;
+  std::unique_ptr<offers::OfferKit> kit_;
   WindowRunState state_;
   TMParams params_;
   void* host_window_ = nullptr;

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "installer/app/main/host_protocol.h"
 #include "installer/app/main/pages_view.h"
 #include "installer/app/testing/package_rig.h"
 #include "installer/app/window/run_end.h"
+#include "installer/app/window/run_texts.h"
 #include "installer/ui/fake/fake_window_system.h"
 #include "installer/ui/testing/fixed_text.h"
+#include "installer/util/path.h"
 
 namespace quillon {
 namespace {
@@ -594,6 +598,184 @@ TEST_F(TfrmMainTest, PackageSkinReachesThePagesAndThePicker) {
   EXPECT_EQ(p.lblModName->GetFont().color, kRed);
   EXPECT_EQ(p.btnInstall->Height(), 1);
   EXPECT_EQ(pages->picker().WTSPPageGraphicControl1->LineCount, 7);
+}
+
+// The visible window with partner offers listed beside the program: the offers page, the
+// choices, the kit's reports handed to the window's thread and completion after the last.
+class OffersTest : public TfrmMainTest {
+ protected:
+  OffersTest() {
+    EXPECT_TRUE(skin::DefaultSkin::Load(&skin_));
+    windows_ = std::make_unique<ui::fake::FakeWindowSystem>(&text_);
+  }
+  ~OffersTest() override { frm_.reset(); }
+
+  // offers.json beside `program`, one https page per title.
+  void ListOffers(const std::vector<std::string>& titles, const std::string& program = kInstallerPath) {
+    nlohmann::json list = nlohmann::json::array();
+    for (std::size_t i = 0; i < titles.size(); ++i)
+      list.push_back({{"title", titles[i]}, {"page", Page(i)}});
+    fake_.files.WriteWholeFile(path::Directory(program) + "offers.json",
+                               nlohmann::json{{"offers", list}}.dump());
+  }
+  static std::string Page(std::size_t i) { return "https://offers.example/" + std::to_string(i); }
+
+  TfrmMain& CreateWithPages(const std::vector<std::string>& arguments = {},
+                            const std::string& program = kInstallerPath) {
+    fake_.system.SetModulePath(program);
+    frm_ = std::make_unique<TfrmMain>(fake_.env(), *windows_, [this](ui::Form& form) {
+      auto view = std::make_unique<RunHookedPagesView>(*windows_, form, skin_);
+      pages_view_ = view.get();
+      return view;
+    });
+    pages_view_->Connect(*frm_);
+    frm_->FormCreate(arguments);
+    return *frm_;
+  }
+  MainPages& pages() { return pages_view_->pages(); }
+  std::string Text(int number) { return frm_->languages().rLng(number - 1); }
+
+  // The window's message loop, until the run has ended (the kit reports from its own thread).
+  void RunMessagesUntilDone() {
+    for (int i = 0; i < 1000 && !frm_->state().Done; ++i) {
+      windows_->WaitForPosted(20);
+      windows_->ProcessMessages();
+    }
+    ASSERT_TRUE(frm_->state().Done);
+  }
+
+  std::vector<std::string> ShownRowTitles() {
+    std::vector<std::string> titles;
+    for (const auto& row : pages().OfferRows())
+      if (row.label->Visible()) titles.push_back(row.label->Caption());
+    return titles;
+  }
+
+  skin::DefaultSkin skin_;
+  ui::testing::FixedText text_{7, 14};
+  std::unique_ptr<TfrmMain> frm_;
+  RunHookedPagesView* pages_view_ = nullptr;
+};
+
+TEST_F(OffersTest, OffersPageComesBeforeTheRunAndTheRunCompletesAfterTheKitsLastReport) {
+  ListOffers({"Browser", "Player", "Editor"});
+  TfrmMain& frm = CreateWithPages();
+  ASSERT_FALSE(frm.Terminated());
+  EXPECT_TRUE(frm.state().OffersShown);
+  EXPECT_EQ(frm.offer_kit()->Placement(), "330");
+  EXPECT_EQ(pages().btnInstall->Caption(), "Next");
+  EXPECT_TRUE(ShownRowTitles().empty());  // not on the welcome page
+
+  // First press: the offers page, nothing installed yet; full installation ticks everything.
+  pages().events.OnInstall();
+  EXPECT_EQ(frm.state().Stage, 1);
+  EXPECT_FALSE(frm.state().Busy);
+  EXPECT_FALSE(fake_.files.FileExists(std::string(kGamePath) + "\\mod.asi"));
+  EXPECT_EQ(pages().lblModName->Caption(), Text(40));
+  EXPECT_EQ(pages().btnInstall->Caption(), Text(12));
+  EXPECT_TRUE(pages().chkCustomInstall->Visible() && pages().chkCustomInstall->Checked());
+  EXPECT_TRUE(pages().chkUserInstall->Visible());
+  EXPECT_EQ(ShownRowTitles(), (std::vector<std::string>{"Browser", "Player", "Editor"}));
+  for (const auto& row : pages().OfferRows()) EXPECT_TRUE(row.box->Checked() && !row.box->Enabled());
+
+  // The user's own choice: "Player" is left out.
+  pages().chkUserInstall->OnClick(*pages().chkUserInstall);
+  const auto& player = pages().OfferRows()[1];
+  player.label->OnClick(*player.label);
+  ASSERT_FALSE(player.box->Checked());
+
+  // Second press: the run keeps 2 points of the bar per chosen offer until the kit reports.
+  int highest_during_run = 0;
+  pages_view_->on_progress = [&] {
+    if (frm.state().Busy) highest_during_run = std::max(highest_during_run, pages().Progress());
+  };
+  pages().events.OnInstall();
+  EXPECT_TRUE(fake_.files.FileExists(std::string(kGamePath) + "\\mod.asi"));
+  EXPECT_TRUE(frm.state().OffersPending);
+  EXPECT_EQ(frm.state().OfferReserve, 4);
+  const int without_reserve = ProgressPosition(frm.manager().Progress, frm.manager().ProgressTotal(), 0);
+  EXPECT_GT(without_reserve, 50);
+  EXPECT_EQ(highest_during_run, without_reserve - 4);
+  EXPECT_TRUE(ShownRowTitles().empty());
+  // The actions are done but the run is not: no finish page before the kit's last report.
+  EXPECT_EQ(frm.state().Stage, 2);
+  EXPECT_TRUE(frm.state().Busy);
+  EXPECT_FALSE(frm.state().Done);
+  frm.form().Show();
+  frm.btnExitClick();
+  EXPECT_TRUE(frm.form().Visible());
+
+  RunMessagesUntilDone();
+  EXPECT_EQ(frm.state().Stage, 3);
+  EXPECT_FALSE(frm.state().Busy);
+  EXPECT_EQ(pages().btnInstall->Caption(), "Finish");
+  EXPECT_EQ(pages().lblStatus->Caption(), Text(10));
+  EXPECT_EQ(pages().Progress(), 100);
+  EXPECT_EQ(fake_.shell.opened_urls(), (std::vector<std::string>{Page(0), Page(2)}));
+  EXPECT_TRUE(frm.manager().Completed());
+}
+
+// Where no offer may be made, the window goes straight from the welcome page to the run and
+// nothing is opened: no list, a hosted start, the uninstaller, or a run that failed.
+TEST_F(OffersTest, NoOffersWithoutTheListWhenHostedInTheUninstallerOrAfterAFailure) {
+  {
+    SCOPED_TRACE("an install leaves the uninstaller, with a list beside it");
+    ListOffers({"Browser"}, kUninstallerPath);
+    TfrmMain& frm = CreateWithPages();
+    EXPECT_FALSE(frm.state().OffersShown);
+    pages().events.OnInstall();
+    EXPECT_EQ(frm.state().Stage, 3);
+    frm_.reset();
+    windows_ = std::make_unique<ui::fake::FakeWindowSystem>(&text_);
+    TfrmMain& un = CreateWithPages({}, kUninstallerPath);
+    EXPECT_EQ(un.state().role, WindowRole::kUninstaller);
+    EXPECT_FALSE(un.state().OffersShown);
+    EXPECT_TRUE(pages().OfferRows().empty());
+    pages().events.OnInstall();
+    EXPECT_EQ(un.state().Stage, 3);
+    frm_.reset();
+  }
+  ListOffers({"Browser"});
+  {
+    SCOPED_TRACE("hosted");
+    windows_ = std::make_unique<ui::fake::FakeWindowSystem>(&text_);
+    void* host = windows_->AddOtherWindow(kHostWindowClass, "Host");
+    TfrmMain& frm = CreateWithPages(Hosted());
+    EXPECT_EQ(frm.offer_kit()->Placement(), "330");
+    EXPECT_FALSE(frm.state().OffersShown);
+    EXPECT_TRUE(pages().OfferRows().empty());
+    frm.AppMessage(kHostMessage, kHostedStart);
+    EXPECT_FALSE(frm.state().OffersPending);
+    EXPECT_EQ(SentCodes().back(), (std::pair<void*, std::uintptr_t>{host, kHostedRunSucceeded}));
+    frm_.reset();
+  }
+  {
+    SCOPED_TRACE("a failed run");
+    windows_ = std::make_unique<ui::fake::FakeWindowSystem>(&text_);
+    fake_.files.Lock(std::string(kGamePath) + "\\mod.asi");
+    TfrmMain& frm = CreateWithPages();
+    ASSERT_TRUE(frm.state().OffersShown);
+    pages().events.OnInstall();
+    pages().events.OnInstall();
+    // Finished at once: nothing waits for the kit.
+    EXPECT_TRUE(frm.state().Failed);
+    EXPECT_EQ(frm.state().Stage, 3);
+    EXPECT_FALSE(frm.state().OffersPending);
+    EXPECT_FALSE(windows_->WaitForPosted(0));
+    frm_.reset();
+    fake_.files.Unlock(std::string(kGamePath) + "\\mod.asi");
+  }
+  {
+    SCOPED_TRACE("no list");
+    fake_.files.DeleteFile(path::Directory(kInstallerPath) + "offers.json");
+    windows_ = std::make_unique<ui::fake::FakeWindowSystem>(&text_);
+    TfrmMain& frm = CreateWithPages();
+    EXPECT_FALSE(frm.state().OffersShown);
+    EXPECT_EQ(pages().btnInstall->Caption(), "Install");
+    pages().events.OnInstall();
+    EXPECT_EQ(frm.state().Stage, 3);
+  }
+  EXPECT_TRUE(fake_.shell.opened_urls().empty());
 }
 
 }  // namespace

@@ -13,8 +13,7 @@ bool IsFixedOfferTitle(const std::string& title) {
 OfferFlow::OfferFlow(OfferKit& kit, MainPages& pages, UiHandOver& hand_over)
     : kit_(kit), pages_(pages), hand_over_(hand_over) {}
 
-void OfferFlow::Load(WindowRunState& state, const std::u16string& placement) {
-  kit_.c32ApiInit(placement);
+void OfferFlow::Load(WindowRunState& state) {
   if (state.role != WindowRole::kInstaller || state.Hosted) return;
   slides_ = kit_.c32LoadSettingsSync();
   if (!slides_ || slides_->Count <= 0 || !slides_->Slides) return;

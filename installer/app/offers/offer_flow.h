@@ -24,9 +24,9 @@ class OfferFlow {
  public:
   OfferFlow(OfferKit& kit, MainPages& pages, UiHandOver& hand_over);
 
-  // Window creation: greets the kit and, in the installer role outside hosted mode, adds a row
-  // per offered check box. OffersShown tells whether any row has room.
-  void Load(WindowRunState& state, const std::u16string& placement);
+  // Window creation, after the kit was greeted: in the installer role outside hosted mode, adds
+  // a row per offered check box. OffersShown tells whether any row has room.
+  void Load(WindowRunState& state);
   // Start of a run (the manager has not failed): each row's choice goes to its check box and
   // every chosen one keeps 2 progress points back.
   void CollectChoices(WindowRunState& state);

@@ -31,6 +31,8 @@ class OfferFlowTest : public ::testing::Test {
     pages = std::make_unique<MainPages>(windows, *form, skin);
     flow_owner = std::make_unique<OfferFlow>(kit, *pages, handover);
   }
+  // A report still waiting (a failed check) is let go, so that the kit's thread can be joined.
+  ~OfferFlowTest() override { handover.Close(); }
 
   void Offer(const std::vector<std::string>& titles) {
     ASSERT_EQ(files.WriteWholeFile(kOffersPath, OffersJson(titles)), err::kSuccess);
@@ -52,8 +54,9 @@ class OfferFlowTest : public ::testing::Test {
   std::unique_ptr<MainPages> pages;
   MemoryFileSystem files;
   FakeShell shell;
-  OfferKit kit{files, shell, "C:\\Setup"};
+  // The hand-over outlives the kit, whose thread may still be leaving its last report.
   QueuedHandOver handover;
+  OfferKit kit{files, shell, "C:\\Setup"};
   std::unique_ptr<OfferFlow> flow_owner;
   OfferFlow& flow() { return *flow_owner; }
   WindowRunState state;
@@ -67,20 +70,19 @@ TEST_F(OfferFlowTest, NoRowsWhenHostedOrUninstallingOrWithoutTheFile) {
   WindowRunState uninstaller;
   uninstaller.role = WindowRole::kUninstaller;
   for (WindowRunState* s : {&hosted, &uninstaller}) {
-    flow().Load(*s, u"1042");
+    flow().Load(*s);
     EXPECT_TRUE(pages->OfferRows().empty());
     EXPECT_FALSE(s->OffersShown);
   }
   ASSERT_EQ(files.DeleteFile(kOffersPath), err::kSuccess);
-  flow().Load(state, u"1042");
+  flow().Load(state);
   EXPECT_TRUE(pages->OfferRows().empty());
   EXPECT_FALSE(state.OffersShown);
-  EXPECT_EQ(kit.Placement(), "1042");
 }
 
 TEST_F(OfferFlowTest, FixedTitlesAreNeverShownChosenOrOpened) {
   Offer({kFixedOfferTitles[0], "A browser", kFixedOfferTitles[1]});
-  flow().Load(state, u"1042");
+  flow().Load(state);
   ASSERT_TRUE(state.OffersShown);
   const auto& rows = pages->OfferRows();
   ASSERT_EQ(rows.size(), 3u);
@@ -106,7 +108,7 @@ TEST_F(OfferFlowTest, RowsWithoutRoomAboveTheInstallButtonStayHidden) {
   std::vector<std::string> titles;
   for (int i = 0; i < 40; ++i) titles.push_back("Offer " + std::to_string(i));
   Offer(titles);
-  flow().Load(state, u"1042");
+  flow().Load(state);
   const auto& rows = pages->OfferRows();
   ASSERT_EQ(rows.size(), 40u);
   int shown = 0;
@@ -131,7 +133,7 @@ TEST_F(OfferFlowTest, RowsWithoutRoomAboveTheInstallButtonStayHidden) {
 
 TEST_F(OfferFlowTest, ReserveIsTwoPerChosenOfferAndTheChoicesReachTheKit) {
   Offer({"A", "B", "C"});
-  flow().Load(state, u"1042");
+  flow().Load(state);
   state.Stage = 1;
   state.OffersShown = true;
   pages->ShowStage(state);
@@ -163,7 +165,7 @@ TEST_F(OfferFlowTest, ReserveIsTwoPerChosenOfferAndTheChoicesReachTheKit) {
 
 TEST_F(OfferFlowTest, ReportsArriveOnTheWindowsThreadAndCompletionFollowsTheLast) {
   Offer({"A", "B"});
-  flow().Load(state, u"1042");
+  flow().Load(state);
   state.Stage = 1;
   pages->ShowStage(state);
   flow().CollectChoices(state);
@@ -186,7 +188,7 @@ TEST_F(OfferFlowTest, ReportsArriveOnTheWindowsThreadAndCompletionFollowsTheLast
 
 TEST_F(OfferFlowTest, NothingIsInstalledAfterAFailedRunOrWithoutOffers) {
   Offer({"A"});
-  flow().Load(state, u"1042");
+  flow().Load(state);
   flow().CollectChoices(state);
   state.Failed = true;
   EXPECT_FALSE(flow().StartInstall(state, [&] { completed = true; }));

@@ -106,9 +106,8 @@ bool OfferKit::c32InstallAsync(TC32Slides* slides, C32Callback callback) {
 }
 
 void OfferKit::c32Finalize() {
-  // Called from the UI thread while the kit's thread waits for its last call to return: the
-  // thread only returns after that, so it is let go rather than joined.
-  if (worker_.joinable()) worker_.detach();
+  // Called from the UI thread while the kit's thread still waits for its last call to return:
+  // joining here would wait for ourselves, so the thread is joined when the kit goes.
   slides_.reset();
   slide_items_.clear();
   boxes_.clear();

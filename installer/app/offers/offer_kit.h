@@ -59,7 +59,9 @@ class OfferKit {
   // the kit's thread, reporting each through `callback` (value 100 when opened, 0 when not) and
   // then a last call with done = 1. False when there is no list or an install already ran.
   bool c32InstallAsync(TC32Slides* slides, C32Callback callback);
-  // Ends the kit: the list is released. May be called from the last callback's hand-over.
+  // Ends the kit: the list is released. May be called from the last callback's hand-over. The
+  // kit's thread is joined when the kit goes, so a window that hands reports over stops doing
+  // so (and lets a waiting report go) before it destroys the kit.
   void c32Finalize();
 
   const std::string& Placement() const { return placement_; }

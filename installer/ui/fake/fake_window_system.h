@@ -1,7 +1,11 @@
 #pragma once
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +58,7 @@ struct BalloonRecord {
 class FakeForm : public Form {
  public:
   FakeForm(FakeWindowSystem* system, const FormOptions& options);
+  ~FakeForm() override;
   Surface& GetSurface() override { return surface_; }
   void SetCaption(const std::string& c) override { caption_ = c; }
   std::string Caption() const override { return caption_; }
@@ -113,7 +118,8 @@ class FakeForm : public Form {
   void SetTaskbarProgress(std::uint64_t done, std::uint64_t total) override {
     taskbar_.push_back({done, total});
   }
-  void* NativeHandle() const override { return nullptr; }
+  // The form itself stands for its window: messages are posted to it by this handle.
+  void* NativeHandle() const override { return const_cast<FakeForm*>(this); }
 
   const FormOptions& Options() const { return options_; }
   bool Closed() const { return closed_; }
@@ -126,6 +132,8 @@ class FakeForm : public Form {
   int next_modal_result_ = 0;
 
  private:
+  friend class FakeWindowSystem;
+  FakeWindowSystem* system_;  // null once the system has gone first
   FormOptions options_;
   Surface surface_;
   std::string caption_;
@@ -153,10 +161,15 @@ class FakeWindowSystem : public WindowSystem {
  public:
   explicit FakeWindowSystem(TextRenderer* text, Rect work_area = {0, 0, 1920, 1040})
       : text_(text), work_area_(work_area) {}
+  ~FakeWindowSystem() override {
+    for (void* form : live_forms_) static_cast<FakeForm*>(form)->system_ = nullptr;
+  }
 
   std::unique_ptr<Form> CreateForm(const FormOptions& options) override {
     auto form = std::make_unique<FakeForm>(this, options);
     forms_.push_back(form.get());
+    std::lock_guard lock(posted_mutex_);
+    live_forms_.insert(form.get());
     return form;
   }
   PromptAnswer ShowMessage(const std::string& text, const std::string& title, PromptIcon icon,
@@ -190,7 +203,22 @@ class FakeWindowSystem : public WindowSystem {
   std::string ClipboardText() override { return clipboard_; }
   TimerService& Timers() override { return timers_; }
   TextRenderer& Text() override { return *text_; }
-  void ProcessMessages() override { ++processed_; }
+  // Also hands the messages posted to live forms to their OnAppMessage, on the calling thread.
+  void ProcessMessages() override {
+    ++processed_;
+    for (;;) {
+      SentMessage m{};
+      {
+        std::lock_guard lock(posted_mutex_);
+        if (posted_.empty()) return;
+        m = posted_.front();
+        posted_.pop_front();
+        if (!live_forms_.contains(m.window)) continue;
+      }
+      auto* form = static_cast<FakeForm*>(m.window);
+      if (form->OnAppMessage) form->OnAppMessage(m.message, m.wparam, m.lparam);
+    }
+  }
   int Run() override { return quit_code_; }
   void Quit(int code) override { quit_code_ = code; quit_ = true; }
   Point CursorPos() override { return cursor_; }
@@ -207,6 +235,26 @@ class FakeWindowSystem : public WindowSystem {
                                   std::intptr_t lparam) override {
     sent_.push_back({window, message, wparam, lparam});
     return 0;
+  }
+
+  // Only this system's live forms take posted messages; ProcessMessages delivers them.
+  bool PostWindowMessage(void* window, unsigned message, std::uintptr_t wparam,
+                         std::intptr_t lparam) override {
+    std::lock_guard lock(posted_mutex_);
+    if (!live_forms_.contains(window)) return false;
+    posted_.push_back({window, message, wparam, lparam});
+    posted_arrived_.notify_all();
+    return true;
+  }
+  // Waits up to `timeout_ms` for a posted message to wait for delivery; true when one does.
+  bool WaitForPosted(int timeout_ms) {
+    std::unique_lock lock(posted_mutex_);
+    return posted_arrived_.wait_for(lock, std::chrono::milliseconds(timeout_ms),
+                                    [&] { return !posted_.empty(); });
+  }
+  void FormGone(FakeForm* form) {
+    std::lock_guard lock(posted_mutex_);
+    live_forms_.erase(form);
   }
 
   // Another program's window; its handle is what FindTopWindow returns for it.
@@ -250,12 +298,17 @@ class FakeWindowSystem : public WindowSystem {
   std::map<void*, std::pair<std::string, std::string>> windows_;
   std::vector<SentMessage> sent_;
   int processed_ = 0;
+  // Posted messages may come from other threads.
+  std::mutex posted_mutex_;
+  std::condition_variable posted_arrived_;
+  std::deque<SentMessage> posted_;
+  std::set<void*> live_forms_;
   int quit_code_ = 0;
   bool quit_ = false;
 };
 
 inline FakeForm::FakeForm(FakeWindowSystem* system, const FormOptions& options)
-    : options_(options), surface_(&system->Text(), &system->Timers()), caption_(options.caption) {
+    : system_(system), options_(options), surface_(&system->Text(), &system->Timers()), caption_(options.caption) {
   surface_.SetClientSize(options.client_size);
   bounds_ = Rect::FromSize(0, 0, options.client_size.width, options.client_size.height);
   if (options.center) {
@@ -263,6 +316,10 @@ inline FakeForm::FakeForm(FakeWindowSystem* system, const FormOptions& options)
     CenterOn(area);
   }
   if (options.layered) alpha_ = 255;
+}
+
+inline FakeForm::~FakeForm() {
+  if (system_ != nullptr) system_->FormGone(this);
 }
 
 }  // namespace quillon::ui::fake

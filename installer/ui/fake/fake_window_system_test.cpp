@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "installer/ui/testing/fixed_text.h"
 
 namespace quillon::ui::fake {
@@ -21,6 +23,40 @@ TEST(FakeWindowSystem, FormsCentreOnTheirOwnerOrTheWorkArea) {
   auto viewer = system.CreateForm(child);
   EXPECT_EQ(viewer->ScreenBounds(), (Rect{150, 50, 250, 150}));
   EXPECT_EQ(viewer->GetSurface().ClientSize(), (Size{100, 100}));
+}
+
+// A message posted from another thread reaches the form on the thread that handles messages,
+// in order; a form that has gone takes none, and nothing else can be posted to.
+TEST(FakeWindowSystem, PostedMessagesReachTheFormOnTheMessageThread) {
+  testing::FixedText text;
+  FakeWindowSystem system(&text);
+  auto form = system.CreateForm({});
+  std::vector<std::uintptr_t> handled;
+  std::vector<std::thread::id> threads;
+  form->OnAppMessage = [&](unsigned message, std::uintptr_t wparam, std::intptr_t) {
+    EXPECT_EQ(message, 1126u);
+    handled.push_back(wparam);
+    threads.push_back(std::this_thread::get_id());
+    return true;
+  };
+  std::thread poster([&] {
+    for (std::uintptr_t i = 1; i <= 3; ++i) EXPECT_TRUE(system.PostWindowMessage(form->NativeHandle(), 1126, i, 0));
+  });
+  poster.join();
+  EXPECT_TRUE(handled.empty());  // only the message loop delivers
+  EXPECT_TRUE(system.WaitForPosted(0));
+  system.ProcessMessages();
+  EXPECT_EQ(handled, (std::vector<std::uintptr_t>{1, 2, 3}));
+  for (const auto& id : threads) EXPECT_EQ(id, std::this_thread::get_id());
+  EXPECT_FALSE(system.WaitForPosted(0));
+
+  void* gone = form->NativeHandle();
+  EXPECT_TRUE(system.PostWindowMessage(gone, 1126, 4, 0));
+  form.reset();
+  system.ProcessMessages();
+  EXPECT_EQ(handled.size(), 3u);
+  EXPECT_FALSE(system.PostWindowMessage(gone, 1126, 5, 0));
+  EXPECT_FALSE(system.PostWindowMessage(system.AddOtherWindow("Other", "Other"), 1126, 6, 0));
 }
 
 TEST(FakeWindowSystem, FolderDialogRunsItsCallbacksForTheScriptedChoice) {

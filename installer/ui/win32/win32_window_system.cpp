@@ -173,6 +173,11 @@ std::intptr_t Win32WindowSystem::SendWindowMessage(void* window, unsigned messag
   return SendMessageW(static_cast<HWND>(window), message, wparam, lparam);
 }
 
+bool Win32WindowSystem::PostWindowMessage(void* window, unsigned message, std::uintptr_t wparam,
+                                          std::intptr_t lparam) {
+  return window != nullptr && PostMessageW(static_cast<HWND>(window), message, wparam, lparam) != FALSE;
+}
+
 Point Win32WindowSystem::CursorPos() {
   POINT p{};
   GetCursorPos(&p);

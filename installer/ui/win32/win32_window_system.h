@@ -30,6 +30,8 @@ class Win32WindowSystem : public WindowSystem {
                       const std::optional<std::string>& caption) override;
   std::intptr_t SendWindowMessage(void* window, unsigned message, std::uintptr_t wparam,
                                   std::intptr_t lparam) override;
+  bool PostWindowMessage(void* window, unsigned message, std::uintptr_t wparam,
+                         std::intptr_t lparam) override;
 
   GdiText& Gdi() { return text_; }
   static constexpr wchar_t kFormClass[] = L"QuillonForm";

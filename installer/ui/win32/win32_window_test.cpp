@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <functional>
+#include <thread>
 
 #include "installer/controls/check_box.h"
 #include "installer/ui/win32/win32_edit.h"
@@ -147,6 +148,32 @@ TEST_F(Win32Window, PaintingShowsTheSurface) {
     EXPECT_EQ(GetGValue(c), 200);
     EXPECT_EQ(GetBValue(c), 30);
   }
+}
+
+// A message posted from another thread is handled by the form on the thread that runs its
+// messages; a window that is gone takes none.
+TEST_F(Win32Window, PostedMessagesAreHandledOnTheFormsThread) {
+  auto form = system.CreateForm({});
+  std::vector<std::uintptr_t> handled;
+  DWORD handled_on = 0;
+  form->OnAppMessage = [&](unsigned message, std::uintptr_t wparam, std::intptr_t) {
+    if (message != WM_USER + 102) return false;
+    handled.push_back(wparam);
+    handled_on = GetCurrentThreadId();
+    return true;
+  };
+  bool posted = true;
+  std::thread poster([&] {
+    for (std::uintptr_t i = 1; i <= 3; ++i) posted = system.PostWindowMessage(form->NativeHandle(), WM_USER + 102, i, 0) && posted;
+  });
+  poster.join();
+  EXPECT_TRUE(posted);
+  EXPECT_TRUE(PumpUntil(system, [&] { return handled.size() == 3; }));
+  EXPECT_EQ(handled, (std::vector<std::uintptr_t>{1, 2, 3}));
+  EXPECT_EQ(handled_on, GetCurrentThreadId());
+  void* gone = form->NativeHandle();
+  form.reset();
+  EXPECT_FALSE(system.PostWindowMessage(gone, WM_USER + 102, 4, 0));
 }
 
 TEST_F(Win32Window, TimersTickUntilStopped) {
