@@ -206,6 +206,45 @@ void ShadowPieces(std::map<std::string, Bitmap>& out) {
   for (int i = 0; i < 16; ++i) out["PngImage_" + std::to_string(i + 1)] = pieces[i];
 }
 
+// The model picker's window, 809 x 743: a rounded panel with a header, the well the model
+// pages sit in and a column for the close button and slider. Everything outside the panel is
+// the window's key colour, and the edge is hard (no pixel blends into the key) so the cut-out
+// leaves no pink fringe.
+Bitmap PickerWindow() {
+  const int w = 809, h = 743;
+  const float panel_right = 656, panel_bottom = 743;
+  Bitmap b(w, h);
+  auto panel = [=](float x, float y) { return Box(x, y, 0, 0, panel_right, panel_bottom, 16); };
+  Fill(b, panel, [=](float x, float y) {
+    Color c = Mix(Rgb(24, 29, 38), kBase, y / h);
+    float glow = std::exp(-(std::pow((x - 90.0f) / 300, 2.0f) + std::pow((y + 40.0f) / 160, 2.0f)));
+    c = Mix(c, kAccent, 0.12f * glow);
+    if (y < 100) c = Mix(c, Rgb(34, 40, 52), 0.5f);
+    return c;
+  });
+  Fill(b, [=](float x, float y) { return std::max(panel(x, y), std::abs(y - 100.5f) - 0.5f); }, kBorder);
+  // A grid of four tiles in the header: the window's sign.
+  for (int k = 0; k < 4; ++k) {
+    const float l = 28.0f + (k % 2) * 17, t = 34.0f + (k / 2) * 17;
+    Fill(b, [=](float x, float y) { return Box(x, y, l, t, l + 13, t + 13, 3); },
+         k == 0 ? kAccent : Mix(kAccent, kRaised, 0.55f));
+  }
+  auto well = [](float x, float y) { return Box(x, y, 16.5f, 138.5f, 585.5f, 726.5f, 10); };
+  Fill(b, well, Rgb(21, 25, 33));
+  Stroke(b, well, 1, kBorder);
+  auto column = [](float x, float y) { return Box(x, y, 596.5f, 150.5f, 651.5f, 730.5f, 10); };
+  Fill(b, column, kPanel);
+  Stroke(b, column, 1, kBorder);
+  Stroke(b, panel, 1.2f, kBorder);
+  // The hard edge: covered pixels become opaque, the rest the key colour.
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Color c = b.At(x, y);
+      b.Set(x, y, AlphaOf(c) >= 128 ? WithAlpha(c, 255) : kPickerKey);
+    }
+  return b;
+}
+
 }  // namespace
 
 std::map<std::string, Bitmap> PaintDefaultSkin() {
@@ -361,6 +400,7 @@ std::map<std::string, Bitmap> PaintDefaultSkin() {
     out["cs_inner_off_mouse"] = divider_mouse;
   }
 
+  out["rpm_window"] = PickerWindow();
   ShadowPieces(out);
   return out;
 }

@@ -21,6 +21,9 @@ inline constexpr ui::Color kDisabled = ui::Rgb(72, 80, 96);
 inline constexpr ui::Color kDanger = ui::Rgb(232, 76, 82);
 }  // namespace palette
 
+// The colour the model picker's window is cut out by.
+inline constexpr ui::Color kPickerKey = ui::Rgb(255, 0, 255);
+
 // Draws every picture of the default skin (see skin_names.h).
 std::map<std::string, ui::Bitmap> PaintDefaultSkin();
 

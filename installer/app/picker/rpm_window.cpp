@@ -1,5 +1,6 @@
 #include "installer/app/picker/rpm_window.h"
 
+#include "installer/skin/skin_painter.h"
 #include "installer/ui/color.h"
 
 namespace quillon {
@@ -43,6 +44,11 @@ TfrmRPM::TfrmRPM(WindowSystem& windows, Form* owner, const skin::DefaultSkin& sk
   options.taskbar_button = false;
   form_ = windows.CreateForm(options);
   Surface& s = form_->GetSurface();
+  // One painting of the whole window; the page control and the frame pictures each show their
+  // part of it, so the window reads as one piece with the key colour around it.
+  const Bitmap& look = skin.Get("rpm_window");
+  s.SetColor(kFuchsia);
+  s.SetBackground(look);
 
   auto* pages = s.Add<WTSPPageGraphicControl>();
   WTSPPageGraphicControl1 = pages;
@@ -56,6 +62,8 @@ TfrmRPM::TfrmRPM(WindowSystem& windows, Form* owner, const skin::DefaultSkin& sk
   pages->LabelDisableDeltaWidth = -7;
   pages->LabelDisableDeltaTop = 80;
   pages->LabelDisableText = "\xD0\x97\xD0\xB0\xD0\xBC\xD0\xB5\xD0\xBD\xD0\xB5\xD0\xBD\xD0\xBE";
+  // The tab captions in the skin's text colour: its tabs are dark.
+  pages->SetFont(WindowFont(12, true, skin::palette::kText));
   pages->LabelFontDisable = WindowFont(11, true, kBlack);
   pages->FontLabels = WindowFont(11, true, kWhite);
   pages->FontColorDisableImages = FromDesignerColor(11921371);
@@ -66,6 +74,7 @@ TfrmRPM::TfrmRPM(WindowSystem& windows, Form* owner, const skin::DefaultSkin& sk
   pages->LineCount = 3;
   pages->TransparentColor = kFuchsia;
   pages->Transparent = true;
+  pages->BackgroundImage = look.Crop(pages->BoundsRect());
   pages->PictureBack = skin.Get("picture_back");
   pages->PictureBackDisable = skin.Get("picture_back_disable");
   pages->PictureLabel = skin.Get("picture_label");
@@ -96,11 +105,13 @@ TfrmRPM::TfrmRPM(WindowSystem& windows, Form* owner, const skin::DefaultSkin& sk
   Image3 = s.Add<ImageControl>();
   Image3->name = "Image3";
   Image3->SetBounds(0, 735, 656, 8);
+  Image3->SetPicture(look.Crop(Image3->BoundsRect()));
   for (int i = 0; i < 7; ++i) {
     auto* strip = s.Add<ImageControl>();
     strip->name = "Image" + std::to_string(i + 4);
     const Rect& r = kStrips[i];
     strip->SetBounds(r.left, r.top, r.Width(), r.Height());
+    strip->SetPicture(look.Crop(strip->BoundsRect()));
     strip->cursor = Cursor::kSizeAll;
     strip->OnMouseDown = [this](Control&, MouseButton b, int, int x, int y) { StripMouseDown(b, x, y); };
     strip->OnMouseMove = [this](Control&, int shift, int x, int y) { StripMouseMove(shift, x, y); };

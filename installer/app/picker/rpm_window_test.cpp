@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "installer/ui/fake/fake_window_system.h"
 #include "installer/ui/testing/fixed_text.h"
 
@@ -67,6 +69,37 @@ TEST_F(RpmWindowTest, AColourKeyedWindowOfItsSizeWithItsParts) {
     ASSERT_NE(strip, nullptr) << name;
     EXPECT_EQ(strip->cursor, ui::Cursor::kSizeAll) << name;
   }
+}
+
+// Drawn with the default skin, the window is a rounded panel: outside it every pixel is the key
+// colour the window is cut out by, inside none is, and no edge pixel is a blend of the two (a
+// blend would survive the cut as a pink fringe).
+TEST_F(RpmWindowTest, TheKeyColourLiesOutsideTheRoundedPanelAndNowhereInside) {
+  AddPages({4});
+  form->Show();
+  const ui::Bitmap drawn = form->GetSurface().RenderAll();
+  ASSERT_EQ(drawn.size(), (ui::Size{809, 743}));
+  const ui::Color key = *form->Options().color_key;
+  auto is_key = [&](int x, int y) { return (drawn.At(x, y) & 0xFFFFFF) == (key & 0xFFFFFF); };
+  struct Case {
+    int x, y;
+    bool cut;
+  } cases[] = {
+      {0, 0, true},     {655, 0, true},    {0, 742, true},   {655, 742, true},  // rounded corners
+      {700, 300, true}, {808, 742, true},  {790, 5, true},   {660, 400, true},  // beside the panel
+      {20, 0, false},   {0, 20, false},    {655, 300, false}, {300, 742, false}, // its edges
+      {300, 50, false}, {300, 400, false}, {620, 200, false}, {4, 735, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_key(c.x, c.y), c.cut) << c.x << "," << c.y;
+  int blends = 0;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x) {
+      const ui::Color c = drawn.At(x, y);
+      if (is_key(x, y)) continue;
+      const int far = std::abs(ui::RedOf(c) - 255) + ui::GreenOf(c) + std::abs(ui::BlueOf(c) - 255);
+      if (far < 160) ++blends;
+    }
+  EXPECT_EQ(blends, 0);
 }
 
 TEST_F(RpmWindowTest, PageTextsInThreeLanguages) {
