@@ -25,7 +25,7 @@ inline std::vector<std::string> PictureNames() {
       "separator",
       "cs_outer_left", "cs_outer_right", "cs_center_on", "cs_center_off", "cs_center_off_mouse",
       "cs_inner_on", "cs_inner_off", "cs_inner_off_mouse",
-      "rpm_window",
+      "rpm_window", "icon_warning", "icon_error",
   };
   for (int i = 1; i <= 16; ++i) names.push_back("PngImage_" + std::to_string(i));
   return names;

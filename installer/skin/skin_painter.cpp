@@ -245,6 +245,31 @@ Bitmap PickerWindow() {
   return b;
 }
 
+// The message icons, 32 x 32: a warning triangle and an error disc, each with its mark.
+Bitmap WarningIcon() {
+  Bitmap b(32, 32);
+  auto triangle = [](float x, float y) {
+    const float edge = std::min(Segment(x, y, 16, 4, 3.5f, 27, 0), std::min(Segment(x, y, 3.5f, 27, 28.5f, 27, 0),
+                                                                             Segment(x, y, 28.5f, 27, 16, 4, 0)));
+    // Inside: below both slanted edges and above the base.
+    const bool inside = y <= 27 && std::abs(x - 16) <= (y - 4) * 12.5f / 23;
+    return (inside ? -edge : edge) - 2.2f;
+  };
+  Fill(b, triangle, Rgb(244, 184, 46));
+  Fill(b, [](float x, float y) { return std::min(Segment(x, y, 16, 11.5f, 16, 19, 1.6f), Box(x, y, 14.4f, 21.6f, 17.6f, 24.8f, 1.6f)); },
+       Rgb(33, 28, 18));
+  return b;
+}
+
+Bitmap ErrorIcon() {
+  Bitmap b(32, 32);
+  Fill(b, [](float x, float y) { return std::hypot(x - 16, y - 16) - 14; }, kDanger);
+  Fill(b, [](float x, float y) {
+    return std::min(Segment(x, y, 11, 11, 21, 21, 1.6f), Segment(x, y, 21, 11, 11, 21, 1.6f));
+  }, kWhite);
+  return b;
+}
+
 }  // namespace
 
 std::map<std::string, Bitmap> PaintDefaultSkin() {
@@ -401,6 +426,8 @@ std::map<std::string, Bitmap> PaintDefaultSkin() {
   }
 
   out["rpm_window"] = PickerWindow();
+  out["icon_warning"] = WarningIcon();
+  out["icon_error"] = ErrorIcon();
   ShadowPieces(out);
   return out;
 }

@@ -3,6 +3,7 @@
 #include "installer/app/main/tfrm_main.h"
 #include <cctype>
 
+#include "installer/app/link_box/link_box.h"
 #include "installer/app/pages/package_panels.h"
 #include "installer/app/picker/model_pages.h"
 
@@ -32,6 +33,7 @@ void PagesView::Connect(TfrmMain& frm) {
 
 void PagesView::ShowPackage(PackageComponents& components, const TmiLangManager& languages) {
   RefreshPanels(components, languages);
+  ShowLinkDialogsInBoxes(windows_, skin_, form_, &frmRPM_->form(), components);
   pages_.ShowModelBlock(ModelBlockFromPackage(components.lblReplaseModel));
   std::string language = languages.DefaultLanguage();
   for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -20,7 +20,8 @@ class PagesView : public MainView {
 
   // The model picker is made once with the window and filled with the package's catalogue.
   PagesView(ui::WindowSystem& windows, ui::Form& form, const skin::DefaultSkin& skin)
-      : pages_(windows, form, skin), frmRPM_(std::make_unique<TfrmRPM>(windows, &form, skin)) {}
+      : windows_(windows), form_(form), skin_(skin), pages_(windows, form, skin),
+        frmRPM_(std::make_unique<TfrmRPM>(windows, &form, skin)) {}
 
   // The pages' events go to `frm`, the package's screenshots to the strip while it loads and its
   // skin to the model picker as well (before FormCreate).
@@ -52,6 +53,9 @@ class PagesView : public MainView {
   TfrmRPM& picker() { return *frmRPM_; }
 
  private:
+  ui::WindowSystem& windows_;
+  ui::Form& form_;
+  const skin::DefaultSkin& skin_;
   MainPages pages_;
   std::unique_ptr<TfrmRPM> frmRPM_;
   // What a skin names "frmRPM".

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -76,16 +77,11 @@ class FakeForm : public Form {
     modal_running_ = false;
     if (OnClose) OnClose();
   }
-  // The fake cannot block: ShowModal shows the form and returns the result set beforehand
-  // with NextModalResult (tests drive the form from its OnShow).
-  int ShowModal() override {
-    modal_running_ = true;
-    modal_result_ = next_modal_result_;
-    Show();
-    modal_running_ = false;
-    visible_ = false;
-    return modal_result_;
-  }
+  // The fake cannot block: ShowModal shows the form, lets the system's OnModal act on it (a
+  // form made and shown inside a handler can be driven there), and returns the result set
+  // beforehand with NextModalResult or by EndModal (tests drive the form from its OnShow).
+  int ShowModal() override;
+  bool ModalRunning() const { return modal_running_; }
   void EndModal(int result) override {
     modal_result_ = result;
     modal_running_ = false;
@@ -284,6 +280,8 @@ class FakeWindowSystem : public WindowSystem {
   std::deque<PromptAnswer> answers_;
   std::string next_folder_;
   Point cursor_;
+  // Called with every form while it is shown modally.
+  std::function<void(FakeForm&)> OnModal;
 
  private:
   TextRenderer* text_;
@@ -306,6 +304,16 @@ class FakeWindowSystem : public WindowSystem {
   int quit_code_ = 0;
   bool quit_ = false;
 };
+
+inline int FakeForm::ShowModal() {
+  modal_running_ = true;
+  modal_result_ = next_modal_result_;
+  Show();
+  if (modal_running_ && system_ != nullptr && system_->OnModal) system_->OnModal(*this);
+  modal_running_ = false;
+  visible_ = false;
+  return modal_result_;
+}
 
 inline FakeForm::FakeForm(FakeWindowSystem* system, const FormOptions& options)
     : system_(system), options_(options), surface_(&system->Text(), &system->Timers()), caption_(options.caption) {
