@@ -185,6 +185,11 @@ bool Win32Form::Visible() const { return IsWindowVisible(hwnd_) != FALSE; }
 
 void Win32Form::Close() {
   if (OnCloseQuery && !OnCloseQuery()) return;
+  // A modal form gives its owner back before it hides, so activation passes straight to the
+  // owner instead of searching for a window while the owner is still disabled.
+  if (modal_) {
+    if (HWND owner = GetWindow(hwnd_, GW_OWNER)) EnableWindow(owner, TRUE);
+  }
   Hide();
   modal_ = false;
   if (OnClose) OnClose();

@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# The model picker of the real installer under Wine: an installer whose package carries a model
+# catalogue and an archive import is started, its "Change" button opens the picker (captured),
+# a click on another model closes it, and the install puts the mod's file into the game's
+# archive under the chosen model's name (read back with the project's archive reader). The
+# written uninstaller then restores the archive byte for byte (as it stood when the install began).
+#   picker_wine_test.sh <Quillon.exe> <quillon-pack.exe> <picker_check.exe> <wine-run> <scratch> <64-bit>
+set -euo pipefail
+stub="$1"; pack="$2"; check="$3"; wine_run="$4"; scratch="$5"; win64="${6:-OFF}"
+rm -rf "$scratch"
+mkdir -p "$scratch"
+source "$(dirname "${BASH_SOURCE[0]}")/installer_fixture.sh"
+# Client coordinates (the windows have no frame): the install button and the welcome page's
+# "Change" button (installer/app/pages: the model frame's button), and the first model of the
+# picker's page (left margin 60; below the tabs at 110, 28 high, and the first row's margin of
+# 29; the pictures are 128 x 96).
+button_x=701; button_y=563
+change_x=650; change_y=320
+model_x=124; model_y=215
+
+for tool in xdotool import Xvfb; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+done
+probe=0; "$wine_run" "$check" > /dev/null 2>&1 || probe=$?
+[ "$probe" -eq 77 ] && { echo "skipped: the Wine wrapper cannot run this tree's programs here"; exit 77; }
+
+private_display_start "$scratch"
+fail=0
+
+mod="$scratch/mod"
+mkdir -p "$mod/files" "$mod/pictures"
+run_check() { "$wine_run" "$check" "$@" 2>&1 | tr -d '\r'; }
+run_check picture "$(win "$mod/pictures/400.png")" c8452e >/dev/null
+run_check picture "$(win "$mod/pictures/401.png")" e0b530 >/dev/null
+run_check picture "$(win "$mod/pictures/402.png")" 3a8ee6 >/dev/null
+# The mod's file: one sector of its own pattern, cut from an archive made for the purpose, so
+# the archive reader's hash of the imported entry can be expected exactly.
+run_check archive "$(win "$scratch/mod-entry.img")" infernus.dff=M >/dev/null
+tail -c 2048 "$scratch/mod-entry.img" > "$mod/files/infernus.dff"
+mod_hash="$(run_check list "$(win "$scratch/mod-entry.img")" | awk '{print $3}')"
+cat > "$mod/manifest.json" <<'JSON'
+{
+  "mod": {"name": "Picker test mod", "type": 1, "number": 4713, "game": 2, "published": false,
+          "description": "A car for the Infernus that may go in place of another car."},
+  "tags": [{"number": 10, "value": 400}],
+  "models": {
+    "pages": [
+      {"kind": 1, "captions": {"en": "All cars", "ru": "All cars", "de": "Alle Autos"},
+       "models": [
+         {"number": 400, "picture": "pictures/400.png", "names": {"en": "Infernus"},
+          "files": ["infernus.dff", "null"]},
+         {"number": 401, "picture": "pictures/401.png", "names": {"en": "Cheetah"},
+          "files": ["cheetah.dff", "null"]},
+         {"number": 402, "picture": "pictures/402.png", "names": {"en": "Banshee"},
+          "files": ["banshee.dff", "null"]}]}]
+  },
+  "actions": [
+    {"import": [{"source": "files/infernus.dff", "archive": "models/gta3.img"}]}
+  ]
+}
+JSON
+installer="$scratch/PickerMod.exe"
+pack_installer "$mod/manifest.json" "$installer"
+
+game="$scratch/game"
+lay_out_game "$game"
+archive="$game/models/gta3.img"
+run_check archive "$(win "$archive")" infernus.dff=I cheetah.dff=C banshee.dff=B >/dev/null
+game_win="$(win "$game")\\"
+# The uninstaller's name carries the model the mod replaced.
+uninstaller="$game/Halvorn/Uninstall(Cheetah)PickerMod.exe"
+"$wine_run" reg add 'HKLM\SOFTWARE\Halvorn\GTA San Andreas' /v AutoPath /t REG_SZ \
+  /d "$game_win" /f "/reg:$view" >/dev/null 2>&1
+"$wine_run" reg add 'HKCU\Halvorn' /v Language /t REG_SZ /d EN /f >/dev/null 2>&1
+
+window=""; program=""
+find_window() {  # find_window <caption>: the newest window of that exact caption, or nothing
+  local found=""
+  for _ in $(seq 1 150); do
+    found="$(xdotool search --name "^$1\$" 2>/dev/null | tail -n1 || true)"
+    [ -n "$found" ] && break
+    sleep 0.2
+  done
+  echo "$found"
+}
+start() {  # start <exe> <caption>
+  "$wine_run" "$1" > "$scratch/program.log" 2>&1 &
+  program=$!
+  private_display_pids+=($program)
+  window="$(find_window "$2")"
+  if [ -z "$window" ]; then echo "FAIL: no window titled $2"; fail=1; return 1; fi
+  sleep 1.5  # the fade-in
+}
+capture() { import -window "$1" "$scratch/$2.png" 2>/dev/null || { echo "FAIL: capture $2"; fail=1; }; }
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+finish() {
+  ended=124
+  for _ in $(seq 1 300); do kill -0 "$program" 2>/dev/null || break; sleep 0.2; done
+  if kill -0 "$program" 2>/dev/null; then echo "FAIL: the program did not end"; fail=1; return; fi
+  ended=0
+  wait "$program" || ended=$?
+}
+
+echo "== install, choosing the Cheetah in the picker"
+start "$installer" "Picker test mod" || { echo "FAIL"; exit 1; }
+capture "$window" welcome
+# Once the window is up the archive carries the installer's lasting marker entry; the install
+# starts from the archive as it is now, and the uninstall returns to it.
+cp "$archive" "$scratch/gta3-before.img"
+before="$(run_check list "$(win "$archive")")"
+echo "archive before:"; echo "$before"
+click "$window" "$change_x" "$change_y"
+picker="$(find_window TfrmRPM)"
+if [ -z "$picker" ]; then
+  echo "FAIL: the Change button opened no picker"
+  exit 1
+fi
+sleep 1
+capture "$picker" picker
+# The Cheetah is the second model whether the page lists them as packed or by name.
+click "$picker" $((model_x + 188)) "$model_y"
+for _ in $(seq 1 50); do
+  xdotool search --onlyvisible --name '^TfrmRPM$' >/dev/null 2>&1 || break
+  sleep 0.2
+done
+if xdotool search --onlyvisible --name '^TfrmRPM$' >/dev/null 2>&1; then
+  echo "FAIL: the picker stayed open after a model was chosen"
+  fail=1
+fi
+sleep 0.5
+capture "$window" welcome-chosen
+click "$window" "$button_x" "$button_y"
+for _ in $(seq 1 300); do [ -f "$uninstaller" ] && break; sleep 0.2; done
+sleep 3
+capture "$window" finish
+click "$window" "$button_x" "$button_y"
+finish
+[ "$ended" -eq 0 ] || { echo "FAIL: installer exit $ended"; fail=1; }
+
+after="$(run_check list "$(win "$archive")")"
+echo "archive after the install:"; echo "$after"
+line_of() { echo "$after" | awk -v n="$1" 'tolower($1) == n'; }
+[ "$(line_of cheetah.dff | awk '{print $3}')" = "$mod_hash" ] ||
+  { echo "FAIL: cheetah.dff does not hold the mod's file"; fail=1; }
+[ "$(line_of infernus.dff)" = "$(echo "$before" | awk 'tolower($1) == "infernus.dff"')" ] ||
+  { echo "FAIL: infernus.dff changed although another model was chosen"; fail=1; }
+[ "$(line_of banshee.dff)" = "$(echo "$before" | awk 'tolower($1) == "banshee.dff"')" ] ||
+  { echo "FAIL: banshee.dff changed"; fail=1; }
+[ -f "$uninstaller" ] || { echo "FAIL: no uninstaller named after the Cheetah"; ls "$game/Halvorn"; fail=1; }
+
+echo "== uninstall"
+if [ -f "$uninstaller" ]; then
+  start "$uninstaller" "Picker test mod" && {
+    capture "$window" uninstall
+    click "$window" "$button_x" "$button_y"
+    for _ in $(seq 1 150); do cmp -s "$archive" "$scratch/gta3-before.img" && break; sleep 0.2; done
+    sleep 2
+    capture "$window" uninstalled
+    click "$window" "$button_x" "$button_y"
+    finish
+    [ "$ended" -eq 0 ] || { echo "FAIL: uninstaller exit $ended"; fail=1; }
+  }
+  if cmp -s "$archive" "$scratch/gta3-before.img"; then
+    echo "the archive is as it was"
+  else
+    echo "FAIL: the archive differs after the uninstall"
+    run_check list "$(win "$archive")"
+    fail=1
+  fi
+fi
+
+echo "captures in $scratch:"
+ls "$scratch"/*.png
+[ "$fail" -eq 0 ] && echo "PASS"
+exit "$fail"
