@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The model picker of the real installer under Wine: an installer whose package carries a model
-# catalogue and an archive import is started, its "Change" button opens the picker (captured),
-# a click on another model closes it, and the install puts the mod's file into the game's
+# catalogue and an archive import is started, its "Change" button opens the picker (captured).
+# The skin model, with no Skin Selector archive in the game, brings up the warning box with its
+# link over the picker (captured) and changes nothing; a click on another model closes the
+# picker, and the install puts the mod's file into the game's
 # archive under the chosen model's name (read back with the project's archive reader). The
 # written uninstaller then restores the archive byte for byte (as it stood when the install began).
 #   picker_wine_test.sh <Quillon.exe> <quillon-pack.exe> <picker_check.exe> <wine-run> <scratch> <64-bit>
@@ -11,12 +13,14 @@ rm -rf "$scratch"
 mkdir -p "$scratch"
 source "$(dirname "${BASH_SOURCE[0]}")/installer_fixture.sh"
 # Client coordinates (the windows have no frame): the install button and the welcome page's
-# "Change" button (installer/app/pages: the model frame's button), and the first model of the
-# picker's page (left margin 60; below the tabs at 110, 28 high, and the first row's margin of
-# 29; the pictures are 128 x 96).
+# "Change" button (installer/app/pages: the model frame's button), and the models of the
+# picker's first row (left margin 60; below the tabs at 110, 28 high, and the first row's margin
+# of 29; the pictures are 128 x 96, 60 apart). The page lists the skin model first, then the
+# others by name: Skin, Banshee, Cheetah.
 button_x=701; button_y=563
 change_x=650; change_y=320
-model_x=124; model_y=215
+model_y=215
+skin_x=124; cheetah_x=500
 
 for tool in xdotool import Xvfb; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
@@ -33,6 +37,7 @@ run_check() { "$wine_run" "$check" "$@" 2>&1 | tr -d '\r'; }
 run_check picture "$(win "$mod/pictures/400.png")" c8452e >/dev/null
 run_check picture "$(win "$mod/pictures/401.png")" e0b530 >/dev/null
 run_check picture "$(win "$mod/pictures/402.png")" 3a8ee6 >/dev/null
+run_check picture "$(win "$mod/pictures/43948.png")" 52b86a >/dev/null
 # The mod's file: one sector of its own pattern, cut from an archive made for the purpose, so
 # the archive reader's hash of the imported entry can be expected exactly.
 run_check archive "$(win "$scratch/mod-entry.img")" infernus.dff=M >/dev/null
@@ -52,7 +57,9 @@ cat > "$mod/manifest.json" <<'JSON'
          {"number": 401, "picture": "pictures/401.png", "names": {"en": "Cheetah"},
           "files": ["cheetah.dff", "null"]},
          {"number": 402, "picture": "pictures/402.png", "names": {"en": "Banshee"},
-          "files": ["banshee.dff", "null"]}]}]
+          "files": ["banshee.dff", "null"]},
+         {"number": 43948, "picture": "pictures/43948.png", "names": {"en": "Skin"},
+          "files": ["null", "null"]}]}]
   },
   "actions": [
     {"import": [{"source": "files/infernus.dff", "archive": "models/gta3.img"}]}
@@ -117,8 +124,29 @@ if [ -z "$picker" ]; then
 fi
 sleep 1
 capture "$picker" picker
-# The Cheetah is the second model whether the page lists them as packed or by name.
-click "$picker" $((model_x + 188)) "$model_y"
+click "$picker" "$skin_x" "$model_y"
+box="$(find_window 'Attention!')"
+if [ -z "$box" ]; then
+  echo "FAIL: the skin model without the Skin Selector archive brought up no warning box"
+  fail=1
+else
+  sleep 0.5
+  capture "$box" skin-warning
+  xdotool search --onlyvisible --name '^TfrmRPM$' >/dev/null 2>&1 ||
+    { echo "FAIL: the picker closed under the warning box"; fail=1; }
+  # Ok sits centred at the box's foot (16 pixels of margin, a 36-pixel button).
+  eval "$(xdotool getwindowgeometry --shell "$box")"
+  click "$box" $((WIDTH / 2)) $((HEIGHT - 34))
+  for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name '^Attention!$' >/dev/null 2>&1 || break
+    sleep 0.2
+  done
+  if xdotool search --onlyvisible --name '^Attention!$' >/dev/null 2>&1; then
+    echo "FAIL: Ok did not close the warning box"
+    fail=1
+  fi
+fi
+click "$picker" "$cheetah_x" "$model_y"
 for _ in $(seq 1 50); do
   xdotool search --onlyvisible --name '^TfrmRPM$' >/dev/null 2>&1 || break
   sleep 0.2

@@ -177,7 +177,6 @@ class SkinCaseTest : public PackageRun {
   void ClickSkinModel(bool click_link) {
     auto& pages = *rpm->WTSPPageGraphicControl1;
     rpm->form().Show();
-    pages.SetLanguage("en");  // the skin model comes first
     pages.Layout();
     const auto& images = pages.Pages()[0].images;
     ASSERT_EQ(images[0].number, 43948);

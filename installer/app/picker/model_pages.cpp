@@ -6,7 +6,6 @@ namespace quillon {
 
 void FillModelPages(controls::WTSPPageGraphicControl& pages, TWMReplaseModel& models,
                     const std::string& language) {
-  pages.SetLanguage(language);
   pages.SetDisabledNames(models.DisabledNames());
   for (const ReplaseModelPage& page : models.Pages()) {
     const int index = pages.AddPage(page.text, page.kind, language);
@@ -21,6 +20,8 @@ void FillModelPages(controls::WTSPPageGraphicControl& pages, TWMReplaseModel& mo
                      enabled ? "" : replaced_by, static_cast<int>(image.number));
     }
   }
+  // Last, so each page lists the skin model first and the others by their names.
+  pages.SetLanguage(language);
   pages.OnImageClick = [&models](const std::string& caption, int number, const std::string&, int index,
                                  const std::string& sheet) {
     models.ImageClick(caption, static_cast<std::uint32_t>(number), index, sheet);

@@ -8,7 +8,8 @@ namespace quillon {
 
 // Fills the picker's pages from the model-replacement block's catalogue: a tab per page, each
 // model with its picture and name; models another mod already replaced are disabled, labelled
-// and hinted with that mod's name. A picture that does not decode leaves its model blank.
+// and hinted with that mod's name. A picture that does not decode leaves its model blank. Each
+// page lists the skin model first and the others by name in `language`.
 void FillModelPages(controls::WTSPPageGraphicControl& pages, TWMReplaseModel& models,
                     const std::string& language);
 

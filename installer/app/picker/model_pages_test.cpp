@@ -51,16 +51,18 @@ TEST_F(ModelPagesTest, PagesShowTheCatalogueWithReplacedModelsDisabled) {
   ASSERT_EQ(pages.Pages().size(), 2u);
   EXPECT_EQ(pages.Tabs(), (std::vector<std::string>{"All", "Sport"}));
   const auto& first = pages.Pages()[0].images;
-  // The first page collects every model.
+  // The first page collects every model, listed by name.
   ASSERT_EQ(first.size(), 3u);
-  EXPECT_EQ(first[0].caption, "Infernus");
-  EXPECT_EQ(first[0].picture.width(), 4);
-  EXPECT_EQ(first[0].picture.At(1, 1), ui::Rgb(200, 0, 0));
+  std::vector<std::string> captions;
+  for (const auto& image : first) captions.push_back(image.caption);
+  EXPECT_EQ(captions, (std::vector<std::string>{"Banshee", "Cheetah", "Infernus"}));
+  EXPECT_EQ(first[2].picture.width(), 4);
+  EXPECT_EQ(first[2].picture.At(1, 1), ui::Rgb(200, 0, 0));
   // Replaced by another mod: disabled, with the label and a hint naming that mod.
-  EXPECT_FALSE(first[0].enabled);
-  EXPECT_EQ(first[0].disabled_text, "Red car");
+  EXPECT_FALSE(first[2].enabled);
+  EXPECT_EQ(first[2].disabled_text, "Red car");
   EXPECT_EQ(pages.LabelDisableText, "Replaced");
-  EXPECT_EQ(pages.GenerateLangPhrase(first[0].disabled_text), "Model is replaced by Red car");
+  EXPECT_EQ(pages.GenerateLangPhrase(first[2].disabled_text), "Model is replaced by Red car");
   // A picture that does not decode leaves the model blank but choosable.
   EXPECT_EQ(first[1].caption, "Cheetah");
   EXPECT_TRUE(first[1].picture.empty());
