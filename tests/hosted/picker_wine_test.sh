@@ -83,7 +83,8 @@ uninstaller="$game/Halvorn/Uninstall(Cheetah)PickerMod.exe"
 window=""; program=""
 find_window() {  # find_window <caption>: the newest window of that exact caption, or nothing
   local found=""
-  for _ in $(seq 1 150); do
+  # Generous: on a loaded machine Wine can take long to bring a program up.
+  for _ in $(seq 1 600); do
     found="$(xdotool search --name "^$1\$" 2>/dev/null | tail -n1 || true)"
     [ -n "$found" ] && break
     sleep 0.2
