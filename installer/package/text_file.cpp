@@ -1,6 +1,7 @@
 #include "installer/package/text_file.h"
 
 #include "installer/platform/whole_file.h"
+#include "installer/util/lines.h"
 
 namespace quillon {
 bool ReadTextLines(FileSystem& fs, const std::string& path, std::vector<std::string>* lines,
@@ -9,16 +10,7 @@ bool ReadTextLines(FileSystem& fs, const std::string& path, std::vector<std::str
   if (!ReadWholeFile(fs, path, &text)) return false;
   *bom = text.rfind("\xEF\xBB\xBF", 0) == 0;
   if (*bom) text.erase(0, 3);
-  lines->clear();
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines->push_back(std::move(line));
-    start = end + 1;
-  }
+  *lines = SplitLines(text);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include "installer/ui/image_control.h"
 #include "installer/ui/published_form.h"
 #include "installer/ui/surface.h"
+#include "installer/util/lines.h"
 
 namespace quillon::ui {
 
@@ -41,19 +42,7 @@ class StringsView : public Published {
  public:
   explicit StringsView(std::function<void(std::vector<std::string>)> set) : set_(std::move(set)) {}
   void Publish(PropertyTable& table) override {
-    table.Text("Text", [this](const std::string& text) {
-      std::vector<std::string> lines;
-      std::size_t start = 0;
-      while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-      }
-      set_(std::move(lines));
-    });
+    table.Text("Text", [this](const std::string& text) { set_(SplitLines(text)); });
   }
 
  private:

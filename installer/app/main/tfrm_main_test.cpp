@@ -372,21 +372,53 @@ TEST_F(TfrmMainTest, ExitBeforeARunClosesWithoutSaving) {
             err::kSuccess);
 }
 
+// The pages' view with a hook into the run: the test acts while the actions are on their way.
+class RunHookedPagesView : public PagesView {
+ public:
+  using PagesView::PagesView;
+  void SetProgress(int position) override {
+    PagesView::SetProgress(position);
+    if (on_progress) on_progress();
+  }
+  std::function<void()> on_progress;
+};
+
+// The window with the program's own pages on a fake window system that measures text.
+class PagesTest : public TfrmMainTest {
+ protected:
+  PagesTest() {
+    EXPECT_TRUE(skin::DefaultSkin::Load(&skin_));
+    windows_ = std::make_unique<ui::fake::FakeWindowSystem>(&text_);
+  }
+  ~PagesTest() override { frm_.reset(); }
+
+  TfrmMain& CreateWithPages(const std::vector<std::string>& arguments = {},
+                            const std::string& program = kInstallerPath) {
+    fake_.system.SetModulePath(program);
+    frm_ = std::make_unique<TfrmMain>(fake_.env(), *windows_, [this](ui::Form& form) {
+      auto view = std::make_unique<RunHookedPagesView>(*windows_, form, skin_);
+      pages_view_ = view.get();
+      return view;
+    });
+    pages_view_->Connect(*frm_);
+    frm_->FormCreate(arguments);
+    return *frm_;
+  }
+  MainPages& pages() { return pages_view_->pages(); }
+  std::string Text(int number) { return frm_->languages().rLng(number - 1); }
+
+  skin::DefaultSkin skin_;
+  ui::testing::FixedText text_{7, 14};
+  std::unique_ptr<TfrmMain> frm_;
+  RunHookedPagesView* pages_view_ = nullptr;
+};
+
 // The program's pages, driven by their own buttons: the window's logic answers them.
-TEST_F(TfrmMainTest, PagesButtonsDriveTheRun) {
-  skin::DefaultSkin skin;
-  ASSERT_TRUE(skin::DefaultSkin::Load(&skin));
-  ui::testing::FixedText text{7, 14};
-  ui::fake::FakeWindowSystem windows(&text);
-  PagesView* pages = nullptr;
-  TfrmMain frm(fake_.env(), windows, [&](ui::Form& form) {
-    auto view = std::make_unique<PagesView>(windows, form, skin);
-    pages = view.get();
-    return view;
-  });
-  pages->Connect(frm);
-  frm.FormCreate({});
+TEST_F(PagesTest, PagesButtonsDriveTheRun) {
+  TfrmMain& frm = CreateWithPages();
   ASSERT_FALSE(frm.Terminated());
+  ui::fake::FakeWindowSystem& windows = *windows_;
+  PagesView* pages = pages_view_;
   MainPages& p = pages->pages();
   // "Change" opens the model picker over the window.
   int picker_shown = 0;
@@ -413,33 +445,12 @@ TEST_F(TfrmMainTest, PagesButtonsDriveTheRun) {
   EXPECT_TRUE(windows.QuitCalled());
 }
 
-// The pages' view with a hook into the run: the test acts while the actions are on their way.
-class RunHookedPagesView : public PagesView {
- public:
-  using PagesView::PagesView;
-  void SetProgress(int position) override {
-    PagesView::SetProgress(position);
-    if (on_progress) on_progress();
-  }
-  std::function<void()> on_progress;
-};
-
 // Every language change rewrites the author and uploader panels, on every page; on the run's
 // pages the log keeps the description's place.
-TEST_F(TfrmMainTest, LanguageChangeRewritesThePanelsOnEveryPage) {
-  skin::DefaultSkin skin;
-  ASSERT_TRUE(skin::DefaultSkin::Load(&skin));
-  ui::testing::FixedText text{7, 14};
-  ui::fake::FakeWindowSystem windows(&text);
-  RunHookedPagesView* view = nullptr;
-  TfrmMain frm(fake_.env(), windows, [&](ui::Form& form) {
-    auto made = std::make_unique<RunHookedPagesView>(windows, form, skin);
-    view = made.get();
-    return made;
-  });
-  view->Connect(frm);
-  frm.FormCreate({});
+TEST_F(PagesTest, LanguageChangeRewritesThePanelsOnEveryPage) {
+  TfrmMain& frm = CreateWithPages();
   ASSERT_FALSE(frm.Terminated());
+  RunHookedPagesView* view = pages_view_;
   MainPages& p = view->pages();
   struct Captions {
     std::string autor, email, web, uploader;
@@ -574,26 +585,16 @@ TEST_F(TfrmMainTest, DesignersModeStaysOffWithoutBothFilesOrWhenHosted) {
 }
 
 // Through the real pages: the skin names the main window's controls and the model picker's.
-TEST_F(TfrmMainTest, PackageSkinReachesThePagesAndThePicker) {
+TEST_F(PagesTest, PackageSkinReachesThePagesAndThePicker) {
   const std::string atlas = TwoPixelAtlas();
   package_.Skin(std::vector<std::uint8_t>(atlas.begin(), atlas.end()),
                 R"({"frmMain":{"lblModName":{"FontColor":"clRed"},)"
                 R"("btnInstall":{"CenterPartButton":{"left":1,"top":0,"width":1,"height":1}}},)"
                 R"("frmRPM":{"WTSPPageGraphicControl1":{"LineCount":7}}})");
   testing::PrepareMachine(fake_, package_);
-  skin::DefaultSkin skin;
-  ASSERT_TRUE(skin::DefaultSkin::Load(&skin));
-  ui::testing::FixedText text{7, 14};
-  ui::fake::FakeWindowSystem windows(&text);
-  PagesView* pages = nullptr;
-  TfrmMain frm(fake_.env(), windows, [&](ui::Form& form) {
-    auto view = std::make_unique<PagesView>(windows, form, skin);
-    pages = view.get();
-    return view;
-  });
-  pages->Connect(frm);
-  frm.FormCreate({});
+  TfrmMain& frm = CreateWithPages();
   ASSERT_FALSE(frm.Terminated());
+  PagesView* pages = pages_view_;
   MainPages& p = pages->pages();
   EXPECT_EQ(p.lblModName->GetFont().color, kRed);
   EXPECT_EQ(p.btnInstall->Height(), 1);
@@ -602,14 +603,8 @@ TEST_F(TfrmMainTest, PackageSkinReachesThePagesAndThePicker) {
 
 // The visible window with partner offers listed beside the program: the offers page, the
 // choices, the kit's reports handed to the window's thread and completion after the last.
-class OffersTest : public TfrmMainTest {
+class OffersTest : public PagesTest {
  protected:
-  OffersTest() {
-    EXPECT_TRUE(skin::DefaultSkin::Load(&skin_));
-    windows_ = std::make_unique<ui::fake::FakeWindowSystem>(&text_);
-  }
-  ~OffersTest() override { frm_.reset(); }
-
   // offers.json beside `program`, one https page per title.
   void ListOffers(const std::vector<std::string>& titles, const std::string& program = kInstallerPath) {
     nlohmann::json list = nlohmann::json::array();
@@ -619,21 +614,6 @@ class OffersTest : public TfrmMainTest {
                                nlohmann::json{{"offers", list}}.dump());
   }
   static std::string Page(std::size_t i) { return "https://offers.example/" + std::to_string(i); }
-
-  TfrmMain& CreateWithPages(const std::vector<std::string>& arguments = {},
-                            const std::string& program = kInstallerPath) {
-    fake_.system.SetModulePath(program);
-    frm_ = std::make_unique<TfrmMain>(fake_.env(), *windows_, [this](ui::Form& form) {
-      auto view = std::make_unique<RunHookedPagesView>(*windows_, form, skin_);
-      pages_view_ = view.get();
-      return view;
-    });
-    pages_view_->Connect(*frm_);
-    frm_->FormCreate(arguments);
-    return *frm_;
-  }
-  MainPages& pages() { return pages_view_->pages(); }
-  std::string Text(int number) { return frm_->languages().rLng(number - 1); }
 
   // The window's message loop, until the run has ended (the kit reports from its own thread).
   void RunMessagesUntilDone() {
@@ -650,11 +630,6 @@ class OffersTest : public TfrmMainTest {
       if (row.label->Visible()) titles.push_back(row.label->Caption());
     return titles;
   }
-
-  skin::DefaultSkin skin_;
-  ui::testing::FixedText text_{7, 14};
-  std::unique_ptr<TfrmMain> frm_;
-  RunHookedPagesView* pages_view_ = nullptr;
 };
 
 TEST_F(OffersTest, OffersPageComesBeforeTheRunAndTheRunCompletesAfterTheKitsLastReport) {
