@@ -96,7 +96,12 @@ start() {  # start <exe> <caption>
   program=$!
   private_display_pids+=($program)
   window="$(find_window "$2")"
-  if [ -z "$window" ]; then echo "FAIL: no window titled $2"; fail=1; return 1; fi
+  if [ -z "$window" ]; then
+    echo "FAIL: no window titled $2 (the screen as it was: $scratch/no-window.png)"
+    import -window root "$scratch/no-window.png" 2>/dev/null || true
+    cat "$scratch/program.log"; xdotool search --name . getwindowname %@ 2>/dev/null || true
+    fail=1; return 1
+  fi
   sleep 1.5  # the fade-in
 }
 capture() { import -window "$1" "$scratch/$2.png" 2>/dev/null || { echo "FAIL: capture $2"; fail=1; }; }
