@@ -33,3 +33,41 @@ lay_out_game() {
 wait_for_line() {
   for _ in $(seq 1 300); do grep -q "$2" "$1" 2>/dev/null && break; sleep 0.2; done
 }
+
+# find_window <caption>: the newest window of that exact caption, or nothing. Generous: on a
+# loaded machine Wine can take long to bring a program up.
+find_window() {
+  local found=""
+  for _ in $(seq 1 600); do
+    found="$(xdotool search --name "^$1\$" 2>/dev/null | tail -n1 || true)"
+    [ -n "$found" ] && break
+    sleep 0.2
+  done
+  echo "$found"
+}
+
+# start_program <exe> <caption>: starts a program of the installer's kind in the background
+# ($program) and waits until its window ($window) has come up and faded in. When none comes, the
+# test fails with the screen as it was, the program's output and the open windows' names.
+start_program() {
+  "$wine_run" "$1" > "$scratch/program.log" 2>&1 &
+  program=$!
+  private_display_pids+=($program)
+  window="$(find_window "$2")"
+  if [ -z "$window" ]; then
+    echo "FAIL: no window titled $2 (the screen as it was: $scratch/no-window.png)"
+    import -window root "$scratch/no-window.png" 2>/dev/null || true
+    cat "$scratch/program.log"; xdotool search --name . getwindowname %@ 2>/dev/null || true
+    fail=1; return 1
+  fi
+  sleep 1.5  # the fade-in
+}
+
+# wait_for_program_end: waits for $program to end; its exit code in $ended (124: it did not end).
+wait_for_program_end() {
+  ended=124
+  for _ in $(seq 1 300); do kill -0 "$program" 2>/dev/null || break; sleep 0.2; done
+  if kill -0 "$program" 2>/dev/null; then echo "FAIL: the program did not end"; fail=1; return; fi
+  ended=0
+  wait "$program" || ended=$?
+}

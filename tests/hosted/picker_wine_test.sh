@@ -82,41 +82,11 @@ uninstaller="$game/Halvorn/Uninstall(Cheetah)PickerMod.exe"
 "$wine_run" reg add 'HKCU\Halvorn' /v Language /t REG_SZ /d EN /f >/dev/null 2>&1
 
 window=""; program=""
-find_window() {  # find_window <caption>: the newest window of that exact caption, or nothing
-  local found=""
-  # Generous: on a loaded machine Wine can take long to bring a program up.
-  for _ in $(seq 1 600); do
-    found="$(xdotool search --name "^$1\$" 2>/dev/null | tail -n1 || true)"
-    [ -n "$found" ] && break
-    sleep 0.2
-  done
-  echo "$found"
-}
-start() {  # start <exe> <caption>
-  "$wine_run" "$1" > "$scratch/program.log" 2>&1 &
-  program=$!
-  private_display_pids+=($program)
-  window="$(find_window "$2")"
-  if [ -z "$window" ]; then
-    echo "FAIL: no window titled $2 (the screen as it was: $scratch/no-window.png)"
-    import -window root "$scratch/no-window.png" 2>/dev/null || true
-    cat "$scratch/program.log"; xdotool search --name . getwindowname %@ 2>/dev/null || true
-    fail=1; return 1
-  fi
-  sleep 1.5  # the fade-in
-}
 capture() { import -window "$1" "$scratch/$2.png" 2>/dev/null || { echo "FAIL: capture $2"; fail=1; }; }
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
-finish() {
-  ended=124
-  for _ in $(seq 1 300); do kill -0 "$program" 2>/dev/null || break; sleep 0.2; done
-  if kill -0 "$program" 2>/dev/null; then echo "FAIL: the program did not end"; fail=1; return; fi
-  ended=0
-  wait "$program" || ended=$?
-}
 
 echo "== install, choosing the Cheetah in the picker"
-start "$installer" "Picker test mod" || { echo "FAIL"; exit 1; }
+start_program "$installer" "Picker test mod" || { echo "FAIL"; exit 1; }
 capture "$window" welcome
 # Once the window is up the archive carries the installer's lasting marker entry; the install
 # starts from the archive as it is now, and the uninstall returns to it.
@@ -169,7 +139,7 @@ for _ in $(seq 1 300); do [ -f "$uninstaller" ] && break; sleep 0.2; done
 sleep 3
 capture "$window" finish
 click "$window" "$button_x" "$button_y"
-finish
+wait_for_program_end
 [ "$ended" -eq 0 ] || { echo "FAIL: installer exit $ended"; fail=1; }
 
 after="$(run_check list "$(win "$archive")")"
@@ -185,14 +155,14 @@ line_of() { echo "$after" | awk -v n="$1" 'tolower($1) == n'; }
 
 echo "== uninstall"
 if [ -f "$uninstaller" ]; then
-  start "$uninstaller" "Picker test mod" && {
+  start_program "$uninstaller" "Picker test mod" && {
     capture "$window" uninstall
     click "$window" "$button_x" "$button_y"
     for _ in $(seq 1 150); do cmp -s "$archive" "$scratch/gta3-before.img" && break; sleep 0.2; done
     sleep 2
     capture "$window" uninstalled
     click "$window" "$button_x" "$button_y"
-    finish
+    wait_for_program_end
     [ "$ended" -eq 0 ] || { echo "FAIL: uninstaller exit $ended"; fail=1; }
   }
   if cmp -s "$archive" "$scratch/gta3-before.img"; then

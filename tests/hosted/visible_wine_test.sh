@@ -46,37 +46,15 @@ uninstaller="$game/Halvorn/Uninstall VisibleMod.exe"
 "$wine_run" reg add 'HKLM\SOFTWARE\Halvorn\GTA San Andreas' /v AutoPath /t REG_SZ \
   /d "$game_win" /f "/reg:$view" >/dev/null 2>&1
 
-# Starts a program of the installer's kind and waits until its window has faded in.
 window=""
 program=""
-start() {  # start <exe> <caption>
-  "$wine_run" "$1" > "$scratch/program.log" 2>&1 &
-  program=$!
-  private_display_pids+=($program)
-  window=""
-  for _ in $(seq 1 300); do
-    window="$(xdotool search --name "^$2\$" 2>/dev/null | head -n1 || true)"
-    [ -n "$window" ] && break
-    sleep 0.2
-  done
-  if [ -z "$window" ]; then echo "FAIL: no window titled $2"; fail=1; return 1; fi
-  sleep 1.5  # the fade-in
-}
 capture() { import -window "$window" "$scratch/$1.png" 2>/dev/null || { echo "FAIL: capture $1"; fail=1; }; }
 press() { xdotool mousemove --window "$window" "$button_x" "$button_y" click 1; }
-# Waits for the program to end; its exit code in $ended.
-finish() {
-  ended=124
-  for _ in $(seq 1 300); do kill -0 "$program" 2>/dev/null || break; sleep 0.2; done
-  if kill -0 "$program" 2>/dev/null; then echo "FAIL: the program did not end"; fail=1; return; fi
-  ended=0
-  wait "$program" || ended=$?
-}
 
 for lang in EN RU DE; do
   echo "== $lang"
   "$wine_run" reg add 'HKCU\Halvorn' /v Language /t REG_SZ /d "$lang" /f >/dev/null 2>&1
-  start "$installer" "Visible test mod" || continue
+  start_program "$installer" "Visible test mod" || continue
   capture "welcome-$lang"
   press
   sleep 0.4
@@ -87,18 +65,18 @@ for lang in EN RU DE; do
   sleep 2
   capture "finish-$lang"
   press
-  finish
+  wait_for_program_end
   [ "$ended" -eq 0 ] || { echo "FAIL: $lang: installer exit $ended"; fail=1; }
   cmp -s "$game/models/payload.bin" "$mod/files/payload.bin" || { echo "FAIL: $lang: not installed"; fail=1; }
   [ -f "$uninstaller" ] || { echo "FAIL: $lang: no uninstaller"; fail=1; }
 
-  start "$uninstaller" "Visible test mod" || continue
+  start_program "$uninstaller" "Visible test mod" || continue
   capture "uninstall-$lang"
   press
   sleep 3
   capture "uninstalled-$lang"
   press
-  finish
+  wait_for_program_end
   [ "$ended" -eq 0 ] || { echo "FAIL: $lang: uninstaller exit $ended"; fail=1; }
   for _ in $(seq 1 50); do [ -f "$uninstaller" ] || break; sleep 0.2; done
   [ ! -f "$uninstaller" ] || { echo "FAIL: $lang: the uninstaller did not delete itself"; fail=1; }
@@ -115,7 +93,7 @@ echo "== a locked file"
 "$wine_run" "$check" lock-file "$(win "$game/data/settings.ini")" 120 > "$scratch/lock.log" 2>&1 &
 private_display_pids+=($!)
 wait_for_line "$scratch/lock.log" held
-start "$installer" "Visible test mod"
+start_program "$installer" "Visible test mod"
 press
 # A failing action tells the user in a box of its own first.
 out="$("$wine_run" "$check" box 120 2>&1 | tr -d '\r')"
@@ -123,7 +101,7 @@ echo "$out"
 sleep 3
 capture "failed-EN"
 press
-finish
+wait_for_program_end
 kill "${private_display_pids[-1]}" 2>/dev/null || true
 sleep 1
 after="$(tree "$game")"
