@@ -64,17 +64,7 @@ lay_out_game "$game"
 "$wine_run" reg add 'HKLM\SOFTWARE\Halvorn\GTA San Andreas' /v AutoPath /t REG_SZ \
   /d "$(win "$game")\\" /f "/reg:$view" >/dev/null 2>&1
 
-"$wine_run" "$installer" > "$scratch/program.log" 2>&1 &
-program=$!
-private_display_pids+=($program)
-window=""
-for _ in $(seq 1 300); do
-  window="$(xdotool search --name '^Offers test mod$' 2>/dev/null | head -n1 || true)"
-  [ -n "$window" ] && break
-  sleep 0.2
-done
-if [ -z "$window" ]; then echo "FAIL: no installer window"; cat "$scratch/program.log"; exit 1; fi
-sleep 1.5  # the fade-in
+start_program "$installer" "Offers test mod" || exit 1
 capture() { import -window "$window" "$scratch/$1.png" 2>/dev/null || { echo "FAIL: capture $1"; fail=1; }; }
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.5; }
 

@@ -64,19 +64,7 @@ cp "$scratch/plain/SkinMod.exe" "$scratch/designer/SkinMod.exe"
 
 window=""
 program=""
-start() {  # start <exe>: waits until its window is up and has faded in
-  "$wine_run" "$1" > "$scratch/program.log" 2>&1 &
-  program=$!
-  private_display_pids+=($program)
-  window=""
-  for _ in $(seq 1 300); do
-    window="$(xdotool search --name "^$caption\$" 2>/dev/null | head -n1 || true)"
-    [ -n "$window" ] && break
-    sleep 0.2
-  done
-  if [ -z "$window" ]; then echo "FAIL: no window titled $caption"; cat "$scratch/program.log"; fail=1; return 1; fi
-  sleep 1.5
-}
+start() { start_program "$1" "$caption"; }  # start <exe>: waits until its window has faded in
 stop() {
   kill "$program" 2>/dev/null || true
   wait "$program" 2>/dev/null || true
