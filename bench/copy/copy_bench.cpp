@@ -156,6 +156,9 @@ int main() {
   b.out = b.root / "Out";
   b.file_size = mib * (1 << 20) / kFiles;
   fs::create_directories(b.src);
+  // Each install records itself in the registry: a file of the benchmark's own, so the runs
+  // neither fill the user's registry nor slow down as it grows.
+  setenv("QUILLON_REGISTRY_FILE", (b.root / "registry").c_str(), 1);
 
   quillon::PackageContents contents;
   contents.mod.name = "Benchmark";

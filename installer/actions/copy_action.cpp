@@ -28,7 +28,6 @@ std::string TWMCopyAction::GetDiscriptionAction() { return Phrase(3); }
 void TWMCopyAction::InstallMod() {
   TWMActionManager& m = *rActionManager();
   RefreshBufferSize();
-  buffer_.resize(buffer_size_);
   std::uint32_t count = 0;
   if (m.ReadPackageU32(&count)) {
     std::uint8_t header[format::kCopyEntry.size];
@@ -111,7 +110,7 @@ TWMCopyAction::Outcome TWMCopyAction::SaveOriginal(const std::string& name,
   const std::string relative = NormalizeRelative(path_);
   SaveResult saved;
   if (fs.FileExists(target)) {
-    saved = WriteSavedFileRecord(m, links_[0], relative, folder_, target, buffer_);
+    saved = WriteSavedFileRecord(m, links_[0], relative, folder_, target, buffer_size_, buffer_);
   } else if (!fs.DirectoryExists(target)) {
     saved = WriteRemovalRecord(m, links_[1], relative, folder_);
   } else {
@@ -157,10 +156,10 @@ TWMCopyAction::Outcome TWMCopyAction::StreamData(const std::string& name,
   if (ErrorCode e = m.env().files->Open(target, OpenMode::kCreate, &out); e != err::kSuccess) {
     return FailOrSkip(name, e, length);
   }
-  // In chunks of the buffer's size, so the window stays responsive during long copies.
+  // In chunks of the buffer size, so the window stays responsive during long copies.
   std::uint64_t left = length;
   while (left > 0) {
-    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer_.size()));
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer_size_));
     const CopyResult copied = m.CopyPackage(*out, n, buffer_);
     if (copied.read != err::kSuccess) {
       // A package that ends early: the run is already marked failed and rolls back.

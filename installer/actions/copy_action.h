@@ -53,7 +53,7 @@ class TWMCopyAction : public TWMAction {
   // The folder that game 9 installs into, below the game folder ("cstrike\custom\<mod>").
   std::string CounterStrikeFolder(const std::string& value) const;
 
-  std::vector<std::uint8_t> buffer_;
+  std::vector<std::uint8_t> buffer_;  // filled only where the system cannot copy files itself
   std::string path_;    // the current file's path, after the fix-ups
   std::string folder_;  // the current file's target folder name
 };

@@ -72,8 +72,8 @@ bool TWMActionDelete::DeleteEntry(const std::string& path, const std::string& fo
 
   if (m.WritingUninstaller() && fs.FileExists(target) && !IsBackedUp(m, target)) {
     fs.SetAttributes(target, attr::kNormal);
-    if (buffer_.empty()) buffer_.resize(buffer_size_);
-    const SaveResult saved = WriteSavedFileRecord(m, links_[0], relative, folder, target, buffer_);
+    const SaveResult saved =
+        WriteSavedFileRecord(m, links_[0], relative, folder, target, buffer_size_, buffer_);
     if (!saved.ok()) {
       // An original that cannot be saved is left in place; the run goes on.
       if (!m.Failed()) ShowMessageErrorDelete(saved.code);

@@ -13,7 +13,8 @@ namespace quillon {
 
 SaveResult WriteSavedFileRecord(TWMActionManager& m, std::uint32_t number,
                                 const std::string& path_field, const std::string& folder_field,
-                                const std::string& source, std::vector<std::uint8_t>& buffer) {
+                                const std::string& source, std::size_t chunk,
+                                std::vector<std::uint8_t>& buffer) {
   std::unique_ptr<File> in;
   if (ErrorCode e = m.env().files->Open(source, OpenMode::kRead, &in); e != err::kSuccess) {
     return {e, true};
@@ -31,7 +32,7 @@ SaveResult WriteSavedFileRecord(TWMActionManager& m, std::uint32_t number,
     return {e, false};
   }
   for (std::uint64_t left = size; left > 0;) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk));
     const CopyResult copied = record.AppendFrom(*in, want, buffer);
     if (copied.read != err::kSuccess) {
       // A file that shrank while it was being saved cannot be brought back as it was.

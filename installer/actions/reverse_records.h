@@ -18,10 +18,12 @@ struct SaveResult {
 };
 
 // "N", `number`, count 1, the file header (path, folder name, length) and the bytes of `source`,
-// copied in chunks of `buffer`'s size: brings the file back as it is now.
+// copied in chunks of `chunk` bytes (through `buffer` where the system cannot copy between
+// files itself), with messages handled between them: brings the file back as it is now.
 SaveResult WriteSavedFileRecord(TWMActionManager& m, std::uint32_t number,
                                 const std::string& path_field, const std::string& folder_field,
-                                const std::string& source, std::vector<std::uint8_t>& buffer);
+                                const std::string& source, std::size_t chunk,
+                                std::vector<std::uint8_t>& buffer);
 
 // "N", `number`, count 1, path and folder name: removes what the install is about to create.
 SaveResult WriteRemovalRecord(TWMActionManager& m, std::uint32_t number,

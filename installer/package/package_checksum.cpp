@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "installer/package/pe_reader.h"
@@ -12,7 +14,10 @@
 namespace quillon {
 namespace {
 
-constexpr std::size_t kChunk = 1 << 20;
+// A quarter mebibyte stays in the processor's second-level cache between the read and the CRC.
+constexpr std::size_t kChunk = 256 << 10;
+// Past this size the two halves are read and summed on two threads at once.
+constexpr std::uint64_t kParallelFrom = 16 << 20;
 
 struct Range {
   std::uint64_t start;
@@ -20,11 +25,8 @@ struct Range {
 };
 
 Status ReadExactly(File& file, std::uint64_t at, void* buffer, std::size_t size) {
-  if (ErrorCode e = file.Seek(at); e != err::kSuccess) {
-    return Status::IOError("cannot read the package: " + DescribeError(e), e);
-  }
   std::size_t got = 0;
-  if (ErrorCode e = file.Read(buffer, size, &got); e != err::kSuccess) {
+  if (ErrorCode e = file.ReadAt(at, buffer, size, &got); e != err::kSuccess) {
     return Status::IOError("cannot read the package: " + DescribeError(e), e);
   }
   if (got != size) return Status::Corruption("the package ends early", err::kHandleEof);
@@ -48,25 +50,57 @@ std::vector<Range> SigningFields(File& file, std::uint64_t end) {
           {optional + directories + pe::kCertificateDirectory * 8, 8}};
 }
 
-}  // namespace
-
-Status ComputePackageChecksum(File& file, std::uint64_t end, std::uint32_t* crc) {
-  const std::vector<Range> blanks = SigningFields(file, end);
-  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(end, kChunk)));
+// The CRC of bytes [from, to) on their own, the signing fields read as zeros.
+Status RangeChecksum(File& file, std::uint64_t from, std::uint64_t to,
+                     const std::vector<Range>& blanks, std::uint32_t* crc) {
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(to - from, kChunk)));
   std::uint32_t c = 0;
-  for (std::uint64_t at = 0; at < end;) {
-    const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(end - at, kChunk));
+  for (std::uint64_t at = from; at < to;) {
+    const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(to - at, kChunk));
     if (Status s = ReadExactly(file, at, buffer.data(), size); !s) return s;
     for (const Range& r : blanks) {
-      const std::uint64_t from = std::max(r.start, at);
-      const std::uint64_t to = std::min(r.start + r.size, at + size);
-      if (from < to) std::memset(buffer.data() + (from - at), 0, static_cast<std::size_t>(to - from));
+      const std::uint64_t blank_from = std::max(r.start, at);
+      const std::uint64_t blank_to = std::min(r.start + r.size, at + size);
+      if (blank_from < blank_to) {
+        std::memset(buffer.data() + (blank_from - at), 0, static_cast<std::size_t>(blank_to - blank_from));
+      }
     }
     c = Crc32cExtend(c, buffer.data(), size);
     at += size;
   }
   *crc = c;
   return Status::Ok();
+}
+
+// Reading a cached file and summing it both keep one core busy; where the file allows reads from two threads, the second half is read and summed
+// on another core beside the first and the two CRCs are joined. Where no thread can be started
+// the whole file is summed on this one.
+Status SplitChecksum(File& file, std::uint64_t end, const std::vector<Range>& blanks,
+                     std::uint32_t* crc) {
+  const std::uint64_t middle = end / 2 / kChunk * kChunk;
+  Status second_status;
+  std::uint32_t second = 0;
+  std::thread helper;
+  try {
+    helper = std::thread([&] { second_status = RangeChecksum(file, middle, end, blanks, &second); });
+  } catch (const std::system_error&) {
+    return RangeChecksum(file, 0, end, blanks, crc);
+  }
+  std::uint32_t first = 0;
+  const Status first_status = RangeChecksum(file, 0, middle, blanks, &first);
+  helper.join();
+  if (!first_status) return first_status;
+  if (!second_status) return second_status;
+  *crc = Crc32cCombine(first, second, end - middle);
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status ComputePackageChecksum(File& file, std::uint64_t end, std::uint32_t* crc) {
+  const std::vector<Range> blanks = SigningFields(file, end);
+  if (end >= kParallelFrom && file.ConcurrentReads()) return SplitChecksum(file, end, blanks, crc);
+  return RangeChecksum(file, 0, end, blanks, crc);
 }
 
 Status AppendChecksumBlock(File& file, std::uint32_t data_offset) {

@@ -21,7 +21,8 @@ constexpr char kTag[4] = {'Q', 'C', 'R', 'C'};
 constexpr std::size_t kChecksumBlockSize = 12;  // data offset, tag, CRC
 }  // namespace trailer
 
-// CRC-32C of the first `end` bytes of an executable file, read in chunks.
+// CRC-32C of the first `end` bytes of an executable file, read in chunks (a large file on two
+// threads where it allows that); the file's position stays where it was.
 Status ComputePackageChecksum(File& file, std::uint64_t end, std::uint32_t* crc);
 
 // Appends the data offset, the tag and the CRC of everything before the current position

@@ -44,9 +44,14 @@ class File {
   virtual ErrorCode Truncate(std::uint64_t size) = 0;
   virtual ErrorCode Flush() = 0;
   // Copies up to `size` bytes from this file's position to `out`'s position, moving both;
-  // fewer arrive only at the end of this file. Reads and writes through `buffer` (at least one
-  // byte); a system that can copy between the two files itself does so without it.
+  // fewer arrive only at the end of this file. Reads and writes through `buffer`, grown on
+  // first use (up to a mebibyte); a system that can copy between the two files itself does so
+  // without it (and never allocates it).
   virtual CopyResult CopyTo(File& out, std::size_t size, std::vector<std::uint8_t>& buffer);
+  // Reads up to `size` bytes at `offset` and leaves the position where it was; *read as Read's.
+  virtual ErrorCode ReadAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t* read);
+  // Whether several threads may call ReadAt at once (and nothing else meanwhile).
+  virtual bool ConcurrentReads() const { return false; }
 };
 
 enum class OpenMode {

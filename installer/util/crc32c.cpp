@@ -144,7 +144,36 @@ bool HasHardwareCrc() {
 }
 #endif
 
+// Polynomial product modulo the CRC polynomial, both in the reflected bit order the register
+// uses (the top bit is x^0).
+std::uint32_t MultiplyModulo(std::uint32_t a, std::uint32_t b) {
+  std::uint32_t product = 0;
+  for (std::uint32_t bit = 1u << 31; bit != 0; bit >>= 1) {
+    if (a & bit) product ^= b;
+    b = (b & 1) ? (b >> 1) ^ kPolynomial : b >> 1;
+  }
+  return product;
+}
+
+// x^(8 * bytes) modulo the polynomial, by squaring: what appending `bytes` zero bytes multiplies
+// a register by.
+std::uint32_t ZeroBytesOperator(std::uint64_t bytes) {
+  std::uint32_t power = 1u << 30;  // x^1, then x^2, x^4, ... as the loop squares it
+  for (int k = 0; k < 3; ++k) power = MultiplyModulo(power, power);  // x^8: one byte
+  std::uint32_t result = 1u << 31;  // x^0
+  for (; bytes != 0; bytes >>= 1) {
+    if (bytes & 1) result = MultiplyModulo(result, power);
+    power = MultiplyModulo(power, power);
+  }
+  return result;
+}
+
 }  // namespace
+
+std::uint32_t Crc32cCombine(std::uint32_t crc_a, std::uint32_t crc_b, std::uint64_t size_b) {
+  // The pre- and post-inversions cancel out: a's CRC moves past b's length, b's adds in.
+  return MultiplyModulo(ZeroBytesOperator(size_b), crc_a) ^ crc_b;
+}
 
 std::uint32_t Crc32cExtend(std::uint32_t crc, const void* data, std::size_t size) {
   const auto* p = static_cast<const std::uint8_t*>(data);

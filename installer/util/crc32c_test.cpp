@@ -55,5 +55,31 @@ TEST(Crc32cTest, LongBuffersMatchTheDefinitionAtEveryBlockEdge) {
   EXPECT_EQ(Crc32cExtend(first, data.data() + 30000, 70000), ReferenceCrc32c(data.data(), 100000));
 }
 
+TEST(Crc32cTest, CombiningTwoPartsEqualsTheWhole) {
+  std::vector<std::uint8_t> data(70000);
+  std::uint32_t x = 777;
+  for (auto& b : data) b = static_cast<std::uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+  const std::uint32_t whole = ReferenceCrc32c(data.data(), data.size());
+  for (std::size_t cut : {0u, 1u, 8u, 4095u, 24576u, 35000u, 69999u, 70000u}) {
+    const std::uint32_t a = Crc32c(data.data(), cut);
+    const std::uint32_t b = Crc32c(data.data() + cut, data.size() - cut);
+    EXPECT_EQ(Crc32cCombine(a, b, data.size() - cut), whole) << cut;
+  }
+  // Lengths past 4 GiB (an uninstaller may grow that large): the CRC of 2^k zero bytes built
+  // by doubling must agree with joining at any split.
+  std::uint32_t zeros = Crc32c(std::vector<std::uint8_t>(8, 0).data(), 8);
+  std::uint64_t length = 8;
+  std::vector<std::uint32_t> by_power;
+  while (length < (1ull << 34)) {
+    zeros = Crc32cCombine(zeros, zeros, length);
+    length *= 2;
+    by_power.push_back(zeros);
+  }
+  const std::uint32_t start = Crc32c("quillon", 7);
+  const std::uint32_t at_once = Crc32cCombine(start, by_power.back(), 1ull << 34);
+  const std::uint32_t half = by_power[by_power.size() - 2];
+  EXPECT_EQ(Crc32cCombine(Crc32cCombine(start, half, 1ull << 33), half, 1ull << 33), at_once);
+}
+
 }  // namespace
 }  // namespace quillon

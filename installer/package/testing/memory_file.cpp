@@ -6,12 +6,19 @@
 namespace quillon::testing {
 
 ErrorCode MemoryFile::Read(void* buffer, std::size_t size, std::size_t* read) {
+  const ErrorCode e = ReadAt(position_, buffer, size, read);
+  position_ += *read;
+  return e;
+}
+
+ErrorCode MemoryFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t size,
+                             std::size_t* read) {
   *read = 0;
-  if (position_ >= bytes_.size()) return err::kSuccess;
-  std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(size, bytes_.size() - position_));
+  if (offset >= bytes_.size()) return err::kSuccess;
+  std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(size, bytes_.size() - offset));
   if (read_limit_ != 0) n = std::min(n, read_limit_);
-  if (n > 0) std::memcpy(buffer, bytes_.data() + position_, n);
-  position_ += n;
+  if (n > 0 && offset + n > fail_reads_from_) return fail_read_code_;
+  if (n > 0) std::memcpy(buffer, bytes_.data() + offset, n);
   *read = n;
   return err::kSuccess;
 }

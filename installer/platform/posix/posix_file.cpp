@@ -20,11 +20,24 @@ constexpr std::uint64_t kMaxOffset = static_cast<std::uint64_t>(std::numeric_lim
 PosixFile::~PosixFile() { close(fd_); }
 
 ErrorCode PosixFile::Read(void* buffer, std::size_t size, std::size_t* read) {
+  std::size_t total = 0;
+  const ErrorCode result = ReadAt(position_, buffer, size, &total);
+  position_ += total;
+  if (read != nullptr) *read = total;
+  return result;
+}
+
+ErrorCode PosixFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t size,
+                            std::size_t* read) {
   auto* out = static_cast<unsigned char*>(buffer);
   std::size_t total = 0;
   ErrorCode result = err::kSuccess;
   while (total < size) {
-    const ssize_t got = pread(fd_, out + total, size - total, static_cast<off_t>(position_));
+    if (offset > kMaxOffset - total) {
+      result = err::kNegativeSeek;
+      break;
+    }
+    const ssize_t got = pread(fd_, out + total, size - total, static_cast<off_t>(offset + total));
     if (got < 0) {
       if (errno == EINTR) continue;
       result = errno == EIO ? err::kReadFault : FromErrno(errno);
@@ -32,7 +45,6 @@ ErrorCode PosixFile::Read(void* buffer, std::size_t size, std::size_t* read) {
     }
     if (got == 0) break;
     total += static_cast<std::size_t>(got);
-    position_ += static_cast<std::uint64_t>(got);
   }
   if (read != nullptr) *read = total;
   return result;

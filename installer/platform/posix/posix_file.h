@@ -13,6 +13,8 @@ class PosixFile : public File {
   PosixFile& operator=(const PosixFile&) = delete;
 
   ErrorCode Read(void* buffer, std::size_t size, std::size_t* read) override;
+  ErrorCode ReadAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t* read) override;
+  bool ConcurrentReads() const override { return true; }  // pread keeps no shared position
   ErrorCode Write(const void* buffer, std::size_t size) override;
   ErrorCode Seek(std::uint64_t position) override;
   std::uint64_t Position() const override { return position_; }
