@@ -12,8 +12,6 @@
 namespace quillon {
 namespace {
 
-constexpr std::size_t kCopyChunk = 0x100000;
-
 // Game 1 keeps its mods in version folders; uninstalling leaves their emptied text folders.
 constexpr const char* kVersionTextFolders[] = {
     "res_mods\\0.8.4\\text", "res_mods\\0.8.5\\text", "res_mods\\0.8.6\\text",
@@ -27,16 +25,14 @@ constexpr const char* kVersionTextFolders[] = {
 ErrorCode TWMActionManager::WriteBaseProgramm(File& out) {
   if (!package_) return err::kInvalidHandle;
   const std::uint64_t resume = package_->Position();
-  std::vector<std::uint8_t> chunk(kCopyChunk);
-  std::uint64_t left = data_offset_;
   ErrorCode e = package_->Seek(0);
-  while (e == err::kSuccess && left > 0) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk.size()));
-    std::size_t got = 0;
-    e = package_->Read(chunk.data(), want, &got);
-    if (e == err::kSuccess && got != want) e = err::kHandleEof;
-    if (e == err::kSuccess) e = out.Write(chunk.data(), want);
-    left -= want;
+  if (e == err::kSuccess) {
+    std::vector<std::uint8_t> buffer;
+    const CopyResult copied = package_->CopyTo(out, data_offset_, buffer);
+    e = copied.read != err::kSuccess    ? copied.read
+        : copied.write != err::kSuccess ? copied.write
+        : copied.copied != data_offset_ ? err::kHandleEof
+                                        : err::kSuccess;
   }
   const ErrorCode seek = package_->Seek(resume);
   return e != err::kSuccess ? e : seek;
