@@ -6,7 +6,7 @@
 
 #include "gui/skin/default_skin.h"
 #include "gui/txd/txd.h"
-#include "tests/ingame/sim_client.h"
+#include "gamesim/client/sim_client.h"
 
 namespace {
 

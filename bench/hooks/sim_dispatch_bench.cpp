@@ -4,7 +4,7 @@
 // which must be the same.
 #include <cstdio>
 
-#include "tests/ingame/sim_client.h"
+#include "gamesim/client/sim_client.h"
 
 int main() {
   constexpr int kFrames = 200000;

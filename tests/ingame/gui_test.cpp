@@ -19,7 +19,7 @@
 #include "gui/skin/default_skin.h"
 #include "gui/testing/demo_menu.h"
 #include "gui/testing/fake_game.h"
-#include "tests/ingame/sim_client.h"
+#include "gamesim/client/sim_client.h"
 
 namespace ingame {
 namespace {

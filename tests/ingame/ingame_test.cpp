@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/ingame/sim_client.h"
+#include "gamesim/client/sim_client.h"
 
 namespace ingame {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/ingame/sim_client.h"
+#include "gamesim/client/sim_client.h"
 
 #include <windows.h>
 
