@@ -160,6 +160,9 @@ void TRegistryRecords::SaveModInfoToRegisry(const std::string& installer_base,
                                             const std::string& game, const std::string& game_path,
                                             const std::string& mod_id) {
   Registry& reg = *manager_.env().registry;
+  // About twenty values, stored together: the record is best effort, as each write's result
+  // is not looked at either.
+  RegistryChanges changes(reg);
   const std::string game_key = GameKey(game);
   std::uint32_t count = 0;
   if (reg.KeyExists(kMachine, game_key)) {

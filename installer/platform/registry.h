@@ -41,6 +41,24 @@ class Registry {
                                 std::vector<std::string>* names) = 0;
   virtual ErrorCode ListValues(RegistryRoot root, const std::string& key,
                                std::vector<std::string>* names) = 0;
+
+  // Changes made between BeginChanges and the matching EndChanges may be stored together at the
+  // end, where storing each one on its own rewrites a whole file; this object sees them at once
+  // either way. EndChanges reports a failure to store them (they are then gone).
+  virtual void BeginChanges() {}
+  virtual ErrorCode EndChanges() { return err::kSuccess; }
+};
+
+// One group of changes for as long as it lives (see Registry::BeginChanges).
+class RegistryChanges {
+ public:
+  explicit RegistryChanges(Registry& registry) : registry_(registry) { registry_.BeginChanges(); }
+  ~RegistryChanges() { registry_.EndChanges(); }
+  RegistryChanges(const RegistryChanges&) = delete;
+  RegistryChanges& operator=(const RegistryChanges&) = delete;
+
+ private:
+  Registry& registry_;
 };
 
 }  // namespace quillon

@@ -122,6 +122,23 @@ ErrorCode PosixRegistry::Apply(Change change) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (ErrorCode e = Load(); e != err::kSuccess) return e;
   if (ErrorCode e = change(store_); e != err::kSuccess) return e;
+  if (group_depth_ > 0) {
+    unsaved_ = true;
+    return err::kSuccess;
+  }
+  return Save();
+}
+
+void PosixRegistry::BeginChanges() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ++group_depth_;
+}
+
+ErrorCode PosixRegistry::EndChanges() {
+  FilePath();
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (group_depth_ == 0 || --group_depth_ > 0 || !unsaved_) return err::kSuccess;
+  unsaved_ = false;
   return Save();
 }
 

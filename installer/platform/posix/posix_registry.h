@@ -37,6 +37,10 @@ class PosixRegistry : public Registry {
   ErrorCode ListValues(RegistryRoot root, const std::string& key,
                        std::vector<std::string>* names) override;
 
+  // Within a group the file is rewritten once, at its end, instead of after every change.
+  void BeginChanges() override;
+  ErrorCode EndChanges() override;
+
   // The native file this registry lives in.
   std::string FilePath();
 
@@ -53,6 +57,8 @@ class PosixRegistry : public Registry {
   bool loaded_ = false;
   ErrorCode load_error_ = err::kSuccess;
   MemoryRegistry store_;
+  int group_depth_ = 0;
+  bool unsaved_ = false;  // changes of the open group not yet in the file
 };
 
 }  // namespace quillon

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "installer/platform/posix/posix_test_support.h"
 
@@ -100,6 +103,39 @@ TEST_F(PosixRegistryTest, AFileThatCannotBeReadIsNeverReplaced) {
   EXPECT_FALSE(r.KeyExists(kLM, "SOFTWARE"));
   EXPECT_NE(r.WriteString(kLM, "SOFTWARE\\Halvorn", "x", "y"), err::kSuccess);
   EXPECT_TRUE(std::filesystem::is_directory(file_));
+}
+
+TEST_F(PosixRegistryTest, AGroupOfChangesReachesTheFileOnceAtItsEnd) {
+  PosixRegistry writer;
+  {
+    RegistryChanges outer(writer);
+    ASSERT_EQ(writer.WriteString(kLM, "SOFTWARE\\Halvorn", "a", "1"), err::kSuccess);
+    {
+      RegistryChanges inner(writer);
+      ASSERT_EQ(writer.WriteDword(kLM, "SOFTWARE\\Halvorn\\Sub", "b", 2), err::kSuccess);
+    }
+    std::string text;
+    EXPECT_EQ(writer.ReadString(kLM, "SOFTWARE\\Halvorn", "a", &text), err::kSuccess);
+    EXPECT_FALSE(std::filesystem::exists(file_)) << "stored only when the outer group ends";
+    EXPECT_FALSE(PosixRegistry().KeyExists(kLM, "SOFTWARE\\Halvorn"));
+  }
+  PosixRegistry reader;
+  std::uint32_t b = 0;
+  EXPECT_EQ(reader.ReadDword(kLM, "SOFTWARE\\Halvorn\\Sub", "b", &b), err::kSuccess);
+  EXPECT_EQ(b, 2u);
+  // After the group each change is stored again as it is made.
+  ASSERT_EQ(writer.WriteString(kLM, "SOFTWARE\\Halvorn", "c", "3"), err::kSuccess);
+  EXPECT_TRUE(PosixRegistry().ValueExists(kLM, "SOFTWARE\\Halvorn", "c"));
+}
+
+TEST_F(PosixRegistryTest, AGroupThatCannotBeStoredSaysSoAndLeavesNothingBehind) {
+  // A folder where the new file would be written first.
+  std::filesystem::create_directories(file_ + ".tmp" + std::to_string(getpid()));
+  PosixRegistry writer;
+  writer.BeginChanges();
+  ASSERT_EQ(writer.WriteString(kLM, "SOFTWARE\\Halvorn", "a", "1"), err::kSuccess);
+  EXPECT_NE(writer.EndChanges(), err::kSuccess);
+  EXPECT_FALSE(writer.ValueExists(kLM, "SOFTWARE\\Halvorn", "a"));
 }
 
 }  // namespace
