@@ -41,7 +41,12 @@ GameRun& GameRun::LoadAsi(const std::string& dest) {
 }
 
 GameRun& GameRun::Plugin(const std::string& dest, const std::string& plan) {
-  File(dest, "sim_plugin.dll");
+  return PluginFile(dest, "sim_plugin.dll", plan);
+}
+
+GameRun& GameRun::PluginFile(const std::string& dest, const std::string& built_name,
+                             const std::string& plan) {
+  File(dest, built_name);
   const std::string name = dest.substr(dest.rfind('\\') + 1);
   if (!plan.empty()) args_.insert(args_.end(), {"--plan", name + "=" + plan});
   return *this;
@@ -78,10 +83,7 @@ GameRun& GameRun::FileFrom(const std::string& dest, const std::string& path) {
 }
 
 GameRun& GameRun::GuiPlugin(const std::string& dest, const std::string& plan) {
-  File(dest, "gui_sim_plugin.dll");
-  const std::string name = dest.substr(dest.rfind('\\') + 1);
-  if (!plan.empty()) args_.insert(args_.end(), {"--plan", name + "=" + plan});
-  return *this;
+  return PluginFile(dest, "gui_sim_plugin.dll", plan);
 }
 
 GameRun& GameRun::Gui() {

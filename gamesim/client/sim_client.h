@@ -43,6 +43,9 @@ class GameRun {
   nlohmann::json Run() const;
 
  private:
+  // A built plug-in copied in as `dest`, with the registrations `plan` gives it.
+  GameRun& PluginFile(const std::string& dest, const std::string& built_name,
+                      const std::string& plan);
   std::vector<std::string> args_;
 };
 
