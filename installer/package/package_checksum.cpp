@@ -53,7 +53,8 @@ std::vector<Range> SigningFields(File& file, std::uint64_t end) {
 // The CRC of bytes [from, to) on their own, the signing fields read as zeros.
 Status RangeChecksum(File& file, std::uint64_t from, std::uint64_t to,
                      const std::vector<Range>& blanks, std::uint32_t* crc) {
-  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(to - from, kChunk)));
+  std::vector<std::uint8_t> buffer(
+      static_cast<std::size_t>(std::min<std::uint64_t>(to - from, kChunk)));
   std::uint32_t c = 0;
   for (std::uint64_t at = from; at < to;) {
     const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(to - at, kChunk));
@@ -62,7 +63,8 @@ Status RangeChecksum(File& file, std::uint64_t from, std::uint64_t to,
       const std::uint64_t blank_from = std::max(r.start, at);
       const std::uint64_t blank_to = std::min(r.start + r.size, at + size);
       if (blank_from < blank_to) {
-        std::memset(buffer.data() + (blank_from - at), 0, static_cast<std::size_t>(blank_to - blank_from));
+        std::memset(buffer.data() + (blank_from - at), 0,
+                    static_cast<std::size_t>(blank_to - blank_from));
       }
     }
     c = Crc32cExtend(c, buffer.data(), size);
@@ -72,9 +74,9 @@ Status RangeChecksum(File& file, std::uint64_t from, std::uint64_t to,
   return Status::Ok();
 }
 
-// Reading a cached file and summing it both keep one core busy; where the file allows reads from two threads, the second half is read and summed
-// on another core beside the first and the two CRCs are joined. Where no thread can be started
-// the whole file is summed on this one.
+// Reading a cached file and summing it both keep one core busy; where the file allows reads from
+// two threads, the second half is read and summed on another core beside the first and the two
+// CRCs are joined. Where no thread can be started the whole file is summed on this one.
 Status SplitChecksum(File& file, std::uint64_t end, const std::vector<Range>& blanks,
                      std::uint32_t* crc) {
   const std::uint64_t middle = end / 2 / kChunk * kChunk;

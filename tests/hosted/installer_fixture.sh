@@ -63,6 +63,16 @@ start_program() {
   sleep 1.5  # the fade-in
 }
 
+# window_closes <caption>: waits until no window of that exact caption is visible; fails (1) when
+# one still is after ten seconds.
+window_closes() {
+  for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.2
+  done
+  return 1
+}
+
 # wait_for_program_end: waits for $program to end; its exit code in $ended (124: it did not end).
 wait_for_program_end() {
   ended=124

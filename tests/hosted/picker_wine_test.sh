@@ -114,24 +114,10 @@ else
   # Ok sits centred at the box's foot (16 pixels of margin, a 36-pixel button).
   eval "$(xdotool getwindowgeometry --shell "$box")"
   click "$box" $((WIDTH / 2)) $((HEIGHT - 34))
-  for _ in $(seq 1 50); do
-    xdotool search --onlyvisible --name '^Attention!$' >/dev/null 2>&1 || break
-    sleep 0.2
-  done
-  if xdotool search --onlyvisible --name '^Attention!$' >/dev/null 2>&1; then
-    echo "FAIL: Ok did not close the warning box"
-    fail=1
-  fi
+  window_closes 'Attention!' || { echo "FAIL: Ok did not close the warning box"; fail=1; }
 fi
 click "$picker" "$cheetah_x" "$model_y"
-for _ in $(seq 1 50); do
-  xdotool search --onlyvisible --name '^TfrmRPM$' >/dev/null 2>&1 || break
-  sleep 0.2
-done
-if xdotool search --onlyvisible --name '^TfrmRPM$' >/dev/null 2>&1; then
-  echo "FAIL: the picker stayed open after a model was chosen"
-  fail=1
-fi
+window_closes TfrmRPM || { echo "FAIL: the picker stayed open after a model was chosen"; fail=1; }
 sleep 0.5
 capture "$window" welcome-chosen
 click "$window" "$button_x" "$button_y"

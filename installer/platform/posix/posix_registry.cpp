@@ -135,7 +135,6 @@ void PosixRegistry::BeginChanges() {
 }
 
 ErrorCode PosixRegistry::EndChanges() {
-  FilePath();
   std::lock_guard<std::mutex> lock(mutex_);
   if (group_depth_ == 0 || --group_depth_ > 0 || !unsaved_) return err::kSuccess;
   unsaved_ = false;
