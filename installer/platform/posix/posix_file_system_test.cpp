@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "installer/platform/posix/posix_test_support.h"
 
@@ -163,6 +165,39 @@ TEST_F(PosixFileSystemTest, FilesReadWriteSeekAndTruncate) {
   EXPECT_EQ(std::string(buffer, got), "abc");
   ASSERT_EQ(file->Read(buffer, sizeof buffer, &got), err::kSuccess);
   EXPECT_EQ(got, 0u);
+}
+
+// Page-aligned copies go through the kernel, others through the buffer; both must give the same
+// bytes and positions, and stop short only at the source's end.
+TEST_F(PosixFileSystemTest, CopiesBetweenFilesAtAnyPositions) {
+  std::string source(3 * 1024 * 1024 + 77, '\0');
+  for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<char>(i * 131 + i / 4096);
+  WriteNative(dir_ / "game/source.bin", source);
+  const struct {
+    std::uint64_t from, to;
+    std::size_t size;
+  } cases[] = {
+      {0, 0, source.size()},        {4096, 8192, 2 * 1024 * 1024}, {1078, 0, 2 * 1024 * 1024 + 5},
+      {0, 9, 1024 * 1024},          {5000, 123, 10},               {source.size() - 100, 4096, 300},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<File> in, out;
+    ASSERT_EQ(fs_.Open("game\\source.bin", OpenMode::kRead, &in), err::kSuccess);
+    ASSERT_EQ(fs_.Open("game\\copy.bin", OpenMode::kCreate, &out), err::kSuccess);
+    const std::string prefix(c.to, 'p');
+    ASSERT_EQ(out->Write(prefix.data(), prefix.size()), err::kSuccess);
+    ASSERT_EQ(in->Seek(c.from), err::kSuccess);
+    std::vector<std::uint8_t> buffer;
+    const CopyResult result = in->CopyTo(*out, c.size, buffer);
+    const std::size_t expected = std::min<std::size_t>(c.size, source.size() - c.from);
+    EXPECT_TRUE(result.ok()) << c.from << " -> " << c.to;
+    EXPECT_EQ(result.copied, expected) << c.from << " -> " << c.to;
+    EXPECT_EQ(in->Position(), c.from + expected);
+    EXPECT_EQ(out->Position(), c.to + expected);
+    out.reset();
+    EXPECT_TRUE(ReadNative(dir_ / "game/copy.bin") == prefix + source.substr(c.from, expected))
+        << c.from << " -> " << c.to;
+  }
 }
 
 TEST_F(PosixFileSystemTest, ListGivesNamesSizesAndKinds) {
