@@ -153,7 +153,8 @@ TWMCopyAction::Outcome TWMCopyAction::StreamData(const std::string& name,
                                                  std::uint32_t length) {
   TWMActionManager& m = *rActionManager();
   std::unique_ptr<File> out;
-  if (ErrorCode e = m.env().files->Open(target, OpenMode::kCreate, &out); e != err::kSuccess) {
+  // Written over in place and cut to length at the end: a replaced file keeps its blocks.
+  if (ErrorCode e = m.env().files->Open(target, OpenMode::kOverwrite, &out); e != err::kSuccess) {
     return FailOrSkip(name, e, length);
   }
   // In chunks of the buffer size, so the window stays responsive during long copies.
@@ -172,6 +173,7 @@ TWMCopyAction::Outcome TWMCopyAction::StreamData(const std::string& name,
     if (copied.write != err::kSuccess) return FailOrSkip(name, copied.write, left);
     m.ProcessMessages();
   }
+  if (ErrorCode e = out->Truncate(length); e != err::kSuccess) return FailOrSkip(name, e, 0);
   return Outcome::kProceed;
 }
 

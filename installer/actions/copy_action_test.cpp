@@ -84,14 +84,27 @@ TEST(CopyActionTest, SilentRunShowsNoBoxButLogsTheFailure) {
   EXPECT_TRUE(Logged(r, "Rolling back changes..."));
 }
 
+// Files are written over the ones they replace; whatever of an old file lies past the new
+// one's end must go, and come back on uninstall.
 TEST(CopyActionTest, EmptyFilesAndFilesAcrossChunksArriveWhole) {
   FakeEnv fake;
   const std::string big(3 * (1 << 20) + 17, 'q');
-  PrepareMachine(fake, ActionPackage().Copy({{"empty.dat", ""}, {"a\\b\\big.img", big}}));
+  const std::string bigger(4 * (1 << 20), 'o');
+  PrepareMachine(fake, ActionPackage().Copy({{"empty.dat", ""},
+                                             {"a\\b\\big.img", big},
+                                             {"old_empty.dat", ""},
+                                             {"old_bigger.img", big}}));
+  fake.files.WriteWholeFile(kGame + "\\old_empty.dat", "old bytes");
+  fake.files.WriteWholeFile(kGame + "\\old_bigger.img", bigger);
   const RunResult r = RunInstaller(fake);
   ASSERT_FALSE(r.failed);
   EXPECT_EQ(fake.files.ReadWholeFile(kGame + "\\empty.dat"), "");
   EXPECT_EQ(fake.files.ReadWholeFile(kGame + "\\A\\B\\big.img"), big);
+  EXPECT_EQ(fake.files.ReadWholeFile(kGame + "\\old_empty.dat"), "");
+  EXPECT_TRUE(fake.files.ReadWholeFile(kGame + "\\old_bigger.img") == big);
+  ASSERT_FALSE(RunUninstaller(fake).failed);
+  EXPECT_EQ(fake.files.ReadWholeFile(kGame + "\\old_empty.dat"), "old bytes");
+  EXPECT_TRUE(fake.files.ReadWholeFile(kGame + "\\old_bigger.img") == bigger);
 }
 
 TEST(CopyActionTest, ReadOnlyTargetIsReplacedAndComesBackOnUninstall) {

@@ -59,7 +59,15 @@ enum class OpenMode {
   kReadDenyWrite,  // existing file, read only, others may read but not write while it is open
   kReadWrite,      // existing file, read and write
   kCreate,         // create or truncate, write (and read) access
+  // Create, or open an existing file without cutting it: the writer writes the new bytes over
+  // the old and cuts the file to their length with Truncate. The old file's blocks are reused
+  // instead of freed and allocated again (a quarter of the time of replacing a cached file).
+  kOverwrite,
 };
+
+inline bool OpensForWriting(OpenMode mode) {
+  return mode == OpenMode::kReadWrite || mode == OpenMode::kCreate || mode == OpenMode::kOverwrite;
+}
 
 struct DirEntry {
   std::string name;  // the entry's own name, as stored

@@ -254,14 +254,14 @@ ErrorCode MemoryFileSystem::Open(const std::string& path, OpenMode mode,
                                  std::unique_ptr<File>* file) {
   ++open_calls_;
   if (fail_open_at_ != 0 && open_calls_ == fail_open_at_) return fail_open_code_;
-  const bool writing = mode == OpenMode::kReadWrite || mode == OpenMode::kCreate;
+  const bool writing = OpensForWriting(mode);
   Location w;
   if (ErrorCode e = Locate(path, &w); e != err::kSuccess) return e;
   if (ErrorCode e = LockOf(w); e != err::kSuccess) return e;
   Node* node = w.node;
   if (node == nullptr) {
     if (w.parent == nullptr) return err::kPathNotFound;
-    if (mode != OpenMode::kCreate) return err::kFileNotFound;
+    if (mode != OpenMode::kCreate && mode != OpenMode::kOverwrite) return err::kFileNotFound;
     node = Create(w.parent, w.parts.back(), false);
   } else {
     if (node->directory) return err::kAccessDenied;

@@ -93,8 +93,9 @@ ErrorCode PosixFileSystem::Open(const std::string& path, OpenMode mode,
     case OpenMode::kReadDenyWrite: flags |= O_RDONLY; break;
     case OpenMode::kReadWrite: flags |= O_RDWR; break;
     case OpenMode::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case OpenMode::kOverwrite: flags |= O_RDWR | O_CREAT; break;
   }
-  const bool writing = mode == OpenMode::kReadWrite || mode == OpenMode::kCreate;
+  const bool writing = OpensForWriting(mode);
   if (writing) {
     struct stat st;
     if (stat(p.native.c_str(), &st) == 0 && IsReadOnlyFile(st)) return err::kAccessDenied;

@@ -70,6 +70,10 @@ ErrorCode Win32FileSystem::Open(const std::string& path, OpenMode mode,
       access |= GENERIC_WRITE;
       disposition = CREATE_ALWAYS;
       break;
+    case OpenMode::kOverwrite:
+      access |= GENERIC_WRITE;
+      disposition = OPEN_ALWAYS;
+      break;
   }
   HANDLE handle = CreateFileW(WidePath(path).c_str(), access, share, nullptr, disposition,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
