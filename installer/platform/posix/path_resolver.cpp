@@ -57,15 +57,30 @@ ResolvedPath ResolvePath(const std::string& current_directory, std::string_view 
   }
   if (!given.empty()) out.given_leaf = given.back();
 
+  std::string exact;
+  for (const std::string& part : parts) exact += "/" + part;
+  struct stat st;
+  // Most paths exist as spelled, or all but their last part does (a file about to be made):
+  // one or two lookups instead of one per folder on the way.
+  if (exact.empty() || lstat(exact.c_str(), &st) == 0) {
+    out.native = exact.empty() ? "/" : exact;
+    return out;
+  }
+  const std::string parent = NativeParent(exact);
+  if (lstat(parent.c_str(), &st) == 0) {
+    const std::string other = FindIgnoringCase(parent, parts.back());
+    out.native = (parent == "/" ? "" : parent) + "/" + (other.empty() ? parts.back() : other);
+    return out;
+  }
+
   std::string native;
   bool matching = true;
   for (const std::string& part : parts) {
     const std::string folder = native.empty() ? "/" : native;
     std::string name = part;
     if (matching) {
-      struct stat st;
-      const std::string exact = native + "/" + part;
-      if (lstat(exact.c_str(), &st) != 0) {
+      const std::string spelled = native + "/" + part;
+      if (lstat(spelled.c_str(), &st) != 0) {
         std::string other = FindIgnoringCase(folder, part);
         if (other.empty()) {
           matching = false;
