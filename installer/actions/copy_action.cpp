@@ -1,6 +1,7 @@
 #include "installer/actions/copy_action.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "installer/actions/copy_phrases.h"
@@ -21,6 +22,8 @@ TWMCopyAction::TWMCopyAction() {
   GetLinks();
 }
 
+TWMCopyAction::~TWMCopyAction() = default;
+
 void TWMCopyAction::GetLinks() { links_ = {format::kCopy.number, format::kDelete.number}; }
 
 std::string TWMCopyAction::GetDiscriptionAction() { return Phrase(3); }
@@ -36,6 +39,7 @@ void TWMCopyAction::InstallMod() {
       if (CopyFile(DecodeFileEntry(format::kCopyEntry, header)) == Outcome::kStop) break;
     }
   }
+  FinishBackgroundCopies(0);
   std::vector<std::uint8_t>().swap(buffer_);
 }
 
@@ -74,6 +78,12 @@ TWMCopyAction::Outcome TWMCopyAction::CopyFile(const FileEntry& entry) {
     target_relative = Phrase(2) + word + "\\" + relative;
   }
   const std::string target = base + target_relative;
+  // The same file twice: the first copy must have arrived before the second one looks at it.
+  for (const PendingCopy& pending : pending_) {
+    if (!EqualsIgnoreCase(pending.target, target)) continue;
+    if (FinishBackgroundCopies(0) == Outcome::kStop) return Outcome::kStop;
+    break;
+  }
   if (m.AutoInstall) {
     reason = CheckLinks(fs, base, target_relative);
     if (!reason.empty()) return FailOrSkip(name, err::kAccessDenied, length, reason);
@@ -152,11 +162,15 @@ TWMCopyAction::Outcome TWMCopyAction::StreamData(const std::string& name,
                                                  const std::string& target,
                                                  std::uint32_t length) {
   TWMActionManager& m = *rActionManager();
+  // Two files at once keep both processors busy while this thread saves the next original.
+  constexpr std::size_t kMaxBackgroundCopies = 2;
+  if (FinishBackgroundCopies(kMaxBackgroundCopies - 1) == Outcome::kStop) return Outcome::kStop;
   std::unique_ptr<File> out;
   // Written over in place and cut to length at the end: a replaced file keeps its blocks.
   if (ErrorCode e = m.env().files->Open(target, OpenMode::kOverwrite, &out); e != err::kSuccess) {
     return FailOrSkip(name, e, length);
   }
+  if (StartBackgroundCopy(name, target, length, out)) return Outcome::kProceed;
   // In chunks of the buffer size, so the window stays responsive during long copies.
   std::uint64_t left = length;
   while (left > 0) {
@@ -175,6 +189,53 @@ TWMCopyAction::Outcome TWMCopyAction::StreamData(const std::string& name,
   }
   if (ErrorCode e = out->Truncate(length); e != err::kSuccess) return FailOrSkip(name, e, 0);
   return Outcome::kProceed;
+}
+
+bool TWMCopyAction::StartBackgroundCopy(const std::string& name, const std::string& target,
+                                       std::uint32_t length, std::unique_ptr<File>& out) {
+  // A thread costs more than it saves on small files.
+  constexpr std::uint32_t kBackgroundFrom = 2 << 20;
+  if (length < kBackgroundFrom) return false;
+  TWMActionManager& m = *rActionManager();
+  std::uint64_t offset = 0;
+  File* package = m.ClaimPackageRange(length, &offset);
+  if (package == nullptr) return false;
+  std::unique_ptr<BackgroundCopy> copy =
+      BackgroundCopy::Start(*package, offset, length, out);
+  if (!copy) {
+    // No thread: the claimed bytes are copied here after all.
+    package->Seek(offset);
+    return false;
+  }
+  pending_.push_back({name, target, std::move(copy)});
+  return true;
+}
+
+TWMCopyAction::Outcome TWMCopyAction::FinishBackgroundCopies(std::size_t keep) {
+  TWMActionManager& m = *rActionManager();
+  constexpr std::chrono::milliseconds kPumpInterval(20);
+  Outcome outcome = Outcome::kProceed;
+  while (pending_.size() > keep) {
+    const bool ended = pending_.front().copy->WaitFor(kPumpInterval);
+    for (PendingCopy& pending : pending_) m.wProgress(pending.copy->TakeProgress());
+    if (!ended) {
+      m.ProcessMessages();
+      continue;
+    }
+    const CopyResult result = pending_.front().copy->Result();
+    const std::string name = pending_.front().name;
+    pending_.pop_front();
+    if (result.read != err::kSuccess) {
+      m.FailClaimedRead(result.read);
+      m.Action(this, name, Phrase(13));
+      RaiseError();
+      outcome = Outcome::kStop;
+    } else if (result.write != err::kSuccess) {
+      // The file's bytes were claimed already: nothing is left to skip.
+      if (FailOrSkip(name, result.write, 0) == Outcome::kStop) outcome = Outcome::kStop;
+    }
+  }
+  return outcome;
 }
 
 void TWMCopyAction::RegisterManualStep(const std::string& env_folder) {

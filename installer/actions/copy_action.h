@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "installer/actions/background_copy.h"
 #include "installer/package/action.h"
 #include "installer/package/file_entry.h"
 #include "installer/platform/errors.h"
@@ -18,6 +21,7 @@ namespace quillon {
 class TWMCopyAction : public TWMAction {
  public:
   TWMCopyAction();
+  ~TWMCopyAction() override;
 
   void InstallMod() override;
   void GetLinks() override;
@@ -43,6 +47,14 @@ class TWMCopyAction : public TWMAction {
   // Creates the folders below `base` that `relative_folder` needs, recording the new ones.
   ErrorCode MakeFolders(const std::string& base, const std::string& relative_folder);
   Outcome StreamData(const std::string& name, const std::string& target, std::uint32_t length);
+  // Hands a large file's bytes to a thread of their own, so that the next file's original is
+  // saved meanwhile. False when that cannot be done here; `out` is then left to the caller.
+  bool StartBackgroundCopy(const std::string& name, const std::string& target,
+                           std::uint32_t length, std::unique_ptr<File>& out);
+  // Waits for the oldest files being written in the background until at most `keep` remain
+  // (pumping messages and reporting progress meanwhile); their failures are reported as failed
+  // copies, oldest first.
+  Outcome FinishBackgroundCopies(std::size_t keep);
   void RegisterManualStep(const std::string& env_folder);
   // A failure of the installer: log line, box, OnError, failed flag and rollback request.
   void ReportFailure(const std::string& name, ErrorCode code, const std::string& reason = "");
@@ -53,7 +65,13 @@ class TWMCopyAction : public TWMAction {
   // The folder that game 9 installs into, below the game folder ("cstrike\custom\<mod>").
   std::string CounterStrikeFolder(const std::string& value) const;
 
+  struct PendingCopy {
+    std::string name;
+    std::string target;
+    std::unique_ptr<BackgroundCopy> copy;
+  };
   std::vector<std::uint8_t> buffer_;  // filled only where the system cannot copy files itself
+  std::deque<PendingCopy> pending_;  // files being written in the background, oldest first
   std::string path_;    // the current file's path, after the fix-ups
   std::string folder_;  // the current file's target folder name
 };

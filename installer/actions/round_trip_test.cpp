@@ -130,5 +130,69 @@ TEST(RoundTripTest, FailureAtAnyWriteRollsBackToTheStart) {
   }
 }
 
+// Large files are written on threads of their own while the next file's original is saved;
+// what the install leaves, and what a failure rolls back to, must not depend on the order in
+// which the threads' writes happen.
+struct BackgroundScenario {
+  FakeEnv fake;
+  ActionPackage package;
+  std::string a_original = std::string(3 << 20, 'o');
+  std::string a_first = std::string(2 << 20, 'a');
+  std::string a_second = std::string((2 << 20) + 1, 'z');
+  std::string b = std::string(2 << 20, 'b');
+  std::string c = std::string((2 << 20) + 5, 'c');
+
+  BackgroundScenario() {
+    fake.files.set_concurrent_reads(true);
+    fake.files.WriteWholeFile(std::string(kGamePath) + "\\models\\a.img", a_original);
+    fake.files.WriteWholeFile(std::string(kGamePath) + "\\data\\c.img", "short original");
+    package.Copy({{"models\\a.img", a_first},
+                  {"models\\b.img", b},
+                  {"models\\A.IMG", a_second},
+                  {"data\\c.img", c},
+                  {"small.txt", "s"}});
+    PrepareMachine(fake, package);
+  }
+  std::string Read(const std::string& relative) {
+    return fake.files.ReadWholeFile(std::string(kGamePath) + "\\" + relative).value_or("<none>");
+  }
+};
+
+TEST(RoundTripTest, FilesWrittenInTheBackgroundArriveAndGoAway) {
+  BackgroundScenario s;
+  const TreeSnapshot before = MachineTree(s.fake);
+  const RunResult install = RunInstaller(s.fake);
+  ASSERT_FALSE(install.failed) << install.package_error;
+  EXPECT_TRUE(s.Read("models\\a.img") == s.a_second);
+  EXPECT_TRUE(s.Read("models\\b.img") == s.b);
+  EXPECT_TRUE(s.Read("data\\c.img") == s.c);
+  EXPECT_EQ(s.Read("small.txt"), "s");
+  const RunResult uninstall = RunUninstaller(s.fake);
+  ASSERT_FALSE(uninstall.failed) << uninstall.package_error;
+  EXPECT_EQ(MachineTree(s.fake), before);
+}
+
+TEST(RoundTripTest, FailureAtAnyWriteRollsBackWhileFilesAreWrittenInTheBackground) {
+  std::uint64_t writes = 0;
+  {
+    BackgroundScenario learn;
+    learn.fake.files.ResetCounters();
+    ASSERT_FALSE(RunInstaller(learn.fake).failed);
+    writes = learn.fake.files.write_calls();
+  }
+  ASSERT_GT(writes, 20u);
+  for (std::uint64_t n = 1; n <= writes; ++n) {
+    SCOPED_TRACE("failing write " + std::to_string(n) + " of " + std::to_string(writes));
+    BackgroundScenario s;
+    const TreeSnapshot before = MachineTree(s.fake);
+    s.fake.files.ResetCounters();
+    s.fake.files.FailWriteAt(n, err::kDiskFull);
+    const RunResult install = RunInstaller(s.fake, {.silent = true});
+    EXPECT_TRUE(install.failed);
+    EXPECT_EQ(MachineTree(s.fake), before);
+    EXPECT_FALSE(s.fake.files.FileExists(kUninstallerPath));
+  }
+}
+
 }  // namespace
 }  // namespace quillon

@@ -99,6 +99,15 @@ bool TWMActionManager::SkipPackage(std::uint64_t size) {
   return true;
 }
 
+File* TWMActionManager::ClaimPackageRange(std::uint64_t size, std::uint64_t* offset) {
+  if (!package_ || !package_->ConcurrentReads()) return nullptr;
+  const std::uint64_t start = package_->Position();
+  if (size > file_size_ || start > file_size_ - size) return nullptr;
+  if (package_->Seek(start + size) != err::kSuccess) return nullptr;
+  *offset = start;
+  return package_.get();
+}
+
 bool TWMActionManager::ReadBlock(void* buffer, std::size_t size) {
   if (!package_) return false;
   std::size_t got = 0;

@@ -78,6 +78,16 @@ class TWMActionManager : public TWMLangSource {
   CopyResult CopyPackage(File& out, std::size_t size, std::vector<std::uint8_t>& buffer);
   // Skips `size` bytes of the action section through wProgress.
   bool SkipPackage(std::uint64_t size);
+  // Hands the next `size` bytes of the action section to another thread: the package and their
+  // offset, skipped here without progress (the caller adds it through wProgress as the bytes are
+  // copied). Null, with nothing moved, when the package cannot be read by a second thread or
+  // does not hold the range.
+  File* ClaimPackageRange(std::uint64_t size, std::uint64_t* offset);
+  // A read of a claimed range failed: fails the run as a failing ReadPackage does.
+  void FailClaimedRead(ErrorCode e) {
+    FailRead(e);
+    SetFailed();
+  }
   // Reads exactly `size` bytes of a data block record (LoadData); no progress.
   bool ReadBlock(void* buffer, std::size_t size);
 

@@ -50,7 +50,7 @@ class File {
   virtual CopyResult CopyTo(File& out, std::size_t size, std::vector<std::uint8_t>& buffer);
   // Reads up to `size` bytes at `offset` and leaves the position where it was; *read as Read's.
   virtual ErrorCode ReadAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t* read);
-  // Whether several threads may call ReadAt at once (and nothing else meanwhile).
+  // Whether other threads may call ReadAt while one thread uses the file as usual.
   virtual bool ConcurrentReads() const { return false; }
 };
 

@@ -52,6 +52,7 @@ class MemoryFileSystem::MemoryFile : public File {
   }
 
   ErrorCode Read(void* buffer, std::size_t size, std::size_t* read) override {
+    std::lock_guard<std::recursive_mutex> lock(fs_->mutex_);
     const std::string& data = node_->data;
     std::size_t n = 0;
     if (position_ < data.size()) {
@@ -67,6 +68,20 @@ class MemoryFileSystem::MemoryFile : public File {
     if (e == err::kSuccess) position_ += size;
     return e;
   }
+  // Positional, so that another thread may read while this handle's owner moves it.
+  ErrorCode ReadAt(std::uint64_t offset, void* buffer, std::size_t size,
+                   std::size_t* read) override {
+    std::lock_guard<std::recursive_mutex> lock(fs_->mutex_);
+    const std::string& data = node_->data;
+    std::size_t n = 0;
+    if (offset < data.size()) {
+      n = static_cast<std::size_t>(std::min<std::uint64_t>(size, data.size() - offset));
+      std::memcpy(buffer, data.data() + offset, n);
+    }
+    if (read != nullptr) *read = n;
+    return err::kSuccess;
+  }
+  bool ConcurrentReads() const override { return fs_->concurrent_reads_; }
   ErrorCode Seek(std::uint64_t position) override {
     if (position > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
       return err::kNegativeSeek;
@@ -76,11 +91,13 @@ class MemoryFileSystem::MemoryFile : public File {
   }
   std::uint64_t Position() const override { return position_; }
   ErrorCode Size(std::uint64_t* size) override {
+    std::lock_guard<std::recursive_mutex> lock(fs_->mutex_);
     *size = node_->data.size();
     return err::kSuccess;
   }
   ErrorCode Truncate(std::uint64_t size) override {
     if (!writable_) return err::kAccessDenied;
+    std::lock_guard<std::recursive_mutex> lock(fs_->mutex_);
     if (ErrorCode e = fs_->Grow(*node_, size); e != err::kSuccess) return e;
     node_->data.resize(static_cast<std::size_t>(size));
     return err::kSuccess;
@@ -192,6 +209,7 @@ ErrorCode MemoryFileSystem::LockBelow(const Node& node, const std::string& key) 
 }
 
 std::uint64_t MemoryFileSystem::UsedBytes() const {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   std::uint64_t total = 0;
   struct Adder {
     std::uint64_t* total;
@@ -212,6 +230,7 @@ ErrorCode MemoryFileSystem::Grow(const Node& node, std::uint64_t new_size) const
 
 ErrorCode MemoryFileSystem::CountedWrite(Node* node, std::uint64_t position, const void* buffer,
                                          std::size_t size) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   ++write_calls_;
   if (fail_write_at_ != 0 && write_calls_ == fail_write_at_) return fail_write_code_;
   if (node == nullptr) return err::kAccessDenied;  // a handle opened for reading
@@ -252,6 +271,7 @@ std::vector<std::string> MemoryFileSystem::PartsOf(const Node* node) {
 
 ErrorCode MemoryFileSystem::Open(const std::string& path, OpenMode mode,
                                  std::unique_ptr<File>* file) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   ++open_calls_;
   if (fail_open_at_ != 0 && open_calls_ == fail_open_at_) return fail_open_code_;
   const bool writing = OpensForWriting(mode);
@@ -275,16 +295,19 @@ ErrorCode MemoryFileSystem::Open(const std::string& path, OpenMode mode,
 }
 
 bool MemoryFileSystem::FileExists(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   Location w;
   return Locate(path, &w) == err::kSuccess && w.node != nullptr && !w.node->directory;
 }
 
 bool MemoryFileSystem::DirectoryExists(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   Location w;
   return Locate(path, &w) == err::kSuccess && w.node != nullptr && w.node->directory;
 }
 
 ErrorCode MemoryFileSystem::CreateDirectory(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   Location w;
   if (ErrorCode e = Locate(path, &w); e != err::kSuccess) return e;
   if (w.node != nullptr) return err::kAlreadyExists;
@@ -294,6 +317,7 @@ ErrorCode MemoryFileSystem::CreateDirectory(const std::string& path) {
 }
 
 ErrorCode MemoryFileSystem::DeleteFile(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   Location w;
   if (ErrorCode e = Locate(path, &w); e != err::kSuccess) return e;
   if (w.node == nullptr) return w.Missing();
@@ -304,6 +328,7 @@ ErrorCode MemoryFileSystem::DeleteFile(const std::string& path) {
 }
 
 ErrorCode MemoryFileSystem::RemoveDirectory(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   Location w;
   if (ErrorCode e = Locate(path, &w); e != err::kSuccess) return e;
   if (w.node == nullptr) return w.Missing();
@@ -316,6 +341,7 @@ ErrorCode MemoryFileSystem::RemoveDirectory(const std::string& path) {
 }
 
 ErrorCode MemoryFileSystem::DeleteTree(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   Location w;
   if (ErrorCode e = Locate(path, &w); e != err::kSuccess) return e;
   if (w.node == nullptr) return w.Missing();
@@ -327,6 +353,7 @@ ErrorCode MemoryFileSystem::DeleteTree(const std::string& path) {
 }
 
 ErrorCode MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   Location source;
   Location target;
   if (ErrorCode e = Locate(from, &source); e != err::kSuccess) return e;
@@ -352,6 +379,7 @@ ErrorCode MemoryFileSystem::Rename(const std::string& from, const std::string& t
 }
 
 ErrorCode MemoryFileSystem::GetAttributes(const std::string& path, std::uint32_t* attributes) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   Location w;
   if (ErrorCode e = Locate(path, &w); e != err::kSuccess) return e;
   if (w.node == nullptr) return w.Missing();
@@ -360,6 +388,7 @@ ErrorCode MemoryFileSystem::GetAttributes(const std::string& path, std::uint32_t
 }
 
 ErrorCode MemoryFileSystem::SetAttributes(const std::string& path, std::uint32_t attributes) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   Location w;
   if (ErrorCode e = Locate(path, &w); e != err::kSuccess) return e;
   if (w.node == nullptr) return w.Missing();
@@ -368,6 +397,7 @@ ErrorCode MemoryFileSystem::SetAttributes(const std::string& path, std::uint32_t
 }
 
 ErrorCode MemoryFileSystem::List(const std::string& path, std::vector<DirEntry>* entries) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   Location w;
   if (ErrorCode e = Locate(path, &w); e != err::kSuccess) return e;
   if (w.node == nullptr) return err::kPathNotFound;
@@ -382,6 +412,7 @@ ErrorCode MemoryFileSystem::List(const std::string& path, std::vector<DirEntry>*
 std::string MemoryFileSystem::CurrentDirectory() { return JoinParts(current_); }
 
 ErrorCode MemoryFileSystem::SetCurrentDirectory(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   Location w;
   if (ErrorCode e = Locate(path, &w); e != err::kSuccess) return e;
   if (w.node == nullptr) return w.Missing();
@@ -391,6 +422,7 @@ ErrorCode MemoryFileSystem::SetCurrentDirectory(const std::string& path) {
 }
 
 ErrorCode MemoryFileSystem::MakeDirectories(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   Location w;
   if (ErrorCode e = Locate(path, &w); e != err::kSuccess) return e;
   Node* node = nullptr;
@@ -408,6 +440,7 @@ ErrorCode MemoryFileSystem::MakeDirectories(const std::string& path) {
 }
 
 ErrorCode MemoryFileSystem::WriteWholeFile(const std::string& path, std::string_view bytes) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   Location w;
   if (ErrorCode e = Locate(path, &w); e != err::kSuccess) return e;
   if (w.parts.size() < 2) return err::kAccessDenied;
@@ -423,6 +456,7 @@ ErrorCode MemoryFileSystem::WriteWholeFile(const std::string& path, std::string_
 }
 
 std::optional<std::string> MemoryFileSystem::ReadWholeFile(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   Location w;
   if (Locate(path, &w) != err::kSuccess || w.node == nullptr || w.node->directory) {
     return std::nullopt;
@@ -431,6 +465,7 @@ std::optional<std::string> MemoryFileSystem::ReadWholeFile(const std::string& pa
 }
 
 TreeSnapshot MemoryFileSystem::Snapshot(const std::string& folder) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   TreeSnapshot snapshot;
   struct Walker {
     TreeSnapshot* out;

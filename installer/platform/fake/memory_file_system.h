@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -27,6 +28,7 @@ void PrintTo(const TreeSnapshot& snapshot, std::ostream* out);
 // read-only attribute refusing writes and deletes (err::kAccessDenied), names with characters
 // Windows refuses (err::kInvalidName), listing in creation order.
 //
+// Thread-safe: a file may be written on one thread while others use the file system.
 // Faults for tests: the Nth write or open fails, a capacity turns growth beyond it into
 // err::kDiskFull (the failing call writes nothing), and locked paths refuse opening, deleting
 // and renaming as if another process held them. Open files must not outlive the file system.
@@ -74,6 +76,9 @@ class MemoryFileSystem : public FileSystem {
     fail_open_at_ = n;
     fail_open_code_ = code;
   }
+  // Lets files be read by other threads while their owner uses them (File::ConcurrentReads),
+  // as the posix system's files allow; off by default, so that every run is in step.
+  void set_concurrent_reads(bool on) { concurrent_reads_ = on; }
   // Total bytes all files may hold; nullopt for no limit.
   void SetCapacity(std::optional<std::uint64_t> bytes) { capacity_ = bytes; }
   // Opening, deleting or renaming `path` fails with `code` (err::kSharingViolation or
@@ -106,6 +111,8 @@ class MemoryFileSystem : public FileSystem {
   std::uint64_t fail_open_at_ = 0;
   ErrorCode fail_open_code_ = err::kAccessDenied;
   std::optional<std::uint64_t> capacity_;
+  bool concurrent_reads_ = false;
+  mutable std::recursive_mutex mutex_;
 };
 
 }  // namespace quillon
