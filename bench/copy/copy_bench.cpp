@@ -40,6 +40,16 @@ struct Measure {
   long peak_kib = 0;
 };
 
+// The scratch folder holds over a gigabyte: a run that stops early must not leave it behind
+// (a full disk makes the next runs fail too).
+fs::path scratch_folder;
+
+[[noreturn]] void Fail() {
+  std::error_code ignored;
+  if (!scratch_folder.empty()) fs::remove_all(scratch_folder, ignored);
+  std::exit(1);
+}
+
 double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
 
 // Runs argv with stdout and stderr thrown away; wall time and the child's peak resident size.
@@ -55,7 +65,7 @@ Measure Spawn(const std::vector<std::string>& args) {
   pid_t pid = 0;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
     std::fprintf(stderr, "cannot start %s\n", argv[0]);
-    std::exit(1);
+    Fail();
   }
   int status = 0;
   rusage usage{};
@@ -64,7 +74,7 @@ Measure Spawn(const std::vector<std::string>& args) {
   posix_spawn_file_actions_destroy(&actions);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "%s failed (status %d)\n", args[0].c_str(), status);
-    std::exit(1);
+    Fail();
   }
   return {std::chrono::duration<double>(end - start).count(),
           Seconds(usage.ru_utime) + Seconds(usage.ru_stime), usage.ru_maxrss};
@@ -155,6 +165,7 @@ int main() {
   b.game = b.root / "Game";
   b.out = b.root / "Out";
   b.file_size = mib * (1 << 20) / kFiles;
+  scratch_folder = b.root;
   fs::create_directories(b.src);
   // Each install records itself in the registry: a file of the benchmark's own, so the runs
   // neither fill the user's registry nor slow down as it grows.
@@ -176,7 +187,7 @@ int main() {
   quillon::FileSystem& files = *quillon::DefaultEnv().files;
   if (quillon::Status s = quillon::WriteInstallerFile(files, stub.string(), contents, b.installer); !s) {
     std::fprintf(stderr, "cannot write the installer: %s\n", s.message().c_str());
-    return 1;
+    Fail();
   }
 
   const char* runs_env = std::getenv("QUILLON_BENCH_RUNS");
