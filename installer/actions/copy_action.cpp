@@ -31,6 +31,12 @@ std::string TWMCopyAction::GetDiscriptionAction() { return Phrase(3); }
 void TWMCopyAction::InstallMod() {
   TWMActionManager& m = *rActionManager();
   RefreshBufferSize();
+  // However the record ends (an allocation failure included), no file may still be in writing
+  // when the run goes on: a rollback would meet it half-written.
+  struct JoinBackgroundCopies {
+    std::deque<PendingCopy>& pending;
+    ~JoinBackgroundCopies() { pending.clear(); }
+  } join{pending_};
   std::uint32_t count = 0;
   if (m.ReadPackageU32(&count)) {
     std::uint8_t header[format::kCopyEntry.size];
@@ -80,7 +86,7 @@ TWMCopyAction::Outcome TWMCopyAction::CopyFile(const FileEntry& entry) {
   const std::string target = base + target_relative;
   // The same file twice: the first copy must have arrived before the second one looks at it.
   for (const PendingCopy& pending : pending_) {
-    if (!EqualsIgnoreCase(pending.target, target)) continue;
+    if (pending.target_key != path::ComparisonKey(target)) continue;
     if (FinishBackgroundCopies(0) == Outcome::kStop) return Outcome::kStop;
     break;
   }
@@ -207,7 +213,7 @@ bool TWMCopyAction::StartBackgroundCopy(const std::string& name, const std::stri
     package->Seek(offset);
     return false;
   }
-  pending_.push_back({name, target, std::move(copy)});
+  pending_.push_back({name, path::ComparisonKey(target), std::move(copy)});
   return true;
 }
 

@@ -67,7 +67,7 @@ class TWMCopyAction : public TWMAction {
 
   struct PendingCopy {
     std::string name;
-    std::string target;
+    std::string target_key;  // path::ComparisonKey of the target
     std::unique_ptr<BackgroundCopy> copy;
   };
   std::vector<std::uint8_t> buffer_;  // filled only where the system cannot copy files itself

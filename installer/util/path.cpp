@@ -1,5 +1,7 @@
 #include "installer/util/path.h"
 
+#include "installer/util/text.h"
+
 namespace quillon::path {
 
 std::string FileName(std::string_view path) {
@@ -69,6 +71,15 @@ std::string AsWindowsSeesIt(std::string part) {
 }
 
 }  // namespace
+
+std::string ComparisonKey(std::string_view path) {
+  std::string key;
+  for (const std::string& part : Components(path)) {
+    if (!key.empty()) key += '\\';
+    key += LowerCase(AsWindowsSeesIt(part));
+  }
+  return key;
+}
 
 bool IsSafeRelative(std::string_view path) {
   if (path.empty() || IsSeparator(path.front())) return false;

@@ -25,6 +25,10 @@ std::string Join(std::string_view base, std::string_view relative);
 // Splits at separators, dropping empty components.
 std::vector<std::string> Components(std::string_view path);
 
+// The form in which Windows takes two spellings of a path for the same file: ASCII letters in
+// lower case, the trailing dots and spaces of each part dropped, one "\" between parts.
+std::string ComparisonKey(std::string_view path);
+
 // True when a path taken from a package stays inside whatever folder it is resolved against:
 // not empty, no drive ("C:"), no root ("\x", "/x"), no UNC or device prefix, no ".." component,
 // no ":" anywhere (alternate data streams) and no control characters.

@@ -16,6 +16,18 @@ TEST(Path, Parts) {
   EXPECT_EQ(path::Join("C:\\G\\", "\\x\\y"), "C:\\G\\x\\y");
 }
 
+TEST(Path, SpellingsWindowsTakesForOneFileShareTheirComparisonKey) {
+  const std::string key = path::ComparisonKey("C:\\Games\\models\\a.img");
+  for (const char* same : {"c:/games/MODELS/A.IMG", "C:\\Games\\models.\\a.img. ",
+                           "C:\\\\Games\\models\\a.img\\"}) {
+    EXPECT_EQ(path::ComparisonKey(same), key) << same;
+  }
+  for (const char* other : {"C:\\Games\\models\\a.im", "C:\\Games\\model\\a.img",
+                            "C:\\Games\\models\\a.img\\b"}) {
+    EXPECT_NE(path::ComparisonKey(other), key) << other;
+  }
+}
+
 TEST(Path, OnlyRelativePathsThatStayInsideAreSafe) {
   for (const char* ok : {"a.txt", "models\\x.txd", "a/b/c", "x..y", ".hidden", "x\\Halvorn\\y",
                          "Halvorns\\y"}) {
