@@ -82,6 +82,17 @@ std::map<std::string, std::string> FilesAfterInstall(FakeEnv& fake) {
   return files;
 }
 
+// An install whose write number `n` finds the disk full fails and leaves the machine as it was.
+void ExpectRolledBackWhenWriteFails(FakeEnv& fake, std::uint64_t n) {
+  const TreeSnapshot before = MachineTree(fake);
+  fake.files.ResetCounters();
+  fake.files.FailWriteAt(n, err::kDiskFull);
+  const RunResult install = RunInstaller(fake, {.silent = true});
+  EXPECT_TRUE(install.failed);
+  EXPECT_EQ(MachineTree(fake), before);
+  EXPECT_FALSE(fake.files.FileExists(kUninstallerPath));
+}
+
 TEST(RoundTripTest, UninstallRestoresEveryByteOfRandomTrees) {
   for (std::uint32_t seed = 1; seed <= 60; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -119,14 +130,7 @@ TEST(RoundTripTest, FailureAtAnyWriteRollsBackToTheStart) {
     MakeScenario(7, &s);
     s.package = learn.package;
     s.fake.files.WriteWholeFile(kInstallerPath, s.package.InstallerBytes());
-    const TreeSnapshot before = MachineTree(s.fake);
-    s.fake.files.ResetCounters();
-    s.fake.files.FailWriteAt(n, err::kDiskFull);
-
-    const RunResult install = RunInstaller(s.fake, {.silent = true});
-    EXPECT_TRUE(install.failed);
-    EXPECT_EQ(MachineTree(s.fake), before);
-    EXPECT_FALSE(s.fake.files.FileExists(kUninstallerPath));
+    ExpectRolledBackWhenWriteFails(s.fake, n);
   }
 }
 
@@ -184,13 +188,7 @@ TEST(RoundTripTest, FailureAtAnyWriteRollsBackWhileFilesAreWrittenInTheBackgroun
   for (std::uint64_t n = 1; n <= writes; ++n) {
     SCOPED_TRACE("failing write " + std::to_string(n) + " of " + std::to_string(writes));
     BackgroundScenario s;
-    const TreeSnapshot before = MachineTree(s.fake);
-    s.fake.files.ResetCounters();
-    s.fake.files.FailWriteAt(n, err::kDiskFull);
-    const RunResult install = RunInstaller(s.fake, {.silent = true});
-    EXPECT_TRUE(install.failed);
-    EXPECT_EQ(MachineTree(s.fake), before);
-    EXPECT_FALSE(s.fake.files.FileExists(kUninstallerPath));
+    ExpectRolledBackWhenWriteFails(s.fake, n);
   }
 }
 

@@ -52,16 +52,11 @@ class MemoryFileSystem::MemoryFile : public File {
   }
 
   ErrorCode Read(void* buffer, std::size_t size, std::size_t* read) override {
-    std::lock_guard<std::recursive_mutex> lock(fs_->mutex_);
-    const std::string& data = node_->data;
     std::size_t n = 0;
-    if (position_ < data.size()) {
-      n = static_cast<std::size_t>(std::min<std::uint64_t>(size, data.size() - position_));
-      std::memcpy(buffer, data.data() + position_, n);
-    }
+    const ErrorCode e = ReadAt(position_, buffer, size, &n);
     position_ += n;
     if (read != nullptr) *read = n;
-    return err::kSuccess;
+    return e;
   }
   ErrorCode Write(const void* buffer, std::size_t size) override {
     const ErrorCode e = fs_->CountedWrite(writable_ ? node_.get() : nullptr, position_, buffer, size);
