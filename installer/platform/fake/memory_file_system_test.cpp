@@ -119,6 +119,14 @@ TEST(MemoryFileSystem, FileReadsSeeksTruncatesAndExtendsWithZeros) {
   ASSERT_EQ(file->Read(buffer, sizeof buffer, &got), err::kSuccess);
   EXPECT_EQ(got, 0u);
   EXPECT_EQ(file->Seek(~0ull), err::kNegativeSeek);
+  file.reset();
+
+  // kOverwrite keeps the bytes until they are written over, and makes a missing file.
+  ASSERT_EQ(fs.Open("C:\\f.bin", OpenMode::kOverwrite, &file), err::kSuccess);
+  ASSERT_EQ(file->Write("X", 1), err::kSuccess);
+  EXPECT_EQ(fs.ReadWholeFile("C:\\f.bin"), "Xbc");
+  ASSERT_EQ(fs.Open("C:\\new.bin", OpenMode::kOverwrite, &file), err::kSuccess);
+  EXPECT_EQ(fs.ReadWholeFile("C:\\new.bin"), "");
 }
 
 // Writes chunks of 1..5 bytes over two files, stopping at the first failure.

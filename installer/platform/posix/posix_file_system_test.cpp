@@ -165,6 +165,15 @@ TEST_F(PosixFileSystemTest, FilesReadWriteSeekAndTruncate) {
   EXPECT_EQ(std::string(buffer, got), "abc");
   ASSERT_EQ(file->Read(buffer, sizeof buffer, &got), err::kSuccess);
   EXPECT_EQ(got, 0u);
+  file.reset();
+
+  // kOverwrite keeps the bytes until they are written over, and makes a missing file.
+  ASSERT_EQ(fs_.Open("game\\f.bin", OpenMode::kOverwrite, &file), err::kSuccess);
+  ASSERT_EQ(file->Write("X", 1), err::kSuccess);
+  file.reset();
+  EXPECT_EQ(ReadNative(dir_ / "game/f.bin"), "Xbc");
+  ASSERT_EQ(fs_.Open("game\\new.bin", OpenMode::kOverwrite, &file), err::kSuccess);
+  EXPECT_EQ(ReadNative(dir_ / "game/new.bin"), "");
 }
 
 // Page-aligned copies go through the kernel, others through the buffer; both must give the same

@@ -67,8 +67,17 @@ TEST_F(Win32FileSystemTest, CreateWriteSeekReadTruncate) {
   const std::wstring expected = win32::Wide(folder_.path()) + L"\\\x0434\x0430\x043D\x043D\x044B\x0435.bin";
   EXPECT_NE(GetFileAttributesW(expected.c_str()), INVALID_FILE_ATTRIBUTES);
 
-  // kCreate on an existing file empties it.
+  // kOverwrite keeps the bytes until they are written over; kCreate empties the file.
+  ASSERT_EQ(fs_.Open(path, OpenMode::kOverwrite, &file), err::kSuccess);
+  ASSERT_EQ(file->Write("J", 1), err::kSuccess);
+  ASSERT_EQ(file->Seek(0), err::kSuccess);
+  EXPECT_EQ(ReadAll(*file), std::string("Jello\0\0\0", 8));
+  file.reset();
   ASSERT_EQ(fs_.Open(path, OpenMode::kCreate, &file), err::kSuccess);
+  ASSERT_EQ(file->Size(&size), err::kSuccess);
+  EXPECT_EQ(size, 0u);
+  file.reset();
+  ASSERT_EQ(fs_.Open(folder_.Join("new.bin"), OpenMode::kOverwrite, &file), err::kSuccess);
   ASSERT_EQ(file->Size(&size), err::kSuccess);
   EXPECT_EQ(size, 0u);
 }
