@@ -70,7 +70,7 @@ class TWMCopyAction : public TWMAction {
     std::string target_key;  // path::ComparisonKey of the target
     std::unique_ptr<BackgroundCopy> copy;
   };
-  std::vector<std::uint8_t> buffer_;  // filled only where the system cannot copy files itself
+  std::vector<std::uint8_t> buffer_;  // filled only where a copy goes through memory
   std::deque<PendingCopy> pending_;  // files being written in the background, oldest first
   std::string path_;    // the current file's path, after the fix-ups
   std::string folder_;  // the current file's target folder name

@@ -28,7 +28,7 @@ class TWMActionDelete : public TWMAction {
   // An entry that must not be touched fails the run: log line, box, OnError, rollback.
   void Fail(const std::string& reason);
 
-  std::vector<std::uint8_t> buffer_;  // filled only where the system cannot copy files itself
+  std::vector<std::uint8_t> buffer_;  // filled only where a copy goes through memory
   // The folder this run scheduled for removal, and the emptied folders to remove at its end.
   std::string scheduled_folder_;
   std::vector<std::string> emptied_folders_;

@@ -45,8 +45,8 @@ class File {
   virtual ErrorCode Flush() = 0;
   // Copies up to `size` bytes from this file's position to `out`'s position, moving both;
   // fewer arrive only at the end of this file. Reads and writes through `buffer`, grown on
-  // first use (up to a mebibyte); a system that can copy between the two files itself does so
-  // without it (and never allocates it).
+  // first use (up to a mebibyte); where the system copies between the two files itself (when
+  // that is the faster way) the buffer is not used and never allocated.
   virtual CopyResult CopyTo(File& out, std::size_t size, std::vector<std::uint8_t>& buffer);
   // Reads up to `size` bytes at `offset` and leaves the position where it was; *read as Read's.
   virtual ErrorCode ReadAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t* read);
@@ -61,7 +61,7 @@ enum class OpenMode {
   kCreate,         // create or truncate, write (and read) access
   // Create, or open an existing file without cutting it: the writer writes the new bytes over
   // the old and cuts the file to their length with Truncate. The old file's blocks are reused
-  // instead of freed and allocated again (a quarter of the time of replacing a cached file).
+  // instead of freed and allocated again.
   kOverwrite,
 };
 
