@@ -55,15 +55,25 @@ class GUI_API GUIElementNode {
 
 namespace gui {
 
-// Calls `visit` for each element of the list from `head`, first to last. The next node is
-// taken before the visit, so an element may remove itself.
+// Calls `visit` for each element of the list from `head`, first to last. An element may remove
+// itself (or elements before it) while visited. Removing the head's element moves the second
+// node's element into the head and frees the second node, so after a visit of the head the walk
+// reads the head again instead of a saved link.
 template <typename Visit>
 void ForEachElement(GUIElementNode* head, Visit visit) {
   if (head == nullptr) return;
-  for (GUIElementNode* node = head->GetFirstNode(); node != nullptr;) {
+  head = head->GetFirstNode();
+  for (GUIElementNode* node = head; node != nullptr;) {
+    GUIElement* element = node->element;
     GUIElementNode* next = node->next;
-    if (node->element != nullptr) visit(node->element);
-    node = next;
+    if (element != nullptr) visit(element);
+    if (node != head) {
+      node = next;  // the visited node may be gone; its saved successor is not
+    } else if (head->element == element) {
+      node = head->next;
+    } else {
+      node = head->element != nullptr ? head : nullptr;  // the next element moved into the head
+    }
   }
 }
 

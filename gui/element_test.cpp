@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "gui/gui.h"
@@ -129,13 +130,65 @@ TEST(RootTest, DestroyedElementsLeaveTheirRootAndTheirWindow) {
   EXPECT_EQ(Elements(root->elements), std::vector<GUIElement*>{});
 }
 
+// An element that leaves its list (root's or window's) from its own Process.
+class Leaving : public Counting {
+ public:
+  explicit Leaving(GUIMain* root) : Counting(root) {}
+  void Process() override {
+    Counting::Process();
+    if (parent != nullptr) {
+      parent->RemoveElement(this);
+    } else {
+      owner->RemoveElement(this);
+    }
+  }
+};
+
+TEST(RootTest, AnElementLeavingDuringProcessLeavesTheWalkIntact) {
+  for (const bool in_window : {false, true}) {
+    for (int leaving_at = 0; leaving_at < 4; ++leaving_at) {
+      SCOPED_TRACE(::testing::Message() << "window " << in_window << ", position " << leaving_at);
+      GuiFixture fixture;
+      GUIMain* root = GUIMain::Create(nullptr, nullptr, nullptr);
+      GUIWindow* window = nullptr;
+      if (in_window) {
+        window = GUIWindow::Create(root, 100, 100, 300, 200);
+        window->SetRenderState(true);
+      }
+      std::vector<std::unique_ptr<Counting>> elements;
+      for (int i = 0; i < 4; ++i) {
+        elements.push_back(i == leaving_at ? std::make_unique<Leaving>(root)
+                                           : std::make_unique<Counting>(root));
+        elements.back()->SetRenderState(true);
+        if (in_window) window->AddElement(elements.back().get());
+      }
+      testing::RunFrame();
+      testing::RunFrame();
+      std::vector<GUIElement*> left;
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(elements[i]->processed, i == leaving_at ? 1 : 2) << i;
+        if (i != leaving_at) left.push_back(elements[i].get());
+      }
+      EXPECT_EQ(Elements(in_window ? window->children : root->elements), left);
+      for (auto& element : elements) {
+        element->owner = nullptr;
+        element->parent = nullptr;
+      }
+    }
+  }
+}
+
 TEST(RootTest, InitDestroysTheRegisteredRootsAndStartsAfresh) {
   GuiFixture fixture;
   GUIMain* root = GUIMain::Create(nullptr, nullptr, nullptr);
+  GUIMain* second = GUIMain::Create(nullptr, nullptr, nullptr);
+  GUIMain* third = GUIMain::Create(nullptr, nullptr, nullptr);
   GUI::SetFontsPath(const_cast<char*>("\\OTHER\\"));
   GUI::GameVersion = 3;
   GUI::Init();
   EXPECT_EQ(root->font, nullptr);
+  EXPECT_EQ(second->font, nullptr);
+  EXPECT_EQ(third->font, nullptr);
   EXPECT_EQ(GUI::Instance->root_count, 0);
   EXPECT_STREQ(GUI::Instance->fonts_path, "\\DATA\\FONTS\\");
   EXPECT_EQ(fixture.game.selected_version, 3);

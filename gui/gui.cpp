@@ -21,12 +21,14 @@ char* CopyText(const char* text) {
   return copy;
 }
 
-// Visits the registered roots in slot order, stopping once `count` of them were seen.
+// Visits the registered roots in slot order, stopping once as many as were registered at the
+// start were seen (a visit may unregister its root, which lowers the live count).
 template <typename Visit>
 void ForEachRoot(Visit visit) {
   GUI* gui = GUI::Instance;
+  const int count = gui->root_count;
   int seen = 0;
-  for (int i = 0; i < GUI::kMaxRoots && seen < gui->root_count; ++i) {
+  for (int i = 0; i < GUI::kMaxRoots && seen < count; ++i) {
     if (gui->roots[i] == nullptr) continue;
     ++seen;
     visit(gui->roots[i]);
