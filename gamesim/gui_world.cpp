@@ -272,6 +272,51 @@ bool GuiWorld::WriteLastFramePng(const std::string& path) const {
   return WritePng(picture, path);
 }
 
+void* GuiWorld::CreateRaster(int width, int height) {
+  if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return nullptr;
+  auto* raster = new Raster{};
+  raster->image.name = "raster";
+  raster->image.width = width;
+  raster->image.height = height;
+  raster->image.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+  return raster;
+}
+
+std::uint8_t* GuiWorld::LockRaster(void* raster) {
+  if (raster == nullptr) return nullptr;
+  auto* r = static_cast<Raster*>(raster);
+  for (auto& [held, pixels] : locked_) {
+    if (held == r) return pixels.data();
+  }
+  locked_.push_back({r, std::vector<std::uint8_t>(r->image.rgba.size())});
+  return locked_.back().second.data();
+}
+
+void GuiWorld::UnlockRaster(void* raster) {
+  for (auto it = locked_.begin(); it != locked_.end(); ++it) {
+    if (it->first != raster) continue;
+    std::vector<std::uint8_t>& rgba = it->first->image.rgba;
+    const std::vector<std::uint8_t>& bgra = it->second;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+      rgba[i] = bgra[i + 2];
+      rgba[i + 1] = bgra[i + 1];
+      rgba[i + 2] = bgra[i];
+      rgba[i + 3] = bgra[i + 3];
+    }
+    locked_.erase(it);
+    return;
+  }
+}
+
+void* GuiWorld::CreateTexture(void* raster, const char* name) {
+  if (raster == nullptr) return nullptr;
+  int slot = FindSlot("plug-in");
+  if (slot < 0) slot = AddSlot("plug-in");
+  auto* texture = new Texture{static_cast<Raster*>(raster), name != nullptr ? name : ""};
+  slots_[slot]->dictionary->textures.push_back(texture);
+  return texture;
+}
+
 int GuiWorld::AddSlot(const char* name) {
   slots_.push_back(new Slot{new Dictionary{}, name != nullptr ? name : ""});
   return static_cast<int>(slots_.size()) - 1;

@@ -48,6 +48,14 @@ class GuiWorld {
   void* FindTexture(void* dictionary, const char* name);
   FrameRecorder& recorder() { return recorder_; }
 
+  // Rasters and textures a plug-in makes itself (the camera's caption), kept in a store slot of
+  // their own ("plug-in") so that frames show them. A raster's pixels are written between lock
+  // and unlock as the game's 32-bit rasters hold them: blue, green, red, alpha.
+  void* CreateRaster(int width, int height);
+  std::uint8_t* LockRaster(void* raster);
+  void UnlockRaster(void* raster);
+  void* CreateTexture(void* raster, const char* name);
+
  private:
   struct Raster;
   struct Texture;
@@ -63,6 +71,7 @@ class GuiWorld {
   int screen_height_ = 0;
   std::uint32_t clock_ = 0;
   std::vector<Slot*> slots_;
+  std::vector<std::pair<Raster*, std::vector<std::uint8_t>>> locked_;
 };
 
 }  // namespace gamesim

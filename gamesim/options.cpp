@@ -86,6 +86,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options, std::s
       options->gui = true;
       continue;
     }
+    if (name == "--camera") {
+      options->gui = true;
+      options->camera = true;
+      continue;
+    }
     if (name == "--run") {
       options->run_in_folder = true;
       continue;
@@ -115,6 +120,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options, std::s
       int frame = 0;
       ok = ok && ParseInt(pair.first, 0, 1000000, &frame);
       if (ok) options->pngs[frame] = pair.second;
+    } else if (name == "--act") {
+      const std::size_t colon = value.find(':');
+      int frame = 0;
+      ok = colon != std::string::npos && colon + 1 < value.size() &&
+           ParseInt(value.substr(0, colon), 0, 1000000, &frame);
+      if (ok) options->actions[frame].push_back(value.substr(colon + 1));
     } else if (name == "--folder") {
       options->folders.push_back(value);
     } else if (name == "--junk") {

@@ -23,6 +23,11 @@ namespace gamesim {
 //   --screen WxH       screen size for --gui (default 1024x768)
 //   --input F:L,DX,DY[,K+K...]  frame F's mouse (left button 0/1, deltas) and held keys
 //   --png F=PATH       write frame F's flushed drawing to PATH as a picture
+//   --camera           the game as Vantor.sp needs it (implies --gui): camera record, player's
+//                      character, pad, camera routines; point 2 (the set-up) runs in frame 0
+//                      only, unless an action asks for it again, and point 8 runs for another
+//                      character, then for the player's
+//   --act F:ACTION     an action of the scenario before frame F's sites (see camera_world.h)
 // Paths inside the game folder use backslashes.
 // One frame's input, as the game has it when the frame runs.
 struct FrameInput {
@@ -48,6 +53,8 @@ struct Options {
   int screen_height = 768;
   std::map<int, FrameInput> inputs;
   std::map<int, std::string> pngs;
+  bool camera = false;
+  std::map<int, std::vector<std::string>> actions;
   bool run_in_folder = false;  // set for the game process itself, started in the laid-out folder
 };
 

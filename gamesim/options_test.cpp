@@ -26,12 +26,26 @@ TEST(SimulatorOptionsTest, GuiRunsTakeScreenInputAndPictures) {
   EXPECT_EQ(options.pngs[3], "Z:\\out\\frame.png");
 }
 
+TEST(SimulatorOptionsTest, CameraRunsAreGuiRunsWithActionsPerFrame) {
+  Options options;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--camera", "--act", "2:view", "--act", "2:anim=Floor_hit", "--act",
+                            "5:stick=1,-128"},
+                           &options, &error))
+      << error;
+  EXPECT_TRUE(options.camera);
+  EXPECT_TRUE(options.gui);
+  EXPECT_EQ(options.actions[2], (std::vector<std::string>{"view", "anim=Floor_hit"}));
+  EXPECT_EQ(options.actions[5], (std::vector<std::string>{"stick=1,-128"}));
+}
+
 TEST(SimulatorOptionsTest, MalformedGuiValuesAreRefused) {
   const std::vector<std::vector<std::string>> cases = {
       {"--screen", "800"},         {"--screen", "0x600"},       {"--input", "2:1,0"},
       {"--input", "2:2,0,0"},      {"--input", "2:1,x,0"},      {"--input", "x:1,0,0"},
       {"--input", "2:1,0,0,300"},  {"--input", "2:1,0,0,5+"},   {"--png", "x=a.png"},
-      {"--png", "3"},
+      {"--png", "3"},              {"--act", "view"},           {"--act", "2:"},
+      {"--act", "-1:view"},
   };
   for (const auto& args : cases) {
     Options options;

@@ -60,6 +60,7 @@ using gamesim::Recorder;
 
 extern "C" void __cdecl gamesim_routine_called(std::int32_t point, std::uint32_t ecx) {
   Recorder& recorder = Recorder::Get();
+  if (recorder.observer() != nullptr) recorder.observer()(point);
   if (recorder.CountIfQuiet()) return;
   recorder.Event("routine " + std::to_string(point) + " ecx=" + gamesim::Hex(ecx));
 }

@@ -28,6 +28,12 @@ class Recorder {
   void SetQuiet(bool quiet) { quiet_ = quiet; }
   std::uint64_t quiet_events() const { return quiet_events_; }
 
+  // Told of every stand-in routine's call (with its id) before it is recorded, so that a world
+  // can look at the game's state at that moment.
+  using RoutineObserver = void (*)(int id);
+  void SetRoutineObserver(RoutineObserver observer) { observer_ = observer; }
+  RoutineObserver observer() const { return observer_; }
+
   // True (and the event counted) while quiet; the caller then builds no text.
   bool CountIfQuiet();
   void Event(std::string text);
@@ -44,6 +50,7 @@ class Recorder {
   std::string game_folder_;
   std::map<std::string, std::string> plans_;
   std::vector<std::string>* sink_ = nullptr;
+  RoutineObserver observer_ = nullptr;
   bool quiet_ = false;
   std::uint64_t quiet_events_ = 0;
   std::vector<PluginLoad> plugins_;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -9,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "gamesim/camera_layout.h"
+#include "gamesim/camera_world.h"
 #include "gamesim/game_folder.h"
 #include "gamesim/game_layout.h"
 #include "gamesim/game_space.h"
@@ -106,6 +109,66 @@ json RunFrame(const GameBuildLayout& layout) {
   return frame;
 }
 
+// A frame of the camera's game: each site once with its object, except point 2 (the set-up,
+// run only when `setup`) and point 8, run for another character and then for the player's.
+// Before each site the camera's view is marked, so that each entry says whether the site
+// wrote it (and, for points 4 and 5, whether that happened before the game's camera routine).
+json RunCameraFrame(const GameBuildLayout& layout, bool setup) {
+  CameraWorld& camera = CameraWorld::Get();
+  json frame = json::array();
+  auto run = [&](const GameSite& site, std::uint32_t object, const char* whose) {
+    std::vector<std::string> events;
+    camera.MarkCamera();
+    camera.ForgetRoutineWrite();
+    Recorder::Get().CaptureInto(&events);
+    SiteCall call{SiteEntry(site), object};
+    CallSite(call);
+    Recorder::Get().CaptureInto(nullptr);
+    json entry = {{"point", site.point},
+                  {"events", events},
+                  {"eax", Hex(call.eax)},
+                  {"kept_registers", call.KeptRegisters()},
+                  {"camera_written", camera.TakeWrites()}};
+    if (site.point == 4) {
+      entry["camera_written_before_routine"] = camera.WrittenBeforeCameraRoutine();
+    }
+    if (whose != nullptr) entry["object"] = whose;
+    frame.push_back(entry);
+  };
+  for (const GameSite& site : layout.sites) {
+    if (site.point == 2 && !setup) continue;
+    if (site.point == 8) {
+      run(site, camera.OtherPedAddress(), "other");
+      run(site, camera.PlayerAddress(), "player");
+    } else {
+      run(site, ObjectFor(site.point), nullptr);
+    }
+  }
+  return frame;
+}
+
+std::string FileHex(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return "missing";
+  std::string text;
+  char byte;
+  while (file.get(byte)) {
+    char part[4];
+    std::snprintf(part, sizeof part, "%02X", static_cast<unsigned char>(byte));
+    text += part;
+  }
+  return text;
+}
+
+// Vantor.sp polls ten times a second; its detour is written on its own thread.
+bool WaitForCameraDetour() {
+  for (DWORD waited = 0; waited <= kBuild3PatchWaitMs; waited += kPollMs) {
+    if (CameraWorld::Get().DetourPatched()) return true;
+    Sleep(kPollMs);
+  }
+  return false;
+}
+
 // Waits for build 3's patches: the jump of point 8 is written last, opcode first.
 bool WaitForJumpPatch(const GameBuildLayout& layout) {
   const GameSite& jump = layout.sites[kGameSiteCount - 1];
@@ -126,16 +189,19 @@ bool WaitForFlushPatch() {
   return false;
 }
 
-json Build3Wait(const GameBuildLayout& layout, const std::vector<SiteBytes>& planted, bool gui) {
+json Build3Wait(const GameBuildLayout& layout, const std::vector<SiteBytes>& planted, bool gui,
+               bool camera) {
   json result;
   result["frame_before_final"] = RunFrame(layout);
   if (gui) result["gui_frame_before_final"] = GuiWorld::Get().RunFlush();
   Sleep(kBuild3ObserveMs);
   result["unchanged_before_final"] = SameBytes(planted, ReadSites(layout));
   if (gui) result["gui_flush_unchanged_before_final"] = !GuiWorld::Get().FlushPatched();
+  if (camera) result["camera_detour_unchanged_before_final"] = !CameraWorld::Get().DetourPatched();
   WriteProbe(kBuild3FinalProbe);
   result["patched_after_final"] = WaitForJumpPatch(layout);
   if (gui) result["gui_flush_patched_after_final"] = WaitForFlushPatch();
+  if (camera) result["camera_detour_patched_after_final"] = WaitForCameraDetour();
   return result;
 }
 
@@ -162,17 +228,24 @@ HeapUse MeasureHeaps() {
   return use;
 }
 
-double SecondsFor(const GameBuildLayout& layout, int frames, bool through_sites, bool gui) {
+// With `camera`, point 2 (the set-up) is left out and point 8 runs on the player's character,
+// as in the frames of a camera run.
+double SecondsFor(const GameBuildLayout& layout, int frames, bool through_sites, bool gui,
+                  bool camera) {
   LARGE_INTEGER frequency, start, end;
   QueryPerformanceFrequency(&frequency);
   SiteCall calls[kGameSiteCount];
+  int count = 0;
   for (int i = 0; i < kGameSiteCount; ++i) {
     const GameSite& site = layout.sites[i];
-    calls[i] = SiteCall{through_sites ? SiteEntry(site) : site.routine, ObjectFor(site.point)};
+    if (camera && site.point == 2) continue;
+    const std::uint32_t object =
+        camera && site.point == 8 ? CameraWorld::Get().PlayerAddress() : ObjectFor(site.point);
+    calls[count++] = SiteCall{through_sites ? SiteEntry(site) : site.routine, object};
   }
   QueryPerformanceCounter(&start);
   for (int f = 0; f < frames; ++f) {
-    for (SiteCall& call : calls) CallSite(call);
+    for (int i = 0; i < count; ++i) CallSite(calls[i]);
     if (gui) GuiWorld::Get().RunFlushQuietly();
   }
   QueryPerformanceCounter(&end);
@@ -181,30 +254,32 @@ double SecondsFor(const GameBuildLayout& layout, int frames, bool through_sites,
 
 // Times frames through the sites against frames calling the game's routines directly; the
 // difference is what the dispatchers and their callbacks cost.
-json Bench(const GameBuildLayout& layout, int frames, bool gui) {
+json Bench(const GameBuildLayout& layout, int frames, bool gui, bool camera) {
   Recorder& recorder = Recorder::Get();
   recorder.SetQuiet(true);
   if (gui) GuiWorld::Get().SetQuiet(true);
-  SecondsFor(layout, 100, true, gui);
+  SecondsFor(layout, 100, true, gui, camera);
   const std::uint64_t events_before = recorder.quiet_events();
   const std::uint64_t primitives_before = GuiWorld::Get().recorder().primitives();
   const HeapUse before = MeasureHeaps();
-  const double patched = SecondsFor(layout, frames, true, gui);
+  const double patched = SecondsFor(layout, frames, true, gui, camera);
   const HeapUse after = MeasureHeaps();
   const std::uint64_t events = recorder.quiet_events() - events_before;
   const std::uint64_t primitives = GuiWorld::Get().recorder().primitives() - primitives_before;
-  const double direct = SecondsFor(layout, frames, false, false);
+  const double direct = SecondsFor(layout, frames, false, false, camera);
   recorder.SetQuiet(false);
   if (gui) GuiWorld::Get().SetQuiet(false);
-  const double calls = static_cast<double>(frames) * kGameSiteCount;
+  const int sites_per_frame = camera ? kGameSiteCount - 1 : kGameSiteCount;
+  const double calls = static_cast<double>(frames) * sites_per_frame;
   return {{"frames", frames},
-          {"site_calls_per_frame", kGameSiteCount},
+          {"site_calls_per_frame", sites_per_frame},
           {"ns_per_site_call", patched * 1e9 / calls},
           {"ns_per_direct_routine_call", direct * 1e9 / calls},
           {"ns_dispatch_overhead_per_site_call", (patched - direct) * 1e9 / calls},
           {"routine_calls_seen", events},
           {"primitives_drawn", primitives},
           {"us_per_frame_with_flush", patched * 1e6 / frames},
+          {"us_per_frame_direct", direct * 1e6 / frames},
           {"heap_blocks_before", before.blocks},
           {"heap_blocks_after", after.blocks},
           {"heap_bytes_before", before.bytes},
@@ -232,10 +307,20 @@ json Simulate(const Options& options, void* space_begin, void* space_end) {
   if (options.gui) {
     gui.Plant(FindGuiLayout(layout.version), options.screen_width, options.screen_height, &error);
   }
+  CameraWorld& camera = CameraWorld::Get();
+  json camera_report;
+  if (options.camera) {
+    camera.Plant(FindCameraLayout(layout.version));
+    camera_report["code_before"] = camera.CodeState();
+    camera_report["player"] = Hex(camera.PlayerAddress());
+    camera_report["other"] = Hex(camera.OtherPedAddress());
+    Recorder::Get().SetRoutineObserver([](int id) { CameraWorld::Get().RoutineRan(id); });
+  }
   WriteProbe(options.version == 0 ? kUnknownBuildProbe : layout.probe);
   // The game's code is read-only: a DLL that writes it without changing that faults.
   Protect(kGameSpaceBegin, kGameSpaceEnd - kGameSpaceBegin, PAGE_EXECUTE_READ);
   if (options.gui) gui.OpenData();
+  if (options.camera) camera.OpenData();
   const std::vector<SiteBytes> planted = ReadSites(layout);
   json gui_report;
   if (options.gui) {
@@ -269,7 +354,17 @@ json Simulate(const Options& options, void* space_begin, void* space_end) {
   }
   report["plugins"] = plugins;
 
-  if (options.version == 3) report["build3"] = Build3Wait(layout, planted, options.gui);
+  if (options.camera) {
+    camera_report["code_after_load"] = camera.CodeState();
+    camera_report["cfg_after_load"] = FileHex(folder + "Vantor.cfg");
+  }
+  if (options.version == 3) {
+    report["build3"] = Build3Wait(layout, planted, options.gui, options.camera);
+  }
+  if (options.camera) {
+    camera_report["code_after_start"] = camera.CodeState();
+    camera_report["detour_check"] = camera.DetourCheck();
+  }
   if (options.gui) {
     gui_report["flush_call_after"] = gui.FlushCallBytes();
     gui_report["flush_patched"] = gui.FlushPatched();
@@ -296,12 +391,27 @@ json Simulate(const Options& options, void* space_begin, void* space_end) {
 
   json frames = json::array();
   json gui_frames = json::array();
+  json camera_frames = json::array();
+  json bad_actions = json::array();
   for (int f = 0; f < options.frames; ++f) {
     if (options.gui) {
       const auto input = options.inputs.find(f);
       gui.ApplyInput(input != options.inputs.end() ? input->second : FrameInput{});
     }
-    frames.push_back(RunFrame(layout));
+    if (options.camera) {
+      const auto actions = options.actions.find(f);
+      if (actions != options.actions.end()) {
+        for (const std::string& action : actions->second) {
+          if (!camera.Act(action)) bad_actions.push_back(std::to_string(f) + ":" + action);
+        }
+      }
+      camera.BeginFrame();
+      frames.push_back(RunCameraFrame(layout, f == 0 || camera.setup_requested()));
+      camera.ClearSetupRequest();
+      camera_frames.push_back(camera.FrameState());
+    } else {
+      frames.push_back(RunFrame(layout));
+    }
     if (!options.gui) continue;
     gui_frames.push_back(gui.RunFlush());
     const auto png = options.pngs.find(f);
@@ -313,7 +423,16 @@ json Simulate(const Options& options, void* space_begin, void* space_end) {
     gui_report["texture_slots"] = gui.SlotNames();
     report["gui"] = gui_report;
   }
-  if (options.bench_frames > 0) report["bench"] = Bench(layout, options.bench_frames, options.gui);
+  if (options.camera) {
+    camera_report["frames"] = camera_frames;
+    camera_report["bad_actions"] = bad_actions;
+    camera_report["code_at_end"] = camera.CodeState();
+    camera_report["cfg_at_end"] = FileHex(folder + "Vantor.cfg");
+    report["camera"] = camera_report;
+  }
+  if (options.bench_frames > 0) {
+    report["bench"] = Bench(layout, options.bench_frames, options.gui, options.camera);
+  }
   report["stray_events"] = recorder.stray();
   return report;
 }

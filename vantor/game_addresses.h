@@ -165,7 +165,7 @@ inline constexpr std::uint32_t kViewMatrix = 2420;      // 64-byte matrix
 
 // A character (and, where it says so, a vehicle: both start as the same entity).
 namespace character {
-inline constexpr std::uint32_t kMatrix = 20;             // pointer to its matrix (position row at 48)
+inline constexpr std::uint32_t kMatrix = 20;             // its matrix (position 48 bytes in)
 inline constexpr std::uint32_t kClump = 24;              // pointer to its skinned clump
 inline constexpr std::uint32_t kModel = 34;              // 16-bit model number (vehicles too)
 inline constexpr std::uint32_t kByte65 = 65;             // byte; 1 selects the on-foot look

@@ -103,6 +103,16 @@ GameRun& GameRun::Input(int frame, bool left, float dx, float dy, const std::vec
   return *this;
 }
 
+GameRun& GameRun::Camera() {
+  args_.push_back("--camera");
+  return *this;
+}
+
+GameRun& GameRun::Act(int frame, const std::string& action) {
+  args_.insert(args_.end(), {"--act", std::to_string(frame) + ":" + action});
+  return *this;
+}
+
 GameRun& GameRun::Png(int frame, const std::string& path) {
   args_.insert(args_.end(), {"--png", std::to_string(frame) + "=" + path});
   return *this;

@@ -37,6 +37,10 @@ class GameRun {
   GameRun& Gui();
   GameRun& Input(int frame, bool left, float dx, float dy, const std::vector<int>& keys = {});
   GameRun& Png(int frame, const std::string& path);
+  // The game as Vantor.sp needs it (with the GUI's), and a scenario's actions before a frame
+  // (see gamesim/camera_world.h).
+  GameRun& Camera();
+  GameRun& Act(int frame, const std::string& action);
 
   // Runs the launcher (never longer than a bound) and returns its report; a report with
   // "error" when the run failed.
