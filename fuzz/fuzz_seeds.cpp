@@ -2,6 +2,7 @@
 // <folder>/package, archive, text and registry.
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "installer/platform/fake/memory_file_system.h"
 #include "installer/platform/posix/registry_file.h"
 #include "installer/util/bytes.h"
+#include "vantor/settings.h"
 
 using namespace quillon;
 namespace fs = std::filesystem;
@@ -86,5 +88,14 @@ int main(int argc, char** argv) {
   registry.WriteDword(RegistryRoot::kLocalMachine, "SOFTWARE\\Halvorn\\GTA San Andreas", "Account", 1);
   registry.WriteString(RegistryRoot::kCurrentUser, "Software\\Halvorn", "Lang", "line\nbreak\t%");
   Put(root / "registry", "records", posix::FormatRegistry(registry));
+
+  auto settings = std::make_unique<vantor::Settings>();
+  settings->SetDefaults();
+  Put(root / "vantor_cfg", "defaults", vantor::SerializeSettings(*settings));
+  settings->character_offsets[0] = {0.01f, -0.02f, 0.03f};
+  settings->character_offsets[299] = {0.1f, 0, 0};
+  settings->vehicle_offsets[11] = {0, 0.05f, 0};
+  settings->vehicle_offsets[999] = {0, 0, -0.2f};
+  Put(root / "vantor_cfg", "entries", vantor::SerializeSettings(*settings));
   return 0;
 }

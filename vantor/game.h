@@ -100,8 +100,8 @@ class CameraGame {
   // The local position of the character's head node (three floats), read and written.
   virtual Vector HeadNodePosition() = 0;
   virtual void SetHeadNodePosition(const Vector& position) = 0;
-  // The lean of the character in a vehicle of class 2, and the turn of its head node for the
-  // other classes (value 0..1).
+  // The lean of the character in a vehicle of class 2 (0..1), and the turn of its head node for
+  // the other classes (-1..1, negative turning right).
   virtual void ApplyLean(float lean) = 0;
   virtual void TurnHead(float lean) = 0;
   // On-foot movement: whether the game reports the character's movement group as the second
@@ -136,7 +136,7 @@ class CameraGame {
   // Writes a whole file; false when it cannot be written completely.
   virtual bool WriteFile(const std::string& path, const std::string& contents) = 0;
   // Moves `from` over `to` (replacing it); false on failure.
-  virtual bool ReplaceFile(const std::string& from, const std::string& to) = 0;
+  virtual bool MoveFileOver(const std::string& from, const std::string& to) = 0;
   virtual void RemoveFile(const std::string& path) = 0;
 };
 
