@@ -421,10 +421,9 @@ Matrix Camera::EyeMatrix() {
   return eye;
 }
 
-void Camera::PlaceEye() {
-  blended_.position = EyeMatrix().position;
-  WriteToCamera(blended_);
-}
+// After the game has moved the skeleton (which the looks aim through the camera's angles), the
+// head itself is the view.
+void Camera::PlaceEye() { WriteToCamera(EyeMatrix()); }
 
 void Camera::ApplyFieldOfView() {
   const std::uint16_t mode = game_.CameraMode();

@@ -173,6 +173,11 @@ TEST_F(CameraTest, TheEyeSitsAtTheModelsOffsetsAndPastTheTableAtNone) {
     EXPECT_NEAR(game.source.z, test.eye.z, 1e-5);
     EXPECT_EQ(game.view_matrix.position.x, game.source.x);
   }
+  // The view is the head's: at := its right row, right := its negated at row (written negated).
+  EXPECT_FLOAT_EQ(game.front.x, 1);
+  EXPECT_FLOAT_EQ(game.up.z, 1);
+  EXPECT_FLOAT_EQ(game.view_matrix.right.y, -1);
+  EXPECT_FLOAT_EQ(game.view_matrix.at.x, 1);
 }
 
 TEST_F(CameraTest, TheViewMatrixHasItsRightRowNegated) {

@@ -31,9 +31,11 @@ namespace {
 // 1 at once; for any other object it runs the routine's first instructions (the ones the jump
 // replaced) and goes on in the routine.
 __attribute__((naked)) void Detour() {
-  asm("movl _vantor_player_slot, %eax\n\t"
+  asm("pushl %eax\n\t"
+      "movl _vantor_player_slot, %eax\n\t"
       "movl (%eax), %eax\n\t"
       "cmpl %eax, %ecx\n\t"
+      "popl %eax\n\t"
       "jne 1f\n\t"
       "movb $1, %al\n\t"
       "ret\n"
