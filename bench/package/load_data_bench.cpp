@@ -10,6 +10,7 @@
 #include "installer/package/format.h"
 #include "installer/package/testing/test_package.h"
 #include "installer/platform/env.h"
+#include "installer/platform/wrappers.h"
 #include "installer/util/bytes.h"
 
 namespace {
@@ -17,57 +18,36 @@ namespace {
 using namespace quillon;
 
 // Counts the bytes read through every file it opens.
-class CountingFile : public File {
+class CountingFile : public FileWrapper {
  public:
-  CountingFile(std::unique_ptr<File> inner, std::uint64_t* counter)
-      : inner_(std::move(inner)), counter_(counter) {}
+  CountingFile(std::unique_ptr<File> target, std::uint64_t* counter)
+      : FileWrapper(std::move(target)), counter_(counter) {}
   ErrorCode Read(void* b, std::size_t n, std::size_t* got) override {
-    const ErrorCode e = inner_->Read(b, n, got);
+    const ErrorCode e = FileWrapper::Read(b, n, got);
     *counter_ += *got;
     return e;
   }
-  ErrorCode Write(const void* b, std::size_t n) override { return inner_->Write(b, n); }
-  ErrorCode Seek(std::uint64_t p) override { return inner_->Seek(p); }
-  std::uint64_t Position() const override { return inner_->Position(); }
-  ErrorCode Size(std::uint64_t* s) override { return inner_->Size(s); }
-  ErrorCode Truncate(std::uint64_t s) override { return inner_->Truncate(s); }
-  ErrorCode Flush() override { return inner_->Flush(); }
+  ErrorCode ReadAt(std::uint64_t at, void* b, std::size_t n, std::size_t* got) override {
+    const ErrorCode e = FileWrapper::ReadAt(at, b, n, got);
+    *counter_ += *got;
+    return e;
+  }
 
  private:
-  std::unique_ptr<File> inner_;
   std::uint64_t* counter_;
 };
 
-class CountingFileSystem : public FileSystem {
+class CountingFileSystem : public FileSystemWrapper {
  public:
-  explicit CountingFileSystem(FileSystem& inner) : inner_(inner) {}
+  using FileSystemWrapper::FileSystemWrapper;
   ErrorCode Open(const std::string& p, OpenMode m, std::unique_ptr<File>* f) override {
-    std::unique_ptr<File> inner;
-    const ErrorCode e = inner_.Open(p, m, &inner);
-    if (e == err::kSuccess) *f = std::make_unique<CountingFile>(std::move(inner), &bytes_read);
+    std::unique_ptr<File> opened;
+    const ErrorCode e = FileSystemWrapper::Open(p, m, &opened);
+    if (e == err::kSuccess) *f = std::make_unique<CountingFile>(std::move(opened), &bytes_read);
     return e;
   }
-  bool FileExists(const std::string& p) override { return inner_.FileExists(p); }
-  bool DirectoryExists(const std::string& p) override { return inner_.DirectoryExists(p); }
-  ErrorCode CreateDirectory(const std::string& p) override { return inner_.CreateDirectory(p); }
-  ErrorCode DeleteFile(const std::string& p) override { return inner_.DeleteFile(p); }
-  ErrorCode RemoveDirectory(const std::string& p) override { return inner_.RemoveDirectory(p); }
-  ErrorCode DeleteTree(const std::string& p) override { return inner_.DeleteTree(p); }
-  ErrorCode Rename(const std::string& a, const std::string& b) override { return inner_.Rename(a, b); }
-  ErrorCode GetAttributes(const std::string& p, std::uint32_t* a) override {
-    return inner_.GetAttributes(p, a);
-  }
-  ErrorCode SetAttributes(const std::string& p, std::uint32_t a) override {
-    return inner_.SetAttributes(p, a);
-  }
-  ErrorCode List(const std::string& p, std::vector<DirEntry>* e) override { return inner_.List(p, e); }
-  std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
-  ErrorCode SetCurrentDirectory(const std::string& p) override { return inner_.SetCurrentDirectory(p); }
 
   std::uint64_t bytes_read = 0;
-
- private:
-  FileSystem& inner_;
 };
 
 // An installer whose one copy record carries `payload` bytes in one file.
@@ -111,7 +91,7 @@ int main() {
   for (std::uint64_t mib : {1, 16, 256}) {
     const std::string installer = WriteInstaller(folder, mib << 20);
     Env env = DefaultEnv();
-    CountingFileSystem counting(*env.files);
+    CountingFileSystem counting(env.files);
     env.files = &counting;
     constexpr int kRuns = 50;
     double total_us = 0;
