@@ -107,7 +107,7 @@ void Caption::Draw(CameraGame& game) {
     first_shown_ = clock;
   }
   const int alpha = CaptionAlpha(clock - first_shown_);
-  if (alpha < 0) return;
+  if (alpha < 0 || texture_ == 0) return;  // without a texture it would be a white square
   const auto height = static_cast<float>(game.ScreenHeight());
   GUI::DrawRect(texture_, 0, height - 257, 257, height, 0, 0, 1, 1, alpha, 0);
 }

@@ -112,8 +112,10 @@ TEST(SettingsFileTest, EveryCutOfAFileReadsWithoutFault) {
       EXPECT_EQ(SerializeSettings(*settings), bytes);
     }
   }
+  std::string version2 = bytes;
+  version2[0] = 2;
   auto settings = std::make_unique<Settings>();
-  EXPECT_FALSE(ParseSettings("\x02" + bytes.substr(1), settings.get()));
+  EXPECT_FALSE(ParseSettings(version2, settings.get()));
 }
 
 TEST(SettingsFileTest, LoadingReplacesAMissingOrForeignFileWithDefaults) {
