@@ -135,10 +135,10 @@ void ExpectNear(const Vec& want, const json& got, const char* what) {
   EXPECT_NEAR(got[2].get<double>(), want.z, 1e-3) << what;
 }
 
-// The eye the camera places for the head matrix the simulator reported: the head's rows
-// rearranged (at := right, right := -at) and the character's offsets added. The view keeps the
-// look's rows and takes the eye as its position; source, front and up are its position, at and
-// up rows, and the view matrix holds it with the right row negated.
+// The view the camera writes last in a frame (at point 8) for the head matrix the simulator
+// reported: the head's rows rearranged (at := right, right := -at) and the eye at the model's
+// offsets; source, front and up are its position, at and up rows, and the view matrix holds it
+// with the right row negated.
 void ExpectViewAtTheEye(const json& state, double offset_x, double offset_y, double offset_z) {
   const json& head = state["character"]["head"];
   const Vec right = V(head["at"]) * -1.0;
@@ -147,13 +147,14 @@ void ExpectViewAtTheEye(const json& state, double offset_x, double offset_y, dou
   const Vec eye =
       V(head["position"]) + right * (offset_z + 0.09) + up * (offset_y + 0.09) + at * -offset_x;
   ExpectNear(eye, state["source"], "source");
+  ExpectNear(at, state["front"], "front");
+  ExpectNear(up, state["up"], "up");
   const json& view = state["view"];
   ASSERT_TRUE(view.is_array());
+  ExpectNear(right * -1.0, json{view[0], view[1], view[2]}, "view right (negated)");
+  ExpectNear(up, json{view[4], view[5], view[6]}, "view up");
+  ExpectNear(at, json{view[8], view[9], view[10]}, "view at");
   ExpectNear(eye, json{view[12], view[13], view[14]}, "view position");
-  ExpectNear(V(state["front"]), json{view[8], view[9], view[10]}, "front = view at");
-  ExpectNear(V(state["up"]), json{view[4], view[5], view[6]}, "up = view up");
-  const Vec front = V(state["front"]);
-  EXPECT_NEAR(front.x * front.x + front.y * front.y + front.z * front.z, 1, 1e-3);
 }
 
 struct Cfg {
