@@ -1,6 +1,7 @@
 #include "vantor/testing/fake_game.h"
 
 #include <cmath>
+#include <utility>
 
 namespace vantor::testing {
 
@@ -69,8 +70,13 @@ void FakeGame::SetSwitchPatches(bool on) {
 
 std::intptr_t FakeGame::CreateTexture(const std::uint8_t* pixels, int width, int height) {
   texture_pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+  texture_rgba = texture_pixels;
+  for (std::size_t i = 0; i + 3 < texture_rgba.size(); i += 4) {
+    std::swap(texture_rgba[i], texture_rgba[i + 2]);
+  }
+  texture_object.raster = texture_rgba.data();
   ++textures_made;
-  return 0x1000 + textures_made;
+  return reinterpret_cast<std::intptr_t>(&texture_object);
 }
 
 bool FakeGame::ReadFile(const std::string& path, std::string* contents) {

@@ -170,7 +170,13 @@ class FakeGame : public CameraGame {
   bool turn_words[2] = {false, false};
   std::uint8_t look_code_byte = 0;
 
+  // The last texture made: its pixels as given (blue, green, red, alpha) and as red, green,
+  // blue, alpha; the texture object's first field points at the second, as a raster would.
   std::vector<std::uint8_t> texture_pixels;
+  std::vector<std::uint8_t> texture_rgba;
+  struct {
+    void* raster;
+  } texture_object{};
   int textures_made = 0;
 
   std::string directory = "C:\\Games\\GTA San Andreas";
