@@ -13,10 +13,11 @@ class Plugin {
   explicit Plugin(CameraGame& game)
       : game_(game), camera_(game, settings_), menu_(game, settings_) {}
 
-  // At start-up, after the version is known: Vantor.cfg loaded or created.
+  // At start-up, after the version is known: the build's addresses chosen, Vantor.cfg loaded
+  // or created.
   void Start(int version);
 
-  void PerFrameUpdate();  // point 1
+  void PerFrameUpdate();  // point 1; nothing until the first set-up
   void SetUp();           // point 2
   void BeforeCamera() { camera_.BeforeCamera(); }      // point 4
   void AfterCamera() { camera_.AfterCamera(); }        // point 5
@@ -36,6 +37,7 @@ class Plugin {
   Menu menu_;
   Caption caption_;
   int version_ = 0;
+  bool set_up_ = false;
 };
 
 }  // namespace vantor
