@@ -2,7 +2,9 @@
 # The main job on the built-in example: builds everything, makes a mod installer from
 # examples/sample-mod with quillon-pack, inspects it, installs it into a sample game folder and
 # uninstalls it again, checking that the folder is back to its first bytes. On the way it draws
-# the installer's and the uninstaller's pages to PNG files (build/demo/pages).
+# the installer's and the uninstaller's pages to PNG files (build/demo/pages). The build also
+# writes the shipped camera installer, build/native/QuillonCamera.exe; the demo ends by showing
+# what it carries.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
@@ -62,3 +64,7 @@ else
   diff -r "$out/game-before" "$game" || true
   exit 1
 fi
+
+echo
+echo "== the shipped camera installer: $here/build/native/QuillonCamera.exe"
+"$quillon" inspect build/native/QuillonCamera.exe
