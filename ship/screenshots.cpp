@@ -40,39 +40,6 @@ class FrameDevice : public gui::RenderDevice {
   gamesim::FrameRecorder recorder;
 };
 
-// The camera's game, whose textures are objects as the game's are: the first field is the
-// raster, here the texture's pixels in rows of red, green, blue, alpha.
-class CameraGame : public vantor::testing::FakeGame {
- public:
-  std::intptr_t CreateTexture(const std::uint8_t* pixels, int width, int height) override {
-    FakeGame::CreateTexture(pixels, width, height);
-    auto texture = std::make_unique<Texture>();
-    texture->rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
-    for (std::size_t i = 0; i + 3 < texture->rgba.size(); i += 4) {
-      std::swap(texture->rgba[i], texture->rgba[i + 2]);  // handed over as blue, green, red
-    }
-    texture->image = {width, height, texture->rgba.data(), true};
-    texture->raster = &texture->image;
-    textures_.push_back(std::move(texture));
-    return reinterpret_cast<std::intptr_t>(textures_.back().get());
-  }
-
-  const gamesim::RasterImage* Image(std::uintptr_t raster) const {
-    for (const auto& texture : textures_) {
-      if (reinterpret_cast<std::uintptr_t>(texture->raster) == raster) return &texture->image;
-    }
-    return nullptr;
-  }
-
- private:
-  struct Texture {
-    void* raster;
-    gamesim::RasterImage image;
-    std::vector<std::uint8_t> rgba;
-  };
-  std::vector<std::unique_ptr<Texture>> textures_;
-};
-
 // One run of the camera in a simulated game: the toolkit over its game with the shipped
 // dictionary and font in the game folder, and the camera's plug-in over the camera's game.
 class Session {
@@ -87,7 +54,7 @@ class Session {
     plugin_->SetUp();
   }
 
-  CameraGame& game() { return game_; }
+  vantor::testing::FakeGame& game() { return game_; }
   vantor::Plugin& plugin() { return *plugin_; }
 
   // Runs `count` frames holding `keys`, the mouse moving by (dx, dy) each frame.
@@ -137,7 +104,12 @@ class Session {
         images.push_back({pixels->width, pixels->height, pixels->rgba.data(), true});
         return &images.back();
       }
-      return game_.Image(raster);
+      // The camera's one texture, the caption.
+      if (raster != 0 && raster == reinterpret_cast<std::uintptr_t>(game_.texture_object.raster)) {
+        images.push_back({vantor::kCaptionSize, vantor::kCaptionSize, game_.texture_rgba.data(), true});
+        return &images.back();
+      }
+      return nullptr;
     };
     return gamesim::Rasterise(device.recorder.shapes(), game_.screen_width, game_.screen_height,
                               lookup);
@@ -145,11 +117,12 @@ class Session {
 
  private:
   // The world behind: sky above the horizon and ground below it, the horizon where the
-  // camera's look direction puts it for the current field of view.
+  // camera's look (the matrix it places before the game's camera runs) puts it for the current
+  // field of view.
   void DrawWorld() {
     const float width = static_cast<float>(game_.screen_width);
     const float height = static_cast<float>(game_.screen_height);
-    const vantor::Vector look = game_.front;
+    const vantor::Vector look = plugin_->camera().CameraMatrix().at;
     const float length = std::sqrt(look.x * look.x + look.y * look.y + look.z * look.z);
     const float pitch = length > 0 ? std::asin(std::clamp(look.z / length, -1.0f, 1.0f)) : 0;
     const float half_angle = game_.field_of_view * 3.14159265f / 360;
@@ -178,7 +151,7 @@ class Session {
   }
 
   gui::testing::GuiFixture gui_;
-  CameraGame game_;
+  vantor::testing::FakeGame game_;
   std::unique_ptr<vantor::Plugin> plugin_;
 };
 
