@@ -13,6 +13,7 @@ Image::Image(std::string name, int width, int height) {
 }
 
 Rgba Image::Get(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width() || y >= height()) return {0, 0, 0, 0};
   const std::uint8_t* p = &texture_.rgba[(static_cast<std::size_t>(y) * width() + x) * 4];
   return {p[0], p[1], p[2], p[3]};
 }

@@ -17,7 +17,7 @@ class Image {
 
   int width() const { return texture_.width; }
   int height() const { return texture_.height; }
-  Rgba Get(int x, int y) const;
+  Rgba Get(int x, int y) const;  // transparent outside the picture
   void Set(int x, int y, Rgba color);
   // Pixels of [x1, x2) x [y1, y2), colour blended from `top` to `bottom` down the rectangle.
   void FillGradient(int x1, int y1, int x2, int y2, Rgba top, Rgba bottom);
