@@ -43,11 +43,22 @@ if ((reuse)); then
   cmake --build "$here/build/win32" -j "$jobs" --target Quillon Hooks GUI Vantor >/dev/null
   cmake --build "$here/build/native" -j "$jobs" --target quillon quillon_camera_installer >/dev/null
 else
+  [[ -z "$(git -C "$here" status --porcelain --untracked-files=no)" ]] ||
+    echo "release: uncommitted changes are left out (the release is HEAD's)" >&2
   source_tree="$(mktemp -d)"
   trap 'rm -rf "$source_tree"' EXIT
   git -C "$here" archive --format=tar HEAD | tar -x -C "$source_tree"
   echo "release: building $(git -C "$here" rev-parse --short HEAD) in $source_tree" >&2
-  (cd "$source_tree" && QUILLON_JOBS="$jobs" bash scripts/build.sh >/dev/null)
+  # The two trees the installer needs, configured as scripts/build.sh does; only its targets.
+  (
+    cd "$source_tree"
+    cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+      -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build build/win32 -j "$jobs" --target Quillon Hooks GUI Vantor >/dev/null
+    cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DQUILLON_WIN32_BUILD_DIR="$source_tree/build/win32" >/dev/null
+    cmake --build build/native -j "$jobs" --target quillon quillon_camera_installer >/dev/null
+  )
 fi
 built="$source_tree/build/native/QuillonCamera.exe"
 quillon="$source_tree/build/native/tools/quillon/quillon"
