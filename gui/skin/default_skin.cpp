@@ -134,7 +134,22 @@ Image Mouse() {
 
 constexpr int kCellWidth = 16;
 constexpr int kCellHeight = 20;
-constexpr float kGlyphScale = 2.0f;
+// The glyphs are condensed: at the menu's text sizes a full-width face runs labels that sit
+// side by side into each other.
+constexpr float kGlyphScaleX = 1.5f;
+constexpr float kGlyphScaleY = 2.0f;
+
+// White over the rows [y1, y2) from x1 to x2, the edge columns as opaque as they are covered.
+void FillCovered(Image& image, float x1, float x2, int y1, int y2) {
+  for (int x = static_cast<int>(std::floor(x1)); x < static_cast<int>(std::ceil(x2)); ++x) {
+    const float cover = std::min(x2, x + 1.0f) - std::max(x1, static_cast<float>(x));
+    const auto alpha = static_cast<std::uint8_t>(std::lround(std::clamp(cover, 0.0f, 1.0f) * 255));
+    for (int y = y1; y < y2; ++y) {
+      const Rgba old = image.Get(x, y);
+      image.Set(x, y, {255, 255, 255, std::max(old.a, alpha)});
+    }
+  }
+}
 
 int EasyFontAdvance(char c) {
   char text[2] = {c, 0};
@@ -176,9 +191,8 @@ txd::Texture FontTexture() {
         y1 = std::min(y1, v[i * 4 + 1]);
         y2 = std::max(y2, v[i * 4 + 1]);
       }
-      image.Fill(static_cast<int>(left + x1 * kGlyphScale), static_cast<int>(top + y1 * kGlyphScale),
-                 static_cast<int>(left + x2 * kGlyphScale), static_cast<int>(top + y2 * kGlyphScale),
-                 {255, 255, 255, 255});
+      FillCovered(image, left + x1 * kGlyphScaleX, left + x2 * kGlyphScaleX,
+                  static_cast<int>(top + y1 * kGlyphScaleY), static_cast<int>(top + y2 * kGlyphScaleY));
     }
   }
   return std::move(image.texture());
@@ -190,7 +204,7 @@ std::string FontMetricsFile() {
   for (int i = 0; i < 208; ++i) {
     const int c = i < 160 ? i + 32 : i - 160;
     const int advance = c > 32 && c < 127 ? EasyFontAdvance(static_cast<char>(c)) : 6;
-    widths[i] = static_cast<int>(advance * kGlyphScale * 32 / kCellWidth);
+    widths[i] = static_cast<int>(advance * kGlyphScaleX * 32 / kCellWidth);
   }
   std::string text = "# Quillon toolkit font: widths of 208 characters, 32 = one glyph cell\n[PROP]\n";
   char line[128];
@@ -201,7 +215,7 @@ std::string FontMetricsFile() {
     text += line;
   }
   std::snprintf(line, sizeof line, "[REPLACEMENT_SPACE_CHAR]\n%d\n[UNPROP]\n%d\n",
-                static_cast<int>(EasyFontAdvance(' ') * kGlyphScale * 32 / kCellWidth), 32);
+                static_cast<int>(EasyFontAdvance(' ') * kGlyphScaleX * 32 / kCellWidth), 32);
   return text + line;
 }
 
