@@ -1,7 +1,8 @@
 // Imports 500 new files into and replaces 500 entries of a 16,000-entry archive of about 1 GiB
 // (sparse), then deletes 500 entries; prints milliseconds per file, bytes written and peak
 // memory. The goal is under 3 ms per file, and bytes written no more than the data rounded to
-// sectors plus the blocks the directory's growth moves (plus the entries and headers).
+// sectors plus the blocks the directory's growth moves (plus the entries and headers); the
+// deletions of one action write at most one directory.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -133,13 +134,18 @@ int main() {
   for (int i = 0, k = 1; i < kOps; ++k) {
     const int index = archive.FindLastExact("model" + std::to_string(k * 3) + ".dff");
     if (index < 0) continue;  // renamed by the replacements
-    if (Status s = archive.RemoveEntry(static_cast<std::size_t>(index)); !s) {
-      std::fprintf(stderr, "delete: %s\n", s.message().c_str());
-      return 1;
-    }
+    archive.DropEntry(static_cast<std::size_t>(index));
     ++i;
   }
+  // As the delete action does: one directory write for all of its deletions.
+  if (Status s = archive.WriteDrops(); !s) {
+    std::fprintf(stderr, "delete: %s\n", s.message().c_str());
+    return 1;
+  }
   report("delete", Now() - t, archive.bytes_written() - before, 0);
+  std::printf("delete: written = the directory from the first deleted slot on, and the header "
+              "(whole directory %llu B)\n",
+              static_cast<unsigned long long>(archive.DirectoryEnd()));
   std::printf("import: written - data = entries and headers (%d x 40 B) + moved blocks\n", kOps);
   std::printf("archive %u entries, %llu -> %llu bytes\n",
               static_cast<unsigned>(archive.entries().size()),

@@ -2,6 +2,7 @@
 // something changed them after the install; then the entries come back one by one.
 #include "installer/game/archive_undo.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "installer/game/img/img_writer.h"
@@ -190,6 +191,75 @@ TEST_F(ArchiveUndoTest, RollbackAfterALaterFailurePutsTheArchivesBack) {
     Uninstall();
     EXPECT_TRUE(Entries(File(kGta3)) == Entries(Gta3()));
     EXPECT_TRUE(Entries(File(kCuts)) == Entries(Cuts()));
+  }
+}
+
+// One action deleting many entries of a larger archive: the later of two equal names, then the
+// earlier, the last entry, a name that is not there, an entry this run added. Its directory is
+// written once; the uninstaller, and a rollback after a write failing anywhere, put it back.
+TEST_F(ArchiveUndoTest, ManyDeletionsOfOneActionComeBackByteForByte) {
+  std::vector<FixtureEntry> entries;
+  for (int i = 0; i < 60; ++i) {
+    entries.push_back({"m" + std::to_string(i % 50) + ".dff", static_cast<std::uint32_t>(1 + i),
+                       Pattern(static_cast<std::size_t>(300 + 40 * i), static_cast<char>('!' + i))});
+  }
+  const std::string original = SaArchiveBytes(entries);
+  const std::vector<std::string> names = {"m9.dff",  "m0.dff", "m25.dff", "absent.dff",
+                                          "new.dff", "m0.dff", "m49.dff", "m1.dff"};
+  std::vector<std::vector<std::uint8_t>> deletions;
+  auto expected_after = ReaderView(original);
+  for (const std::string& name : names) {
+    deletions.push_back(ImgRecord("models\\gta3.img", name, "", false));
+    for (auto it = expected_after.end(); it != expected_after.begin();) {
+      if ((--it)->first == name) {
+        expected_after.erase(it);
+        break;
+      }
+    }
+  }
+  auto package = [&] {
+    PackageBytes p;
+    p.Count(1).Raw('V', 1, V1(0)).Count(2);
+    p.Raw('N', 3, Records({ImgRecord("models\\gta3.img", "new.dff", Pattern(5000, 'n'))}));
+    p.Raw('N', 4, Records(deletions));
+    Install(p);
+  };
+
+  fake_.files.WriteWholeFile(kGta3, original);
+  fake_.files.DeleteFile(kUninstaller);
+  package();
+  Load();
+  fake_.files.ResetCounters();
+  Start();
+  ASSERT_TRUE(Ran());
+  const std::uint64_t writes = fake_.files.write_calls();
+  EXPECT_TRUE(Entries(File(kGta3)) == expected_after);
+  Uninstall();
+  ASSERT_TRUE(Ran());
+  EXPECT_TRUE(SameBytes(File(kGta3), original));
+
+  for (std::uint64_t nth = 1; nth <= writes; ++nth) {
+    SCOPED_TRACE(nth);
+    fake_.files.WriteWholeFile(kGta3, original);
+    fake_.files.DeleteFile(kUninstaller);
+    Load();
+    fake_.files.ResetCounters();
+    fake_.files.FailWriteAt(nth);
+    Start();
+    fake_.files.FailWriteAt(0);
+    if (components_->manager().Failed()) {
+      EXPECT_TRUE(SameBytes(File(kGta3), original));
+      continue;
+    }
+    EXPECT_TRUE(Entries(File(kGta3)) == expected_after);
+    // Entry by entry, the uninstaller runs the deletions' records in the order they were made,
+    // each into the slot its entry had then: every entry comes back, not always in its slot.
+    Uninstall();
+    auto got = Entries(File(kGta3));
+    auto want = Entries(original);
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_TRUE(got == want);
   }
 }
 

@@ -25,11 +25,7 @@ int TWMActionGTADelete::FindFileToIMG(const std::string& name) {
 
 bool TWMActionGTADelete::RemoveFile() {
   const int last = FindLast(file_name_);
-  if (last < 0) return true;
-  if (Status s = Remove(static_cast<std::size_t>(last)); !s) {
-    Fail(s);
-    return false;
-  }
+  if (last >= 0) Drop(static_cast<std::size_t>(last));
   return true;
 }
 
@@ -76,7 +72,7 @@ void TWMActionGTADelete::InstallMod() {
     if (!m.Installator && ArchiveUndo(m, this).RestoredExactly(ChangedFile(full_path))) continue;
     if (m.AutoInstall) m.env().files->SetAttributes(full_path, attr::kNormal);
     // Each record deletes from the archive it names.
-    if (IsOpen() && UpperCase(open_path_) != UpperCase(full_path)) Close();
+    if (IsOpen() && UpperCase(open_path_) != UpperCase(full_path) && !Close()) break;
     if (!IsOpen()) {
       Status why;
       const OpenResult opened = OpenArchive(full_path, &why);
@@ -115,7 +111,11 @@ void TWMActionGTADelete::InstallMod() {
   open_path_.clear();
 }
 
-void TWMActionGTADelete::Close() {
+bool TWMActionGTADelete::Close() {
+  // Each drop's reverse record went into the uninstaller before it; should the directory be
+  // written only in part, the archive's restore point still puts the file back.
+  Status wrote = IsOpen() ? WriteDrops() : Status::Ok();
+  if (!wrote) Fail(wrote);
   if (journaled_ && IsOpen()) {
     // Without its seal the uninstaller still puts the entries back one by one.
     ArchiveUndo undo(*rActionManager(), this);
@@ -125,6 +125,7 @@ void TWMActionGTADelete::Close() {
   }
   journaled_ = false;
   CloseArchive();
+  return wrote.ok();
 }
 
 bool TWMActionGTADelete::WriteReverseRecord(const ImgFileRecord& record) {

@@ -26,7 +26,8 @@ class TWMActionGTADelete : public TWMAction {
 
   // Size in sectors of the first entry named exactly `name`, -1 if none.
   int FindFileToIMG(const std::string& name);
-  // Drops the last entry named exactly like the current record's file.
+  // Drops the last entry named exactly like the current record's file. The archive's directory
+  // is written once, when the action is done with the archive.
   bool RemoveFile();
 
  protected:
@@ -39,7 +40,9 @@ class TWMActionGTADelete : public TWMAction {
   virtual int FindLast(const std::string& name) const = 0;
   virtual const img::Entry& EntryAt(std::size_t index) const = 0;
   virtual Status ReadEntryData(const img::Entry& entry, const img::DataSink& sink) = 0;
-  virtual Status Remove(std::size_t index) = 0;
+  virtual void Drop(std::size_t index) = 0;
+  // Writes the directory without the entries dropped since it was last written.
+  virtual Status WriteDrops() = 0;
   virtual bool IsOpen() const = 0;
   virtual ImgFileRecord::ArchiveKind Kind() const = 0;
   // The file a deletion changes (the archive, or its directory file) and, while an uninstaller is
@@ -50,7 +53,9 @@ class TWMActionGTADelete : public TWMAction {
   virtual Status FinishUndo(ArchiveUndo& undo, const std::string& full_path) = 0;
 
  private:
-  void Close();
+  // Writes the drops and completes the undo of the open archive; false when the drops could not
+  // be written.
+  bool Close();
   bool WriteReverseRecord(const ImgFileRecord& record);
   void Fail(const Status& status);
 
@@ -74,7 +79,8 @@ class TWMActionGTADeleteOn : public TWMActionGTADelete {
   Status ReadEntryData(const img::Entry& entry, const img::DataSink& sink) override {
     return archive_->ReadData(entry, sink);
   }
-  Status Remove(std::size_t index) override { return archive_->RemoveEntry(index); }
+  void Drop(std::size_t index) override { archive_->DropEntry(index); }
+  Status WriteDrops() override { return archive_->WriteDrops(); }
   bool IsOpen() const override { return archive_ != nullptr; }
   ImgFileRecord::ArchiveKind Kind() const override { return kKind; }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "installer/game/img/archive_seal.h"
@@ -224,6 +225,61 @@ TEST_F(SaArchiveTest, UnalignedArchiveAppendsAfterItsPartialLastSector) {
 
 // A separate directory file names blocks of the data file; one that names bytes the data file
 // does not hold is refused, and neither file is touched.
+// Any number of drops rewrites the directory once, from the first slot that changes: the slots
+// before it and those after the new last entry keep their bytes, and an entry added afterwards
+// lands after the survivors.
+TEST_F(SaArchiveTest, DropsRewriteTheDirectoryOnceFromTheFirstChangedSlot) {
+  std::vector<FixtureEntry> entries;
+  for (int i = 0; i < 40; ++i) {
+    entries.push_back({"e" + std::to_string(i) + ".dff", static_cast<std::uint32_t>(1 + i),
+                       Pattern(100, static_cast<char>('A' + i))});
+  }
+  const struct {
+    const char* what;
+    std::vector<int> drops;  // indexes at the time of each drop
+  } cases[] = {
+      {"one in the middle", {20}},
+      {"the last entry", {39}},
+      {"descending, then ascending", {30, 10, 10, 11, 35}},
+      {"every entry", std::vector<int>(40, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string original = SaArchiveBytes(entries);
+    Put(kPath, original);
+    Open();
+    auto expected = ReaderView(original);
+    for (int index : c.drops) {
+      archive_->DropEntry(static_cast<std::size_t>(index));
+      expected.erase(expected.begin() + index);
+    }
+    EXPECT_TRUE(ReaderView(Bytes()) == ReaderView(original));  // nothing written yet
+    ASSERT_TRUE(archive_->WriteDrops().ok());
+    ASSERT_FALSE(archive_->HasDrops());
+    const std::size_t first = static_cast<std::size_t>(*std::min_element(c.drops.begin(), c.drops.end()));
+    const std::size_t left = entries.size() - c.drops.size();
+    EXPECT_EQ(archive_->bytes_written(), kHeaderSize + kEntrySize * (left - std::min(first, left)));
+    const std::string after = Bytes();
+    EXPECT_TRUE(ReaderView(after) == expected);
+    EXPECT_EQ(after.substr(8, kEntrySize * first), original.substr(8, kEntrySize * first));
+    const std::size_t tail = kHeaderSize + kEntrySize * left;
+    EXPECT_EQ(after.substr(tail), original.substr(tail));
+    EXPECT_TRUE(archive_->WriteDrops().ok());  // nothing pending: nothing written
+    EXPECT_EQ(archive_->bytes_written(), kHeaderSize + kEntrySize * (left - std::min(first, left)));
+
+    if (left > 0) {
+      archive_->DropEntry(0);
+      expected.erase(expected.begin());
+    }
+    ASSERT_TRUE(WriteNewFile(*archive_, "new.dff", 10, From(Pattern(10, 'n'))).ok());
+    const auto view = ReaderView(Bytes());
+    ASSERT_EQ(view.size(), expected.size() + 1);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), view.begin()));
+    EXPECT_EQ(view.back().first, "new.dff");
+    file_.reset();
+  }
+}
+
 TEST(VcArchiveTest, DamagedDirectoriesAreRefusedWithBothFilesUnchanged) {
   auto directory = [](std::vector<Entry> entries) {
     std::string dir;
@@ -305,7 +361,7 @@ TEST(ArchiveSealTest, OnlyWholeConsistentSealsAreRead) {
   }
 }
 
-TEST(VcArchiveTest, RemovesTheLastOfEqualNamesFromTheDirectoryFile) {
+TEST(VcArchiveTest, DropsAreWrittenAtOnceAndCutTheDirectoryFile) {
   MemoryFileSystem fs;
   std::string dir;
   for (auto [name, offset] : {std::pair{"a.dff", 0u}, {"b.dff", 1u}, {"a.dff", 2u}, {"c.dff", 3u}}) {
@@ -322,9 +378,12 @@ TEST(VcArchiveTest, RemovesTheLastOfEqualNamesFromTheDirectoryFile) {
   VcArchive archive(*data, *directory, "vc");
   ASSERT_TRUE(archive.Load().ok());
   ASSERT_EQ(archive.FindLastExact("a.dff"), 2);
-  ASSERT_TRUE(archive.RemoveEntry(2).ok());
+  archive.DropEntry(2);
+  archive.DropEntry(0);
+  EXPECT_EQ(*fs.ReadWholeFile("C:\\vc\\gta3.dir"), dir);  // nothing written before WriteDrops
+  ASSERT_TRUE(archive.WriteDrops().ok());
   directory.reset();
-  EXPECT_EQ(*fs.ReadWholeFile("C:\\vc\\gta3.dir"), dir.substr(0, 64) + dir.substr(96));
+  EXPECT_EQ(*fs.ReadWholeFile("C:\\vc\\gta3.dir"), dir.substr(32, 32) + dir.substr(96));
 }
 
 }  // namespace

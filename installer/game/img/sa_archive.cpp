@@ -120,6 +120,7 @@ Status SaArchive::CopyBlock(std::uint32_t from, std::uint32_t sectors, std::uint
 }
 
 Status SaArchive::SetEntry(std::size_t index, const Entry& entry) {
+  if (Status s = WriteDrops(); !s) return s;
   std::uint8_t bytes[kEntrySize];
   PackEntry(entry, bytes);
   if (Status s = Write(kHeaderSize + kEntrySize * index, bytes, sizeof bytes); !s) return s;
@@ -130,6 +131,7 @@ Status SaArchive::SetEntry(std::size_t index, const Entry& entry) {
 }
 
 Status SaArchive::AppendEntry(const Entry& entry) {
+  if (Status s = WriteDrops(); !s) return s;
   std::uint8_t bytes[kEntrySize];
   PackEntry(entry, bytes);
   if (Status s = Write(DirectoryEnd(), bytes, sizeof bytes); !s) return s;
@@ -145,6 +147,7 @@ Status SaArchive::AppendEntry(const Entry& entry) {
 }
 
 Status SaArchive::InsertEntry(std::size_t index, const Entry& entry) {
+  if (Status s = WriteDrops(); !s) return s;
   if (index >= entries_.size()) return AppendEntry(entry);
   std::vector<std::uint8_t> tail((entries_.size() - index + 1) * kEntrySize);
   PackEntry(entry, tail.data());
@@ -164,26 +167,27 @@ Status SaArchive::InsertEntry(std::size_t index, const Entry& entry) {
   return Status::Ok();
 }
 
-Status SaArchive::RemoveEntry(std::size_t index) {
-  // Only the entries after the dropped one move; those before keep their bytes.
-  std::vector<std::uint8_t> moved((entries_.size() - index - 1) * kEntrySize);
-  for (std::size_t i = index + 1; i < entries_.size(); ++i) {
-    PackEntry(entries_[i], moved.data() + (i - index - 1) * kEntrySize);
-  }
-  if (!moved.empty()) {
-    if (Status s = Write(kHeaderSize + kEntrySize * index, moved.data(), moved.size()); !s) {
+void SaArchive::DropEntry(std::size_t index) {
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+  keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(index));
+  first_dropped_ = std::min(first_dropped_, index);
+}
+
+Status SaArchive::WriteDrops() {
+  if (!HasDrops()) return Status::Ok();
+  // Only the slots from the first dropped one on change; those before keep their bytes.
+  const std::size_t first = first_dropped_;
+  if (first < entries_.size()) {
+    std::vector<std::uint8_t> moved((entries_.size() - first) * kEntrySize);
+    for (std::size_t i = first; i < entries_.size(); ++i) {
+      PackEntry(entries_[i], moved.data() + (i - first) * kEntrySize);
+    }
+    if (Status s = Write(kHeaderSize + kEntrySize * first, moved.data(), moved.size()); !s) {
       return s;
     }
   }
-  const Entry dropped = entries_[index];
-  const std::string key = keys_[index];
-  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
-  keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(index));
-  if (Status s = WriteHeader(); !s) {
-    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), dropped);
-    keys_.insert(keys_.begin() + static_cast<std::ptrdiff_t>(index), key);
-    return s;
-  }
+  if (Status s = WriteHeader(); !s) return s;
+  first_dropped_ = kNoDrop;
   return Status::Ok();
 }
 

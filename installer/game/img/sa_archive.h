@@ -47,11 +47,19 @@ class SaArchive {
   // Puts `entry` into slot `index` (at most the count): the entries from there on move one slot
   // down, then the header is written with the count grown by one.
   Status InsertEntry(std::size_t index, const Entry& entry);
-  // Moves the entries after `index` one slot up, then writes the header with the count less
-  // one. The slot after the new last entry keeps its bytes.
-  Status RemoveEntry(std::size_t index);
+  // Drops entry `index` from the directory held here; the file changes when WriteDrops runs, so
+  // that many deletions rewrite the directory once instead of once each. The other changes write
+  // pending drops first.
+  void DropEntry(std::size_t index);
+  // Writes the entries from the first slot a drop changed on, then the header with the new
+  // count. The slots after the new last entry keep their bytes. On failure the drops stay
+  // pending, and the file may hold part of the change.
+  Status WriteDrops();
+  bool HasDrops() const { return first_dropped_ != kNoDrop; }
 
  private:
+  static constexpr std::size_t kNoDrop = SIZE_MAX;
+
   Status Write(std::uint64_t position, const void* data, std::size_t size);
   Status WriteHeader();
 
@@ -63,6 +71,7 @@ class SaArchive {
   std::uint64_t length_ = 0;
   std::uint64_t bytes_written_ = 0;
   WriteGuard guard_;
+  std::size_t first_dropped_ = kNoDrop;  // the lowest slot whose entry a pending drop moved
 };
 
 }  // namespace quillon::img

@@ -52,22 +52,28 @@ Status VcArchive::ReadData(const Entry& entry, const DataSink& sink) {
   return ReadBlock(data_, data_length_, entry, sink);
 }
 
-Status VcArchive::RemoveEntry(std::size_t index) {
-  // The entries before the dropped one keep their bytes; the rest move up and the file ends
-  // after the new last entry.
-  std::vector<std::uint8_t> moved((entries_.size() - index - 1) * kEntrySize);
-  for (std::size_t i = index + 1; i < entries_.size(); ++i) {
-    PackEntry(entries_[i], moved.data() + (i - index - 1) * kEntrySize);
+void VcArchive::DropEntry(std::size_t index) {
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+  first_dropped_ = std::min(first_dropped_, index);
+}
+
+Status VcArchive::WriteDrops() {
+  if (first_dropped_ == SIZE_MAX) return Status::Ok();
+  // The entries before the first dropped one keep their bytes; the rest move up and the file
+  // ends after the new last entry.
+  const std::size_t first = first_dropped_;
+  std::vector<std::uint8_t> moved((entries_.size() - std::min(first, entries_.size())) * kEntrySize);
+  for (std::size_t i = first; i < entries_.size(); ++i) {
+    PackEntry(entries_[i], moved.data() + (i - first) * kEntrySize);
   }
-  const std::uint64_t old_length = kEntrySize * entries_.size();
-  const std::uint64_t new_length = old_length - kEntrySize;
+  const std::uint64_t new_length = kEntrySize * entries_.size();
   if (directory_guard_) {
     // Bytes after the last whole entry go with the cut too.
-    const ByteRange changed{kEntrySize * index, std::max(old_length, directory_length_)};
+    const ByteRange changed{kEntrySize * first, std::max(kEntrySize * first, directory_length_)};
     if (Status s = directory_guard_(changed); !s) return s;
   }
   if (!moved.empty()) {
-    if (Status s = WriteAt(directory_, kEntrySize * index, moved.data(), moved.size()); !s) {
+    if (Status s = WriteAt(directory_, kEntrySize * first, moved.data(), moved.size()); !s) {
       return s;
     }
   }
@@ -75,12 +81,13 @@ Status VcArchive::RemoveEntry(std::size_t index) {
     return IoError("cannot write " + what_, e);
   }
   directory_length_ = new_length;
-  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+  first_dropped_ = SIZE_MAX;
   return Status::Ok();
 }
 
 Status VcArchive::InsertEntry(std::size_t index, const std::string& name, std::uint64_t size,
                               const DataSource& source) {
+  if (Status s = WriteDrops(); !s) return s;
   if (name.size() > kNameFieldSize) {
     return Status::InvalidArgument("the name \"" + name + "\" is longer than the " +
                              std::to_string(kNameFieldSize) + " characters an entry of " + what_ +

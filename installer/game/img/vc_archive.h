@@ -22,8 +22,12 @@ class VcArchive {
   int FindExact(const std::string& name) const;
   int FindLastExact(const std::string& name) const;
   Status ReadData(const Entry& entry, const DataSink& sink);
-  // Rewrites the directory file without entry `index`.
-  Status RemoveEntry(std::size_t index);
+  // Drops entry `index` from the directory held here; the directory file changes when WriteDrops
+  // runs, once for any number of drops. InsertEntry writes pending drops first.
+  void DropEntry(std::size_t index);
+  // Rewrites the directory file from the first slot a drop changed on and cuts it after the new
+  // last entry. On failure the drops stay pending, and the file may hold part of the change.
+  Status WriteDrops();
   // Writes `size` bytes from `source` after the data file's last sector, padded with zeros to
   // whole sectors, and puts an entry named `name` for them into directory slot `index` (at most
   // the count); the entries from there on move one slot down.
@@ -38,6 +42,7 @@ class VcArchive {
   std::uint64_t data_length_ = 0;
   std::uint64_t directory_length_ = 0;
   WriteGuard directory_guard_;
+  std::size_t first_dropped_ = SIZE_MAX;  // the lowest slot whose entry a pending drop moved
 };
 
 // The directory file of a Vice City data file: its extension replaced by ".dir".
