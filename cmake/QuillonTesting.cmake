@@ -1,8 +1,9 @@
 enable_testing()
 
-# Test programs of the Windows trees run under scripts/wine-run.sh, which exits with this code
-# (after saying why) when the program needs a process this host cannot start.
-set(QUILLON_SKIP_CODE 77)
+# Test programs of the Windows trees run under scripts/wine-run.sh, which prints a line starting
+# with this (saying why) instead of starting a program that needs a process this host cannot
+# start. Only that line makes a test skipped: an exit code of the program under test never does.
+set(QUILLON_SKIP_MARKER "skipped on this host: ")
 
 # quillon_test(NAME name SOURCES a.cpp ... LIBS lib ...)
 # One GoogleTest program, registered with ctest. In the Windows trees ctest runs it under Wine
@@ -12,12 +13,16 @@ function(quillon_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gtest)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE ${QUILLON_SKIP_CODE})
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 600)
+  if(QUILLON_WINDOWS)
+    set_tests_properties(${T_NAME} PROPERTIES SKIP_REGULAR_EXPRESSION "${QUILLON_SKIP_MARKER}")
+  endif()
 endfunction()
 
 # Marks tests that need a 32-bit process (the in-game DLLs, the PE32 stub run itself): they have
-# no twin in the x86_64 tree, so on hosts that cannot run 32-bit programs they are reported as
-# skipped with the reason instead of failing.
+# no twin in the x86_64 tree. On hosts that cannot run 32-bit programs scripts/test.sh runs them in
+# the test VM (scripts/vm-run.sh); run there without it, they are reported as skipped with the
+# reason instead of failing.
 function(quillon_needs_ia32)
   foreach(test ${ARGN})
     get_test_property(${test} LABELS labels)
@@ -25,7 +30,7 @@ function(quillon_needs_ia32)
       set(labels "")
     endif()
     set_tests_properties(${test} PROPERTIES LABELS "${labels};ia32-only"
-                         SKIP_RETURN_CODE ${QUILLON_SKIP_CODE})
+                         SKIP_REGULAR_EXPRESSION "${QUILLON_SKIP_MARKER}")
   endforeach()
 endfunction()
 
@@ -67,7 +72,8 @@ function(quillon_test_uses_real_installers target)
         QUILLON_OSSLSIGNCODE="${QUILLON_OSSLSIGNCODE}" QUILLON_OPENSSL="${QUILLON_OPENSSL}"
         QUILLON_TEST_TMP="${CMAKE_CURRENT_BINARY_DIR}/${target}_tmp")
     else()
-      message(WARNING "osslsigncode or openssl missing: ${target} cannot sign installers")
+      # The tests against signed installers are never left out: install them (bootstrap.sh).
+      message(FATAL_ERROR "osslsigncode or openssl missing: ${target} signs installers with them")
     endif()
   endif()
 endfunction()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every build and test dependency from Debian's packages. Safe to run again.
+# Installs every build and test dependency from Debian's packages. Safe to run again. (The test
+# VM's kernel is not installed: scripts/vm-run.sh fetches its package into build/vm.)
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,7 @@ packages=(
   osslsigncode openssl liblnk-utils nsis
   ccache
   clang libclang-rt-dev
+  qemu-system-x86 busybox-static
 )
 
 missing=()

@@ -15,8 +15,8 @@ pack_installer() {
   "$wine_run" "$pack" --manifest "$(win "$1")" --stub "$(win "$stub")" \
     --out "$(win "$2")" > "$scratch/pack.log" 2>&1 || {
     local code=$?
-    cat "$scratch/pack.log"
-    [ "$code" -eq 77 ] && exit 77  # the Wine wrapper cannot run this tree's programs here
+    cat "$scratch/pack.log"  # says so when the Wine wrapper cannot run this tree's programs
+    echo "FAIL: quillon-pack ended with exit code $code"
     exit 1
   }
 }

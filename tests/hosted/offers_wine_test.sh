@@ -9,9 +9,9 @@
 set -euo pipefail
 stub="$1"; pack="$2"; wine_run="$3"; scratch="$4"; win64="${5:-OFF}"
 for tool in Xvfb xdotool import; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+  command -v "$tool" >/dev/null || { echo "skipped on this host: $tool is missing"; exit 77; }
 done
-command -v wine >/dev/null || [ -x /usr/lib/wine/wine64 ] || { echo "skipped: Wine is missing"; exit 77; }
+command -v wine >/dev/null || [ -x /usr/lib/wine/wine64 ] || { echo "skipped on this host: Wine is missing"; exit 77; }
 rm -rf "$scratch"
 mkdir -p "$scratch"
 source "$(dirname "${BASH_SOURCE[0]}")/installer_fixture.sh"

@@ -23,13 +23,13 @@ model_y=215
 skin_x=124; cheetah_x=500
 
 for tool in xdotool import Xvfb; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+  command -v "$tool" >/dev/null || { echo "skipped on this host: $tool is missing"; exit 77; }
 done
 # The display first: the probe starts the prefix's Wine server and desktop, and a desktop made
 # without a display would take every later window of this run with it.
 private_display_start "$scratch"
-probe=0; "$wine_run" "$check" > /dev/null 2>&1 || probe=$?
-[ "$probe" -eq 77 ] && { echo "skipped: the Wine wrapper cannot run this tree's programs here"; exit 77; }
+"$wine_run" --can-run "$check" || exit 77
+"$wine_run" "$check" > /dev/null 2>&1 || true
 fail=0
 
 mod="$scratch/mod"

@@ -9,7 +9,7 @@ rm -rf "$scratch"
 mkdir -p "$scratch"
 source "$(dirname "${BASH_SOURCE[0]}")/installer_fixture.sh"
 for tool in convert compare import xdotool; do
-  command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
+  command -v "$tool" >/dev/null || { echo "skipped on this host: no $tool"; exit 77; }
 done
 
 private_display_start "$scratch"

@@ -3,7 +3,8 @@
 #   show_for_capture <name> <folder> <wine-run> <program.exe> [arguments...]
 # Starts the program with "--status <file>" added, waits until it tells where its window is on
 # the screen and sets shown_pid and wx wy ww wh. A program that ends first, or never comes up,
-# fails the check (exit 77 passed on: the Wine wrapper cannot run the program here).
+# fails the check (when the Wine wrapper cannot run the program here, its log, shown, says so on
+# the line that makes ctest report the check as skipped).
 show_for_capture() {
   local name="$1" folder="$2" wine_run="$3"; shift 3
   local status_unix="$folder/$name-status.txt" log="$folder/$name.log"
@@ -19,7 +20,6 @@ show_for_capture() {
       wait "$shown_pid" || code=$?
       private_display_pids=()
       cat "$log"
-      [ "$code" -eq 77 ] && exit 77
       echo "FAIL: $name ended before showing its window (exit code $code)"
       exit 1
     fi
