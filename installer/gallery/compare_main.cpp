@@ -1,21 +1,26 @@
-// Compares window pictures for the gallery tests:
+// Compares window pictures for the Wine checks (image_compare.h says how):
 //   quillon-image-compare same <capture.png> <native.png> <ignore.png>
-//     pixels outside the ignored (white) areas must agree within a small tolerance (at most 40
-//     may differ: fewer than a small check box has);
+//     pixels outside the ignored (white) areas must agree; at least one pixel must be compared;
 //   quillon-image-compare differ <a.png> <b.png> <x,y,w,h>
 //     the area must have changed between the two pictures.
+// Exit codes: 0 the check holds, 1 it does not, 2 usage or an unreadable picture.
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "installer/gallery/image_compare.h"
 #include "installer/ui/picture.h"
 
 using namespace quillon;
 
 static bool Load(const char* path, ui::Bitmap* out) {
   std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "%s: cannot open\n", path);
+    return false;
+  }
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
   ui::Picture p;
   Status s = ui::Picture::Decode(bytes, &p);
@@ -27,47 +32,27 @@ static bool Load(const char* path, ui::Bitmap* out) {
   return true;
 }
 
-static bool Near(ui::Color a, ui::Color b, int tolerance) {
-  return std::abs(ui::RedOf(a) - ui::RedOf(b)) <= tolerance && std::abs(ui::GreenOf(a) - ui::GreenOf(b)) <= tolerance &&
-         std::abs(ui::BlueOf(a) - ui::BlueOf(b)) <= tolerance;
-}
-
 int main(int argc, char** argv) {
-  const int tolerance = 10;
-  std::string mode = argc > 1 ? argv[1] : "";
+  const std::string mode = argc > 1 ? argv[1] : "";
   ui::Bitmap a, b, ignore;
+  gallery::Comparison result;
   if (mode == "same" && argc == 5) {
     if (!Load(argv[2], &a) || !Load(argv[3], &b) || !Load(argv[4], &ignore)) return 2;
-    if (a.size() != b.size() || a.size() != ignore.size()) {
-      std::printf("sizes differ: %dx%d and %dx%d\n", a.width(), a.height(), b.width(), b.height());
-      return 1;
+    result = gallery::SameOutsideIgnored(a, b, ignore);
+  } else if (mode == "differ" && argc == 5) {
+    int x, y, w, h;
+    char rest;
+    if (std::sscanf(argv[4], "%d,%d,%d,%d%c", &x, &y, &w, &h, &rest) != 4) {
+      std::fprintf(stderr, "not an area x,y,w,h: %s\n", argv[4]);
+      return 2;
     }
-    long compared = 0, differing = 0;
-    int first_x = -1, first_y = -1;
-    for (int y = 0; y < a.height(); ++y)
-      for (int x = 0; x < a.width(); ++x) {
-        if (ui::RedOf(ignore.At(x, y)) > 127) continue;
-        ++compared;
-        if (!Near(a.At(x, y), b.At(x, y), tolerance)) {
-          if (differing++ == 0) first_x = x, first_y = y;
-        }
-      }
-    std::printf("%ld of %ld compared pixels differ", differing, compared);
-    if (differing > 0) std::printf(" (first at %d,%d)", first_x, first_y);
-    std::printf("\n");
-    return differing <= 40 ? 0 : 1;
-  }
-  if (mode == "differ" && argc == 5) {
-    int x0, y0, w, h;
-    if (std::sscanf(argv[4], "%d,%d,%d,%d", &x0, &y0, &w, &h) != 4) return 2;
     if (!Load(argv[2], &a) || !Load(argv[3], &b)) return 2;
-    long differing = 0;
-    for (int y = y0; y < y0 + h; ++y)
-      for (int x = x0; x < x0 + w; ++x)
-        if (!Near(a.At(x, y), b.At(x, y), tolerance)) ++differing;
-    std::printf("%ld pixels of the area changed\n", differing);
-    return differing >= 20 ? 0 : 1;
+    result = gallery::ChangedInArea(a, b, ui::Rect::FromSize(x, y, w, h));
+  } else {
+    std::fprintf(stderr, "usage: %s same <capture> <native> <ignore> | differ <a> <b> <x,y,w,h>\n",
+                 argv[0]);
+    return 2;
   }
-  std::fprintf(stderr, "usage: %s same <capture> <native> <ignore> | differ <a> <b> <x,y,w,h>\n", argv[0]);
-  return 2;
+  std::printf("%s\n", result.report.c_str());
+  return result.passed ? 0 : 1;
 }

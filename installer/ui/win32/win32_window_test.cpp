@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include <cctype>
 #include <functional>
@@ -297,12 +299,58 @@ TEST_F(Win32Window, DismissedPopupMenuChoosesNothing) {
   EXPECT_TRUE(watcher.seen);
 }
 
-TEST_F(Win32Window, TaskbarProgressAndMenusDoNotNeedATaskbar) {
-  auto form = system.CreateForm({});
+struct BalloonSearch {
+  HWND owner;
+  HWND found;
+};
+
+BOOL CALLBACK FindBalloon(HWND hwnd, LPARAM lp) {
+  auto* s = reinterpret_cast<BalloonSearch*>(lp);
+  wchar_t name[64] = {};
+  GetClassNameW(hwnd, name, 64);
+  if (lstrcmpiW(name, TOOLTIPS_CLASSW) != 0 || GetWindow(hwnd, GW_OWNER) != s->owner) return TRUE;
+  s->found = hwnd;
+  return FALSE;
+}
+
+// The form's balloon: a tooltip window the form owns.
+HWND BalloonOf(HWND form) {
+  BalloonSearch search{form, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), FindBalloon, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Wine has no taskbar service: the progress goes nowhere and the window carries on, and a balloon
+// hint still shows its text and hides by itself.
+TEST_F(Win32Window, TaskbarProgressAndBalloonHintsNeedNoTaskbar) {
+  FormOptions o;
+  o.client_size = {300, 200};
+  auto form = system.CreateForm(o);
+  HWND hwnd = static_cast<HWND>(form->NativeHandle());
   form->Show();
   form->SetTaskbarProgress(5, 10);
+  form->SetTaskbarProgress(10, 10);
   form->SetTaskbarProgress(0, 0);
-  form->ShowBalloonHint("Title", "Text", {0, 0, 10, 10}, 100);
+  system.ProcessMessages();
+  EXPECT_TRUE(IsWindow(hwnd));
+  EXPECT_TRUE(form->Visible());
+  EXPECT_EQ(form->GetSurface().ClientSize(), (Size{300, 200}));
+
+  form->ShowBalloonHint("Title", "Balloon text", {40, 20, 60, 30}, 300);
+  HWND balloon = BalloonOf(hwnd);
+  ASSERT_NE(balloon, nullptr);
+  EXPECT_TRUE(IsWindowVisible(balloon));
+  wchar_t text[64] = {};
+  TOOLINFOW ti{};
+  ti.cbSize = TTTOOLINFOW_V2_SIZE;
+  ti.hwnd = hwnd;
+  ti.uId = reinterpret_cast<UINT_PTR>(hwnd);
+  ti.lpszText = text;
+  SendMessageW(balloon, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&ti));
+  EXPECT_STREQ(text, L"Balloon text");
+  EXPECT_TRUE(PumpUntil(system, [&] { return !IsWindowVisible(balloon); }))
+      << "the balloon did not hide after its time";
+  EXPECT_TRUE(form->Visible());
 }
 
 }  // namespace
