@@ -13,7 +13,7 @@
 # messages) goes to the run folder's console.log.
 #   QUILLON_VM_CPUS     virtual processors (default: this host's count)
 #   QUILLON_VM_MEMORY   memory in MiB (default 4096)
-#   QUILLON_VM_TIMEOUT  seconds before the VM is stopped (default 7200)
+#   QUILLON_VM_TIMEOUT  seconds before the VM is stopped (default 3600)
 # Exit codes: the command's, or 125 when the VM could not run it (the reason on standard error).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -151,7 +151,7 @@ relay=$!
 started=$(date +%s)
 # qemu64 with the SSE levels the programs need: with -cpu max every 32-bit Wine process made the
 # guest kernel oops. Without noapic and no_timer_check the kernel panics setting up the IO-APIC.
-timeout -k 10 "${QUILLON_VM_TIMEOUT:-7200}" \
+timeout -k 10 "${QUILLON_VM_TIMEOUT:-3600}" \
   qemu-system-x86_64 -accel tcg,thread=multi -cpu qemu64,+ssse3,+sse4.1,+sse4.2,+popcnt \
   -smp "$cpus" -m "$memory" -display none -monitor none -nic none -no-reboot \
   -kernel "$vm/vmlinuz" -initrd "$vm/initrd.img" \
