@@ -83,7 +83,7 @@ TWMCopyAction::Outcome TWMCopyAction::CopyFile(const FileEntry& entry) {
     base = path::WithTrailingSeparator(m.rGamePath());
     target_relative = Phrase(2) + word + "\\" + relative;
   }
-  const std::string target = base + target_relative;
+  std::string target = base + target_relative;
   // The same file twice: the first copy must have arrived before the second one looks at it.
   for (const PendingCopy& pending : pending_) {
     if (pending.target_key != path::ComparisonKey(target)) continue;
@@ -92,13 +92,24 @@ TWMCopyAction::Outcome TWMCopyAction::CopyFile(const FileEntry& entry) {
   }
   if (m.AutoInstall) {
     reason = CheckLinks(fs, base, target_relative);
+    if (reason.empty()) reason = CheckFoldersOnTheWay(fs, base, target_relative);
     if (!reason.empty()) return FailOrSkip(name, err::kAccessDenied, length, reason);
   }
+  const std::uint32_t attributes = m.WritingUninstaller() ? FileAttributes(fs, target) : 0;
   if (m.AutoInstall && fs.FileExists(target)) fs.SetAttributes(target, attr::kNormal);
   SetLog("FilePath = " + target_relative);
 
   if (m.WritingUninstaller()) {
-    if (Outcome o = SaveOriginal(name, target, length); o != Outcome::kProceed) return o;
+    if (Outcome o = SaveOriginal(name, target, length, attributes); o != Outcome::kProceed) {
+      return o;
+    }
+  }
+  restored_attributes_ = m.Installator || !m.AutoInstall ? 0 : entry.original_attributes;
+  if (!m.Installator && m.AutoInstall) {
+    if (Outcome o = CheckBeforeRestore(name, entry.after, length, &target);
+        o != Outcome::kProceed) {
+      return o;
+    }
   }
   ChDirToGame(folder_);
   if (!m.AutoInstall) ChDirToGame("");
@@ -109,15 +120,106 @@ TWMCopyAction::Outcome TWMCopyAction::CopyFile(const FileEntry& entry) {
       return FailOrSkip(name, e, length);
     }
   }
+  // An uninstall that stops half-way must leave every file whole, either still as the install
+  // left it or as it was before: an original comes back through a file beside it that then
+  // takes the target's place, so that the next run of the uninstaller recognises both.
+  std::string replaces;  // the file the one written takes the place of
+  if (!m.Installator && !m.RollingBack() && m.AutoInstall) {
+    if (fs.FileExists(target)) {
+      replaces = target;
+      target += ".quillon-part";
+    } else if (fs.FileExists(target + ".quillon-part")) {
+      fs.DeleteFile(target + ".quillon-part");  // left by a run that stopped before its rename
+    }
+  }
   if (fs.FileExists(target)) fs.SetAttributes(target, attr::kNormal);
-  if (Outcome o = StreamData(name, target, length); o != Outcome::kProceed) return o;
+  if (Outcome o = StreamData(name, target, length); o != Outcome::kProceed) {
+    if (!replaces.empty()) fs.DeleteFile(target);
+    return o;
+  }
   if (!m.AutoInstall) RegisterManualStep(env_folder);
+  if (!pending_.empty() && pending_.back().target_key == path::ComparisonKey(target)) {
+    pending_.back().replaces = replaces;
+    pending_.back().attributes = restored_attributes_;
+    return Outcome::kNext;  // finished once the thread has written it
+  }
+  return Written(name, target, replaces, restored_attributes_);
+}
+
+TWMCopyAction::Outcome TWMCopyAction::Written(const std::string& name, const std::string& written,
+                                              const std::string& replaces,
+                                              std::uint32_t attributes) {
+  if (!replaces.empty()) {
+    if (Outcome o = TakePlace(name, written, replaces); o != Outcome::kNext) return o;
+  }
+  const std::string& file = replaces.empty() ? written : replaces;
+  if (attributes != 0 && attributes != attr::kNormal) {
+    rActionManager()->env().files->SetAttributes(file, attributes);
+  }
+  return KeepStateAfterInstall(name, file);
+}
+
+TWMCopyAction::Outcome TWMCopyAction::TakePlace(const std::string& name, const std::string& part,
+                                                const std::string& target) {
+  FileSystem& fs = *rActionManager()->env().files;
+  fs.SetAttributes(target, attr::kNormal);
+  ErrorCode e = fs.DeleteFile(target);
+  if (e == err::kSuccess || e == err::kFileNotFound) e = fs.Rename(part, target);
+  if (e == err::kSuccess) return Outcome::kNext;
+  fs.DeleteFile(part);
+  return FailOrSkip(name, e, 0);
+}
+
+TWMCopyAction::Outcome TWMCopyAction::KeepStateAfterInstall(const std::string& name,
+                                                           const std::string& target) {
+  TWMActionManager& m = *rActionManager();
+  if (!m.WritingUninstaller()) return Outcome::kNext;
+  FileState state;
+  ErrorCode e = ReadFileState(*m.env().files, target, buffer_, &state);
+  if (e == err::kSuccess) e = StateAfterInstall(m, target, state);
+  if (e != err::kSuccess) return FailOrSkip(name, e, 0);
   return Outcome::kNext;
+}
+
+TWMCopyAction::Outcome TWMCopyAction::CheckBeforeRestore(const std::string& name,
+                                                         const FileState& after,
+                                                         std::uint32_t length,
+                                                         std::string* target) {
+  TWMActionManager& m = *rActionManager();
+  FileSystem& fs = *m.env().files;
+  // A rollback meets the files as its own run left them, half-written ones included.
+  if (m.RollingBack() || after.kind == FileState::kUnknown) return Outcome::kProceed;
+  FileState now;
+  if (ErrorCode e = ReadFileState(fs, *target, buffer_, &now); e != err::kSuccess) {
+    return FailOrSkip(name, e, length);
+  }
+  // Still what the install left, or nothing at all: the original can only come back.
+  if (now.kind == FileState::kAbsent || now == after) return Outcome::kProceed;
+  if (now.kind == FileState::kPresent && now.size == length) {
+    std::uint32_t crc = 0;
+    if (ErrorCode e = PackageRangeCrc(m, length, buffer_, &crc); e != err::kSuccess) {
+      return FailOrSkip(name, e, length);
+    }
+    if (crc == now.crc) {  // restored already, by an earlier run of this uninstaller
+      m.Action(this, name + " is as it was before the install", "");
+      return m.SkipPackage(length) ? Outcome::kNext : Outcome::kStop;
+    }
+  }
+  // Someone else's file now: it stays, and the original goes beside it.
+  const std::string kept = KeptOriginalPath(fs, *target);
+  m.Action(this,
+           name + " was changed since the install and was left as it is; its original was "
+                  "kept as " + path::FileName(kept),
+           "");
+  m.NoteChangedSinceInstall();
+  *target = kept;
+  return Outcome::kProceed;
 }
 
 TWMCopyAction::Outcome TWMCopyAction::SaveOriginal(const std::string& name,
                                                    const std::string& target,
-                                                   std::uint32_t length) {
+                                                   std::uint32_t length,
+                                                   std::uint32_t attributes) {
   TWMActionManager& m = *rActionManager();
   FileSystem& fs = *m.env().files;
   // Only the first change of a path in a run is saved: later ones must not overwrite the
@@ -126,9 +228,11 @@ TWMCopyAction::Outcome TWMCopyAction::SaveOriginal(const std::string& name,
   const std::string relative = NormalizeRelative(path_);
   SaveResult saved;
   if (fs.FileExists(target)) {
-    saved = WriteSavedFileRecord(m, links_[0], relative, folder_, target, buffer_size_, buffer_);
+    saved = WriteSavedFileRecord(m, links_[0], relative, folder_, target, buffer_size_, buffer_,
+                                 attributes);
   } else if (!fs.DirectoryExists(target)) {
     saved = WriteRemovalRecord(m, links_[1], relative, folder_);
+    if (saved.ok()) RememberRecordOf(m, target, saved.entry_at);
   } else {
     return Outcome::kProceed;  // a folder stands there: creating the file fails below
   }
@@ -148,7 +252,10 @@ ErrorCode TWMCopyAction::MakeFolders(const std::string& base, const std::string&
   std::string prefix;
   for (const std::string& part : parts) {
     prefix += (prefix.empty() ? "" : "\\") + part;
-    if (!fs.DirectoryExists(base + prefix)) missing.push_back(prefix);
+    if (fs.DirectoryExists(base + prefix)) continue;
+    // A file where a folder must go is the player's: no record may ever remove it.
+    if (fs.FileExists(base + prefix)) return err::kAlreadyExists;
+    missing.push_back(prefix);
   }
   if (record) {
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
@@ -213,7 +320,7 @@ bool TWMCopyAction::StartBackgroundCopy(const std::string& name, const std::stri
     package->Seek(offset);
     return false;
   }
-  pending_.push_back({name, path::ComparisonKey(target), std::move(copy)});
+  pending_.push_back({name, target, path::ComparisonKey(target), std::move(copy)});
   return true;
 }
 
@@ -230,6 +337,9 @@ TWMCopyAction::Outcome TWMCopyAction::FinishBackgroundCopies(std::size_t keep) {
     }
     const CopyResult result = pending_.front().copy->Result();
     const std::string name = pending_.front().name;
+    const std::string target = pending_.front().target;
+    const std::string replaces = pending_.front().replaces;
+    const std::uint32_t attributes = pending_.front().attributes;
     pending_.pop_front();
     if (result.read != err::kSuccess) {
       m.FailClaimedRead(result.read);
@@ -238,7 +348,10 @@ TWMCopyAction::Outcome TWMCopyAction::FinishBackgroundCopies(std::size_t keep) {
       outcome = Outcome::kStop;
     } else if (result.write != err::kSuccess) {
       // The file's bytes were claimed already: nothing is left to skip.
+      if (!replaces.empty()) rActionManager()->env().files->DeleteFile(target);
       if (FailOrSkip(name, result.write, 0) == Outcome::kStop) outcome = Outcome::kStop;
+    } else if (Written(name, target, replaces, attributes) == Outcome::kStop) {
+      outcome = Outcome::kStop;
     }
   }
   return outcome;
@@ -259,6 +372,12 @@ TWMCopyAction::Outcome TWMCopyAction::FailOrSkip(const std::string& name, ErrorC
     return Outcome::kStop;
   }
   if (!reason.empty()) m.Action(this, reason, "");
+  // An uninstall goes on with the other files and stays resumable: this one is left for the
+  // next run of the uninstaller.
+  if (!m.Installator && reason.empty()) {
+    m.Action(this, name + " (" + DescribeError(code) + ")", Phrase(13));
+    m.NoteUndoFailed();
+  }
   return m.SkipPackage(bytes_left) ? Outcome::kNext : Outcome::kStop;
 }
 

@@ -43,9 +43,23 @@ class TWMCopyAction : public TWMAction {
 
   Outcome CopyFile(const FileEntry& entry);
   // Saves the target's current state into the uninstaller (once per path and run).
-  Outcome SaveOriginal(const std::string& name, const std::string& target, std::uint32_t length);
+  Outcome SaveOriginal(const std::string& name, const std::string& target, std::uint32_t length,
+                       std::uint32_t attributes);
   // Creates the folders below `base` that `relative_folder` needs, recording the new ones.
   ErrorCode MakeFolders(const std::string& base, const std::string& relative_folder);
+  // Writes what the install left at `target` into the records that undo it.
+  Outcome KeepStateAfterInstall(const std::string& name, const std::string& target);
+  // Uninstalling: a target that no longer holds what the install left is not written over; the
+  // original goes to a free name beside it (`target` becomes that name). A target that holds the
+  // original already is skipped.
+  Outcome CheckBeforeRestore(const std::string& name, const FileState& after,
+                             std::uint32_t length, std::string* target);
+  // A file is written whole: it takes the place of `replaces` (unless ""), gets `attributes`
+  // (unless 0) and its state is kept for the uninstaller.
+  Outcome Written(const std::string& name, const std::string& written,
+                  const std::string& replaces, std::uint32_t attributes);
+  // Puts the fully written `part` in the place of `target`.
+  Outcome TakePlace(const std::string& name, const std::string& part, const std::string& target);
   Outcome StreamData(const std::string& name, const std::string& target, std::uint32_t length);
   // Hands a large file's bytes to a thread of their own, so that the next file's original is
   // saved meanwhile. False when that cannot be done here; `out` is then left to the caller.
@@ -67,13 +81,17 @@ class TWMCopyAction : public TWMAction {
 
   struct PendingCopy {
     std::string name;
+    std::string target;
     std::string target_key;  // path::ComparisonKey of the target
     std::unique_ptr<BackgroundCopy> copy;
+    std::string replaces = {};  // the file `target` takes the place of once written (or "")
+    std::uint32_t attributes = 0;  // given to the file once written (unless 0)
   };
   std::vector<std::uint8_t> buffer_;  // filled only where a copy goes through memory
   std::deque<PendingCopy> pending_;  // files being written in the background, oldest first
   std::string path_;    // the current file's path, after the fix-ups
   std::string folder_;  // the current file's target folder name
+  std::uint32_t restored_attributes_ = 0;  // an original's own attributes, given back to it
 };
 
 }  // namespace quillon

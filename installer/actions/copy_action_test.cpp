@@ -107,15 +107,29 @@ TEST(CopyActionTest, EmptyFilesAndFilesAcrossChunksArriveWhole) {
   EXPECT_TRUE(fake.files.ReadWholeFile(kGame + "\\old_bigger.img") == bigger);
 }
 
+// Read-only files the mod replaces or deletes come back with their bytes and their attributes.
 TEST(CopyActionTest, ReadOnlyTargetIsReplacedAndComesBackOnUninstall) {
   FakeEnv fake;
-  PrepareMachine(fake, ActionPackage().Copy({{"ro.cfg", "new"}}));
-  fake.files.WriteWholeFile(kGame + "\\ro.cfg", "original");
-  fake.files.SetAttributes(kGame + "\\ro.cfg", attr::kReadOnly);
+  PrepareMachine(fake, ActionPackage()
+                           .Copy({{"ro.cfg", "new"}, {"big.img", std::string(3 << 20, 'n')}})
+                           .Delete({{"gone.dat"}}));
+  fake.files.set_concurrent_reads(true);  // the big file is written in the background
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"ro.cfg", "original"}, {"big.img", "original image"}, {"gone.dat", "deleted"}};
+  for (const auto& [name, bytes] : files) {
+    fake.files.WriteWholeFile(kGame + "\\" + name, bytes);
+    fake.files.SetAttributes(kGame + "\\" + name, attr::kReadOnly);
+  }
   ASSERT_FALSE(RunInstaller(fake).failed);
   EXPECT_EQ(fake.files.ReadWholeFile(kGame + "\\ro.cfg"), "new");
   ASSERT_FALSE(RunUninstaller(fake).failed);
-  EXPECT_EQ(fake.files.ReadWholeFile(kGame + "\\ro.cfg"), "original");
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(fake.files.ReadWholeFile(kGame + "\\" + name), bytes);
+    std::uint32_t attributes = 0;
+    ASSERT_EQ(fake.files.GetAttributes(kGame + "\\" + name, &attributes), err::kSuccess);
+    EXPECT_NE(attributes & attr::kReadOnly, 0u);
+  }
 }
 
 // Paths and folder names that must never be written: the run fails and rolls back.
@@ -159,6 +173,37 @@ TEST(CopyActionTest, UnsafePackagePathsAreRefusedAndTheRunRollsBack) {
   }
 }
 
+// A file of the player's that stands where the package needs a folder stops the install with a
+// message that names it, and it survives the rollback.
+TEST(CopyActionTest, FileWhereTheFolderMustGoStopsTheInstallAndIsKept) {
+  struct Case {
+    std::string existing;  // a file, below the game folder
+    std::string copy;
+    std::string folder;  // named in the message
+  };
+  const std::vector<Case> cases = {
+      {"new", "new\\x.txt", "new"},
+      {"data\\sub", "Data\\SUB\\deep\\x.txt", "Data\\SUB"},
+      {"a\\b", "a\\b\\x.txt", "a\\b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.copy);
+    FakeEnv fake;
+    PrepareMachine(fake, ActionPackage().Copy({{"first.txt", "1"}, {c.copy, "x"}}));
+    fake.files.WriteWholeFile(kGame + "\\" + c.existing, "player's file");
+    const TreeSnapshot before = MachineTree(fake);
+    const RunResult r = RunInstaller(fake);
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(MachineTree(fake), before);
+    EXPECT_FALSE(fake.files.FileExists(kUninstallerPath));
+    ASSERT_EQ(fake.prompts.shown().size(), 1u);
+    EXPECT_NE(fake.prompts.shown()[0].text.find("needs a folder \"" + c.folder +
+                                                "\" where a file of that name stands"),
+              std::string::npos)
+        << fake.prompts.shown()[0].text;
+  }
+}
+
 TEST(CopyActionTest, UnsafePathInAnUninstallerIsSkippedWithoutTouchingAnything) {
   FakeEnv fake;
   PrepareMachine(fake, ActionPackage().Copy({{"a.txt", "new"}}));
@@ -169,6 +214,7 @@ TEST(CopyActionTest, UnsafePathInAnUninstallerIsSkippedWithoutTouchingAnything) 
   std::string bytes = *fake.files.ReadWholeFile(kUninstallerPath);
   const std::size_t v1 = bytes.find("Test mod") - 1038;
   bytes[v1] = 2;
+  Reseal(&bytes);
   fake.files.WriteWholeFile(kUninstallerPath, bytes);
   const RunResult r = RunUninstaller(fake);
   EXPECT_FALSE(r.failed);

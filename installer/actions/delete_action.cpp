@@ -42,12 +42,13 @@ void TWMActionDelete::InstallMod() {
     std::uint8_t raw[format::kDeleteEntry.size];
     if (!m.ReadPackage(raw, sizeof raw)) break;
     const FileEntry entry = DecodeFileEntry(format::kDeleteEntry, raw);
-    if (!DeleteEntry(entry.name, entry.folder)) break;
+    if (!DeleteEntry(entry.name, entry.folder, entry.after)) break;
   }
   std::vector<std::uint8_t>().swap(buffer_);
 }
 
-bool TWMActionDelete::DeleteEntry(const std::string& path, const std::string& folder) {
+bool TWMActionDelete::DeleteEntry(const std::string& path, const std::string& folder,
+                                  const FileState& after) {
   TWMActionManager& m = *rActionManager();
   FileSystem& fs = *m.env().files;
   const std::string name = path::FileName(path);
@@ -71,9 +72,10 @@ bool TWMActionDelete::DeleteEntry(const std::string& path, const std::string& fo
   const std::string target = TargetBase(m, folder) + relative;
 
   if (m.WritingUninstaller() && fs.FileExists(target) && !IsBackedUp(m, target)) {
+    const std::uint32_t attributes = FileAttributes(fs, target);
     fs.SetAttributes(target, attr::kNormal);
-    const SaveResult saved =
-        WriteSavedFileRecord(m, links_[0], relative, folder, target, buffer_size_, buffer_);
+    const SaveResult saved = WriteSavedFileRecord(m, links_[0], relative, folder, target,
+                                                  buffer_size_, buffer_, attributes);
     if (!saved.ok()) {
       // An original that cannot be saved is left in place; the run goes on.
       if (!m.Failed()) ShowMessageErrorDelete(saved.code);
@@ -84,9 +86,32 @@ bool TWMActionDelete::DeleteEntry(const std::string& path, const std::string& fo
   if (!m.AutoInstall) return true;
 
   if (fs.FileExists(target)) {
+    if (!m.Installator && !m.RollingBack() && after.kind == FileState::kPresent) {
+      // A file the install created that has changed since is someone else's now.
+      FileState now;
+      if (ErrorCode e = ReadFileState(fs, target, buffer_, &now); e != err::kSuccess) {
+        m.Action(this, name + " (" + DescribeError(e) + ")", Phrase(11));
+        m.NoteUndoFailed();
+        return true;
+      }
+      if (now != after) {
+        m.Action(this, name + " was changed since the install and was left as it is", "");
+        m.NoteChangedSinceInstall();
+        return true;
+      }
+    }
     fs.SetAttributes(target, attr::kNormal);
     if (ErrorCode e = fs.DeleteFile(target); e != err::kSuccess) {
       if (!m.Failed() && m.WritingUninstaller()) ShowMessageErrorDelete(e);
+      if (!m.Installator) {
+        m.Action(this, name + " (" + DescribeError(e) + ")", Phrase(11));
+        m.NoteUndoFailed();
+      }
+    } else if (m.WritingUninstaller()) {
+      if (ErrorCode s = StateAfterInstall(m, target, {FileState::kAbsent}); s != err::kSuccess) {
+        Fail("the uninstaller cannot be written (" + DescribeError(s) + ")");
+        return false;
+      }
     }
     return true;
   }

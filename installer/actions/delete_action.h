@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "installer/package/action.h"
+#include "installer/package/file_entry.h"
 #include "installer/platform/errors.h"
 
 namespace quillon {
@@ -24,7 +25,9 @@ class TWMActionDelete : public TWMAction {
 
  private:
   // False when the record must not be processed further (an unsafe entry failed the run).
-  bool DeleteEntry(const std::string& path, const std::string& folder);
+  // Uninstalling, `after` is what the install left at the path: a file that holds something else
+  // now is not removed.
+  bool DeleteEntry(const std::string& path, const std::string& folder, const FileState& after);
   // An entry that must not be touched fails the run: log line, box, OnError, rollback.
   void Fail(const std::string& reason);
 

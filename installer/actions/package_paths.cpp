@@ -71,6 +71,22 @@ std::string CheckLinks(FileSystem& fs, const std::string& base, const std::strin
   return "";
 }
 
+std::string CheckFoldersOnTheWay(FileSystem& fs, const std::string& base,
+                                 const std::string& relative) {
+  std::string prefix = path::WithoutTrailingSeparator(base);
+  std::string walked;
+  const std::vector<std::string> parts = path::Components(relative);
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    prefix = path::Join(prefix, parts[i]);
+    walked += (walked.empty() ? "" : "\\") + parts[i];
+    if (fs.DirectoryExists(prefix)) continue;
+    if (!fs.FileExists(prefix)) return "";  // folders from here on are made by the install
+    return "the package path \"" + relative + "\" needs a folder \"" + walked +
+           "\" where a file of that name stands; the file was left as it is";
+  }
+  return "";
+}
+
 std::string NormalizeRelative(const std::string& path) {
   std::string out;
   for (const std::string& part : path::Components(path)) {

@@ -16,6 +16,11 @@ std::string CheckTargetFolder(TWMActionManager& m, const std::string& folder);
 // deleted link would come back as a file); else why not, for people.
 std::string CheckLinks(FileSystem& fs, const std::string& base, const std::string& relative);
 
+// "" when every folder on the way from `base` to `relative` below it is a folder or missing; else
+// (a file stands where the path needs a folder) why the path cannot be written, for people.
+std::string CheckFoldersOnTheWay(FileSystem& fs, const std::string& base,
+                                 const std::string& relative);
+
 // A safe relative path with its separators made single backslashes ("a//b/c" -> "a\b\c").
 std::string NormalizeRelative(const std::string& path);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "installer/actions/package_paths.h"
+#include "installer/actions/reverse_records.h"
 #include "installer/actions/text_restore.h"
 #include "installer/package/action_manager.h"
 #include "installer/package/reverse_record_writer.h"
@@ -108,6 +109,10 @@ void TWMActionReplaseString::SaveDocuments() {
       Fail(Phrase(14) + full_path + " " + Phrase(13) + " " + std::to_string(e));
       return;
     }
+    if (ErrorCode e = RefreshStateAfterInstall(m, full_path); e != err::kSuccess) {
+      Fail(m.Phrase(8) + " " + Phrase(13) + " " + std::to_string(e));
+      return;
+    }
   }
 }
 
@@ -159,7 +164,6 @@ bool TWMActionReplaseString::InstallEntries(std::uint32_t count) {
       Fail(reason);
       return false;
     }
-    if (fs.FileExists(full_path)) fs.SetAttributes(full_path, attr::kNormal);
     if (!LoadFile(full_path)) {
       stopped = true;
       continue;

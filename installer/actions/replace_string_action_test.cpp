@@ -420,3 +420,74 @@ TEST(ReplaceStringTest, ALineChangedSinceTheInstallIsLeftAndTheRestIsRestored) {
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// The undo finds the install's lines by their content where lines the player added or removed
+// moved them; lines it cannot find are counted, and an undo run again changes nothing.
+TEST(ReplaceStringTest, TheUndoFindsMovedLinesAndCountsTheOnesItCannotUndo) {
+  struct Case {
+    std::string name;
+    std::string after_install;  // the file as the player left it
+    std::string after_uninstall;
+    std::uint32_t changed;
+  };
+  const std::vector<Case> cases = {
+      {"untouched", "k=2\r\nmid\r\nk=2\r\n", "k=1\r\nmid\r\nk=1\r\n", 0},
+      {"line added above", "new\r\nk=2\r\nmid\r\nk=2\r\n", "new\r\nk=1\r\nmid\r\nk=1\r\n", 0},
+      {"lines added above and between", "a\r\nb\r\nk=2\r\nmid\r\nmore\r\nk=2\r\n",
+       "a\r\nb\r\nk=1\r\nmid\r\nmore\r\nk=1\r\n", 0},
+      {"line removed between", "k=2\r\nk=2\r\n", "k=1\r\nk=1\r\n", 0},
+      {"edited line changed", "k=2\r\nmid\r\nk=mine\r\n", "k=1\r\nmid\r\nk=mine\r\n", 1},
+      {"both changed", "k=a\r\nmid\r\nk=b\r\n", "k=a\r\nmid\r\nk=b\r\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditRig rig;
+    rig.Write("a.txt", "k=1\r\nmid\r\nk=1\r\n");
+    rig.WriteInstaller(
+        {{5, EntryPayload<ReplaceStringEntry>({Entry(0, 0, "a.txt", "k=", "k=2", true)})}});
+    ASSERT_FALSE(rig.Install().Failed());
+    ASSERT_EQ(rig.Read("a.txt"), "k=2\r\nmid\r\nk=2\r\n");
+    rig.Write("a.txt", c.after_install);
+    TWMActionManager& first = rig.Uninstall();
+    EXPECT_FALSE(first.Failed());
+    EXPECT_EQ(first.ChangedSinceInstall(), c.changed);
+    EXPECT_EQ(rig.Read("a.txt"), c.after_uninstall);
+    // Run again (as after an uninstall that stopped elsewhere): what was undone stays.
+    TWMActionManager& again = rig.Uninstall();
+    EXPECT_FALSE(again.Failed());
+    EXPECT_EQ(again.ChangedSinceInstall(), c.changed);
+    EXPECT_EQ(rig.Read("a.txt"), c.after_uninstall);
+  }
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST(ReplaceStringTest, AReadOnlyFileIsEditedAndUndoneAndStaysReadOnly) {
+  EditRig rig;
+  rig.Write("a.txt", "k=1\r\n");
+  const std::string full = std::string(EditRig::kGame) + "a.txt";
+  rig.fake.files.SetAttributes(full, attr::kReadOnly);
+  auto read_only = [&] {
+    std::uint32_t attributes = 0;
+    return rig.fake.files.GetAttributes(full, &attributes) == err::kSuccess &&
+           (attributes & attr::kReadOnly) != 0;
+  };
+  rig.WriteInstaller(
+      {{5, EntryPayload<ReplaceStringEntry>({Entry(0, 0, "a.txt", "k=", "k=2", true)})}});
+  ASSERT_FALSE(rig.Install().Failed());
+  EXPECT_EQ(rig.Read("a.txt"), "k=2\r\n");
+  EXPECT_TRUE(read_only());
+  EXPECT_FALSE(rig.Uninstall().Failed());
+  EXPECT_EQ(rig.Read("a.txt"), "k=1\r\n");
+  EXPECT_TRUE(read_only());
+}
+
+}  // namespace
+}  // namespace quillon

@@ -134,6 +134,60 @@ TEST(RoundTripTest, FailureAtAnyWriteRollsBackToTheStart) {
   }
 }
 
+// An uninstall whose step `n` (a write or an open) fails goes on with the rest and keeps its
+// uninstaller; running it again finishes the job, whatever the first run left.
+TEST(RoundTripTest, UninstallFailingAtAnyStepFinishesWhenRunAgain) {
+  auto scenario = [](Scenario* s) {
+    MakeScenario(11, s);
+    s->package.Copy({{"models\\x.txd", std::string(3 << 19, 'x')}, {"fresh\\dir\\f.bin", "f"},
+                     {"doc.cfg", "d", "DOCUMENTS"}});
+    s->package.Delete({{"data\\a.dat"}, {"top.ini"}});
+    s->fake.files.WriteWholeFile(std::string(kGamePath) + "\\data\\a.dat", "game a");
+    s->fake.files.WriteWholeFile(std::string(kGamePath) + "\\models\\x.txd", "game x");
+    s->fake.files.WriteWholeFile(kInstallerPath, s->package.InstallerBytes());
+  };
+  std::uint64_t writes = 0;
+  std::uint64_t opens = 0;
+  {
+    Scenario learn;
+    scenario(&learn);
+    ASSERT_FALSE(RunInstaller(learn.fake).failed);
+    learn.fake.files.ResetCounters();
+    ASSERT_FALSE(RunUninstaller(learn.fake).failed);
+    writes = learn.fake.files.write_calls();
+    opens = learn.fake.files.open_calls();
+  }
+  ASSERT_GT(writes, 2u);
+  ASSERT_GT(opens, 5u);
+  for (const bool fail_open : {false, true}) {
+    for (std::uint64_t n = 1; n <= (fail_open ? opens : writes); ++n) {
+      SCOPED_TRACE(std::string(fail_open ? "failing open " : "failing write ") +
+                   std::to_string(n));
+      Scenario s;
+      scenario(&s);
+      const TreeSnapshot before = MachineTree(s.fake);
+      ASSERT_FALSE(RunInstaller(s.fake).failed);
+      s.fake.files.ResetCounters();
+      if (fail_open) {
+        s.fake.files.FailOpenAt(n);
+      } else {
+        s.fake.files.FailWriteAt(n);
+      }
+      const RunResult first = RunUninstaller(s.fake);
+      s.fake.files.FailOpenAt(0);
+      s.fake.files.FailWriteAt(0);
+      EXPECT_EQ(first.changed_since_install, 0u);
+      if (!first.loaded || first.failed) {
+        ASSERT_TRUE(s.fake.files.FileExists(kUninstallerPath));
+        const RunResult again = RunUninstaller(s.fake);
+        EXPECT_FALSE(again.failed) << again.package_error;
+        EXPECT_EQ(again.changed_since_install, 0u);
+      }
+      EXPECT_EQ(MachineTree(s.fake), before);
+    }
+  }
+}
+
 // Large files are written on threads of their own while the next file's original is saved;
 // what the install leaves, and what a failure rolls back to, must not depend on the order in
 // which the threads' writes happen.

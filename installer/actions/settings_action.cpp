@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "installer/actions/package_paths.h"
+#include "installer/actions/reverse_records.h"
 #include "installer/actions/text_restore.h"
 #include "installer/package/action_manager.h"
 #include "installer/package/reverse_record_writer.h"
@@ -156,7 +157,6 @@ void TWMActionGTASettings::InstallMod() {
       }
       continue;
     }
-    if (fs.FileExists(full_path_)) fs.SetAttributes(full_path_, attr::kNormal);
     if (!Listed(m.BackedUpList(), full_path_)) {
       m.Action(this, path::FileName(entry.path), Phrase(7));
     }
@@ -248,6 +248,10 @@ void TWMActionGTASettings::ReplaceStr(const std::string& key, const std::string&
   if (ErrorCode e = lines_.Write(*m.env().files, full_path_, edited); e != err::kSuccess) {
     // The change did not happen although its undo is recorded: the run has failed.
     m.Action(this, full_path_ + " " + m.Phrase(9) + " " + std::to_string(e), "");
+    RaiseError();
+    m.SetFailed();
+  } else if (ErrorCode r = RefreshStateAfterInstall(m, full_path_); r != err::kSuccess) {
+    m.Action(this, m.Phrase(8) + " " + m.Phrase(9) + " " + std::to_string(r), "");
     RaiseError();
     m.SetFailed();
   }

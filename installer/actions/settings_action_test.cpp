@@ -216,7 +216,11 @@ TEST(GameSettingsTest, MissingFileStopsTheRestAndUnsafePathStopsThePackage) {
   rig.fake.files.DeleteFile(EditRig::kUninstaller);
   rig.WriteInstaller({{6, EntryPayload<SettingsEntry>({Setting("h.cfg", "INFERNUS", "5"),
                                                        Setting("..\\x.cfg", "INFERNUS", "5")})}});
-  EXPECT_TRUE(rig.Install().Failed());
+  // Refused as the package is loaded, before any record runs.
+  testing::PackageRig refused(rig.fake);
+  EXPECT_FALSE(refused.Load(EditRig::kInstaller));
+  EXPECT_NE(refused.result.package_error.find("unsafe path"), std::string::npos)
+      << refused.result.package_error;
   EXPECT_EQ(rig.Read("h.cfg"), "INFERNUS 1\r\n");
 }
 

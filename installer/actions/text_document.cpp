@@ -366,6 +366,8 @@ std::vector<TextDocument::Hunk> TextDocument::Hunks(
 }
 
 ErrorCode TextDocument::Write(FileSystem& fs, const std::string& path, const std::string& bytes) const {
+  // A read-only file is written and stays read-only: the player's permissions are not ours.
+  const KeepAttributes keep(fs, path);
   std::unique_ptr<File> file;
   if (ErrorCode e = fs.Open(path, OpenMode::kCreate, &file); e != err::kSuccess) return e;
   ErrorCode e = file->Write(bytes.data(), bytes.size());

@@ -12,6 +12,29 @@
 
 namespace quillon {
 
+// While it lives, a read-only file at `path` is writable; afterwards it has its attributes back.
+class KeepAttributes {
+ public:
+  KeepAttributes(FileSystem& fs, const std::string& path) : fs_(fs), path_(path) {
+    if (fs_.GetAttributes(path_, &attributes_) != err::kSuccess ||
+        (attributes_ & attr::kReadOnly) == 0) {
+      attributes_ = 0;
+      return;
+    }
+    fs_.SetAttributes(path_, attributes_ & ~attr::kReadOnly);
+  }
+  ~KeepAttributes() {
+    if (attributes_ != 0) fs_.SetAttributes(path_, attributes_);
+  }
+  KeepAttributes(const KeepAttributes&) = delete;
+  KeepAttributes& operator=(const KeepAttributes&) = delete;
+
+ private:
+  FileSystem& fs_;
+  std::string path_;
+  std::uint32_t attributes_ = 0;
+};
+
 // A text file edited line by line so that every byte the edit does not change stays as it was:
 // the encoding (UTF-8 or UTF-16 by byte-order mark, else the code page), the BOM, each line's
 // own break (CRLF, LF or CR) and a missing break after the last line. Lines are UTF-8 to the

@@ -127,6 +127,18 @@ class TWMActionManager : public TWMLangSource {
     rollback_request_ = true;
   }
 
+  // This pass undoes the run's own changes after a failure (it meets the files as the run left
+  // them, so the uninstall's checks on them do not apply).
+  bool RollingBack() const { return rolling_back_; }
+  // An uninstall found a file that changed since the install and left it as it is (its
+  // original, where there is one, kept beside it), or could not undo an edit of a file.
+  void NoteChangedSinceInstall() { ++changed_since_install_; }
+  std::uint32_t ChangedSinceInstall() const { return changed_since_install_; }
+  // A step of an uninstall failed (a locked or unreadable file); the uninstall goes on with the
+  // others, ends failed and keeps the uninstaller, whose next run finishes the rest.
+  void NoteUndoFailed() { ++undo_failures_; }
+  std::uint32_t UndoFailures() const { return undo_failures_; }
+
   // --- state ----------------------------------------------------------------------------------
   bool Installator = true;
   std::uint64_t Progress = 0;
@@ -183,6 +195,9 @@ class TWMActionManager : public TWMLangSource {
   bool ValidateSection(bool data_blocks, std::uint32_t count);
   // Checks the trailer's checksum against the file; the action section must have been walked.
   bool VerifyChecksum();
+  // Measures the action section that follows the data blocks and verifies the checksum; the
+  // position stays.
+  bool CheckWholePackage();
   // Measures the record at the package's position and finds the component that runs it, leaving
   // the position where it was. Null (PackageError() says why) when either fails.
   TWMAction* ClaimRecord(bool data_block, RecordInfo* info);
@@ -195,6 +210,8 @@ class TWMActionManager : public TWMLangSource {
   // An I/O error of the package file.
   void FailRead(ErrorCode e);
   bool OpenUninstaller();
+  // Why the uninstaller cannot be written where it is to go ("" when it can).
+  std::string UninstallerPlaceProblem();
   // The box that says the uninstaller cannot be written, with the system's code (none when
   // silent).
   void ShowUninstallerError(ErrorCode e);
@@ -211,6 +228,7 @@ class TWMActionManager : public TWMLangSource {
   bool RunRecords(std::uint32_t count);
   void EndRun(bool finished, const std::string& rollback_source);
   void AddReadmeSteps();
+  void ReportUninstallOutcome();
   bool RemoveEmptyFolders(const std::string& folder);
   void DeleteSelfAfterExit();
   void CloseUninstaller();
@@ -257,6 +275,10 @@ class TWMActionManager : public TWMLangSource {
   bool rollback_request_ = false;
   bool silent_ = false;
   bool create_uninstaller_ = false;
+  bool rolling_back_ = false;
+  bool checksum_verified_ = false;  // for the package file open now
+  std::uint32_t changed_since_install_ = 0;
+  std::uint32_t undo_failures_ = 0;
 };
 
 }  // namespace quillon

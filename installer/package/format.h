@@ -80,6 +80,10 @@ struct FileEntryLayout {
   TextField folder;  // where it lies: a target folder name, or the archive's path
   std::size_t data_size_at;
   bool carries_data;  // the entry is followed by data_size bytes
+  // Where a reverse record keeps what the install left at the path (0: not kept): one kind byte,
+  // u32 CRC-32C and u64 size, then the u32 attributes the file had before (0: not kept), in the
+  // unused end of the folder name field.
+  std::size_t state_at = 0;
 };
 // N3 and N4 share the IMG file record: archive path, entry name, 50 reserved bytes (copied
 // through by the installer), data size.
@@ -90,10 +94,16 @@ constexpr std::size_t kImgReservedAt = 1124;
 constexpr std::size_t kImgReservedSize = 50;
 constexpr std::size_t kImgDataSizeAt = 1174;
 
+// Folder names are short ("DOCUMENTS"): the state after the install follows them at offset 32.
+constexpr std::size_t kFileStateAt = kPathSize + 32;
+constexpr std::size_t kFileStateSize = 13;
+constexpr std::size_t kOriginalAttributesAt = kFileStateAt + kFileStateSize;
+static_assert(kOriginalAttributesAt + 4 <= kDeleteEntrySize);
 constexpr FileEntryLayout kCopyEntry{kFileHeaderSize, {0, kPathSize},
-                                     {kPathSize, kFolderNameSize}, kDeleteEntrySize, true};
+                                     {kPathSize, kFolderNameSize}, kDeleteEntrySize, true,
+                                     kFileStateAt};
 constexpr FileEntryLayout kDeleteEntry{kDeleteEntrySize, {0, kPathSize},
-                                       {kPathSize, kFolderNameSize}, 0, false};
+                                       {kPathSize, kFolderNameSize}, 0, false, kFileStateAt};
 constexpr FileEntryLayout kArchiveImportEntry{kImgRecordSize, kImgEntryName, kImgArchivePath,
                                               kImgDataSizeAt, true};
 constexpr FileEntryLayout kArchiveDeleteEntry{kImgRecordSize, kImgEntryName, kImgArchivePath,

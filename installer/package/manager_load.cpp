@@ -66,6 +66,36 @@ bool TWMActionManager::ValidateSection(bool data_blocks, std::uint32_t count) {
   return package_->Seek(start) == err::kSuccess;
 }
 
+bool TWMActionManager::CheckWholePackage() {
+  checksum_verified_ = false;
+  const std::uint64_t start = package_->Position();
+  // Past the data blocks: the action section's records, measured without being claimed (which
+  // action takes a record depends on the blocks not loaded yet).
+  std::uint64_t position = section_end_;
+  std::uint32_t count = 0;
+  {
+    RecordCursor cursor(*package_, position, file_size_ - signature_size_);
+    if (Status s = cursor.ReadU32(&count, "the action count"); !s) {
+      FailPackage(s);
+      return false;
+    }
+    position += 4;
+  }
+  for (std::uint32_t i = 0; i < count; ++i) {
+    RecordCursor cursor(*package_, position, file_size_ - signature_size_);
+    RecordInfo info;
+    if (Status s = MeasureRecord(cursor, format::kActionLetter, &info); !s) {
+      FailPackage(s);
+      return false;
+    }
+    position = info.offset + info.size;
+  }
+  section_end_ = position;
+  if (!VerifyChecksum() || package_->Seek(start) != err::kSuccess) return false;
+  checksum_verified_ = true;
+  return true;
+}
+
 bool TWMActionManager::VerifyChecksum() {
   const std::uint64_t resume = package_->Position();
   if (Status s = VerifyPackageChecksum(*package_, data_offset_, section_end_,
@@ -153,6 +183,12 @@ bool TWMActionManager::LoadData() {
     return false;
   }
   data_block_count_ = count;
+  // Nothing of a package is acted on before its checksum holds: a flipped role byte would
+  // otherwise decide what the file is taken for.
+  if (!CheckWholePackage()) {
+    package_.reset();
+    return false;
+  }
 
   for (std::uint32_t i = 0; i < count; ++i) {
     if (!LoadBlock(i)) {

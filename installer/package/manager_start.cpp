@@ -8,6 +8,7 @@
 #include "installer/util/byte_reader.h"
 #include "installer/util/bytes.h"
 #include "installer/util/path.h"
+#include "installer/util/text.h"
 
 namespace quillon {
 namespace {
@@ -110,7 +111,49 @@ void TWMActionManager::ShowUninstallerError(ErrorCode e) {
                      Phrase(6), PromptIcon::kError, PromptButtons::kOk);
 }
 
+namespace {
+
+bool Inside(const std::string& path, const std::string& folder) {
+  if (path.size() < folder.size() || path.compare(0, folder.size(), folder) != 0) return false;
+  return path.size() == folder.size() || path::IsSeparator(path[folder.size()]) ||
+         (!folder.empty() && path::IsSeparator(folder.back()));
+}
+
+}  // namespace
+
+// The uninstaller records the game folder in a fixed field and lives in its service folder; a
+// folder it cannot record, or a service folder that leads elsewhere, would leave an install no
+// uninstaller can find or one written outside the game folder.
+std::string TWMActionManager::UninstallerPlaceProblem() {
+  if (game_path_.size() >= format::kTextFieldSize) {
+    return "the game folder's path is longer than an uninstaller can record (" +
+           std::to_string(format::kTextFieldSize - 1) + " bytes); nothing was changed";
+  }
+  FileSystem& fs = *env_.files;
+  const std::string game = path::WithoutTrailingSeparator(game_path_);
+  if (game.empty() || uninstaller_path_.size() <= game_path_.size() ||
+      !EqualsIgnoreCase(uninstaller_path_.substr(0, game_path_.size()), game_path_)) {
+    return "";
+  }
+  const std::string link_problem =
+      "the uninstaller's place " + uninstaller_path_ +
+      " leads through a symbolic link or junction outside the game folder; nothing was changed";
+  if (fs.IsLink(uninstaller_path_)) return link_problem;
+  std::string resolved_game, resolved_folder;
+  if (fs.ResolveLinks(game, &resolved_game) != err::kSuccess ||
+      fs.ResolveLinks(path::Directory(uninstaller_path_), &resolved_folder) != err::kSuccess ||
+      !Inside(resolved_folder, resolved_game)) {
+    return link_problem;
+  }
+  return "";
+}
+
 bool TWMActionManager::OpenUninstaller() {
+  if (const std::string problem = UninstallerPlaceProblem(); !problem.empty()) {
+    Action(this, problem, "");
+    ShowUninstallerError(err::kAccessDenied);
+    return false;
+  }
   std::unique_ptr<File> out;
   ErrorCode e = env_.files->Open(uninstaller_path_, OpenMode::kCreate, &out);
   if (e == err::kSuccess) e = WriteBaseProgramm(*out);
@@ -134,6 +177,9 @@ bool TWMActionManager::OpenUninstaller() {
 void TWMActionManager::Start() {
   Action(this, Phrase(Installator ? 17 : 19), "");
   busy_ = true;
+  rolling_back_ = false;
+  changed_since_install_ = 0;
+  undo_failures_ = 0;
   std::string rollback_source;  // the uninstaller a rollback runs, once it does
   bool finished = false;        // every record of the package in hand ran
 
@@ -163,6 +209,7 @@ std::string TWMActionManager::SwitchToRollback() {
   LoadData();
   Installator = false;
   failed_ = true;
+  rolling_back_ = true;
   Action(this, "", "");
   return source;
 }
@@ -192,7 +239,8 @@ bool TWMActionManager::CheckActionSection() {
   const std::uint64_t section_start = package_->Position();
   std::uint8_t count_bytes[4];
   if (ReadBlock(count_bytes, 4) && ValidateSection(false, ByteReader(count_bytes).U32()) &&
-      VerifyChecksum() && package_->Seek(section_start) == err::kSuccess) {
+      (checksum_verified_ || VerifyChecksum()) &&
+      package_->Seek(section_start) == err::kSuccess) {
     return true;
   }
   failed_ = true;
@@ -298,6 +346,7 @@ void TWMActionManager::EndRun(bool finished, const std::string& rollback_source)
   // behind, it would stop the next install from writing a fresh one. One whose rollback stopped
   // early still holds originals and stays.
   if (finished && !rollback_source.empty()) env_.files->DeleteFile(rollback_source);
+  if (!Installator && !rolling_back_) ReportUninstallOutcome();
 
   if (!Installator && GameNumber == 1) {
     for (const char* folder : kVersionTextFolders) {
@@ -306,6 +355,26 @@ void TWMActionManager::EndRun(bool finished, const std::string& rollback_source)
     }
   }
   if (OnFinish) OnFinish(this);
+}
+
+// What an uninstall could not undo is said in the log; a step that failed fails the run, so that
+// the uninstaller stays for another run.
+void TWMActionManager::ReportUninstallOutcome() {
+  if (changed_since_install_ != 0) {
+    Action(this,
+           std::to_string(changed_since_install_) +
+               " change(s) were not undone: the files changed since the install were left as "
+               "they are (originals kept beside them as \".original\")",
+           "");
+  }
+  if (undo_failures_ != 0) {
+    Action(this,
+           std::to_string(undo_failures_) +
+               " change(s) could not be undone now; the uninstaller was kept: run it again to "
+               "finish",
+           "");
+    failed_ = true;
+  }
 }
 
 bool TWMActionManager::RemoveEmptyFolders(const std::string& folder) {

@@ -124,12 +124,18 @@ Status AppendChecksumBlock(File& file, std::uint32_t data_offset) {
 
 Status VerifyPackageChecksum(File& file, std::uint32_t data_offset, std::uint64_t trailer_start,
                              std::uint64_t package_end) {
-  if (package_end <= trailer_start) return Status::Ok();
   // The trailer is a few bytes; a long run of bytes after the last record is damage already.
   constexpr std::uint64_t kLongestTrailer = 4096;
   const Status damaged = Status::Corruption(
       "the package is damaged (its checksum does not match); nothing was changed",
       err::kInvalidData);
+  // Every package we write is sealed: a file whose end was lost (zeroed by a crash before its
+  // last blocks reached the disk, or cut) has no checksum left.
+  const Status unsealed = Status::Corruption(
+      "the package is damaged (it carries no checksum: its end is missing or was zeroed); "
+      "nothing was changed",
+      err::kInvalidData);
+  if (package_end <= trailer_start) return unsealed;
   if (package_end - trailer_start > kLongestTrailer) return damaged;
   const std::size_t size = static_cast<std::size_t>(package_end - trailer_start);
   std::vector<std::uint8_t> bytes(size);
@@ -137,9 +143,10 @@ Status VerifyPackageChecksum(File& file, std::uint32_t data_offset, std::uint64_
   if (Status s = ReadExactly(file, trailer_start, bytes.data(), size); !s) return s;
 
   const bool tagged = size >= trailer::kChecksumBlockSize && std::memcmp(t + 4, trailer::kTag, 4) == 0;
-  const std::size_t zeros_from = tagged ? trailer::kChecksumBlockSize : std::min<std::size_t>(size, 4);
-  if (std::any_of(t + zeros_from, t + size, [](std::uint8_t b) { return b != 0; })) return damaged;
-  if (!tagged) return Status::Ok();  // written without a checksum
+  if (!tagged) return unsealed;
+  if (std::any_of(t + trailer::kChecksumBlockSize, t + size, [](std::uint8_t b) { return b != 0; })) {
+    return damaged;
+  }
   ByteReader fields(bytes);
   if (fields.U32At(0) != data_offset) return damaged;
   std::uint32_t crc = 0;

@@ -30,9 +30,9 @@ Status ComputePackageChecksum(File& file, std::uint64_t end, std::uint32_t* crc)
 Status AppendChecksumBlock(File& file, std::uint32_t data_offset);
 
 // Checks the trailer region [trailer_start, package_end) of a package whose action section ends
-// at trailer_start. A package written without a checksum (the data offset followed by zero bytes
-// only) passes; one that carries a checksum passes only when the CRC, the data offset and the
-// zero padding all match. Anything else is damage. Leaves the file position unspecified.
+// at trailer_start. It passes only when it carries a checksum and the CRC, the data offset and
+// the zero padding all match; anything else (no checksum at all included) is damage. Leaves the
+// file position unspecified.
 Status VerifyPackageChecksum(File& file, std::uint32_t data_offset, std::uint64_t trailer_start,
                              std::uint64_t package_end);
 

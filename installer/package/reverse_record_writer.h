@@ -29,6 +29,8 @@ class ReverseRecordWriter {
   // Appends up to `size` bytes read from `in` at its position (see File::CopyTo). A failed or
   // short read leaves the record uncommittable, like a failed write.
   CopyResult AppendFrom(File& in, std::size_t size, std::vector<std::uint8_t>& buffer);
+  // Where the next byte of the record goes in the uninstaller.
+  std::uint64_t Position() const { return out_ != nullptr ? out_->Position() : 0; }
   // Counts the record when everything of it was written; otherwise returns the first failure.
   ErrorCode Commit();
 

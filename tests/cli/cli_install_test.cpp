@@ -293,6 +293,28 @@ TEST_F(CliInstallTest, LinksLeadingOutOfTheGameFolderAreRefused) {
   }
 }
 
+// The uninstaller goes into the service folder: a "Halvorn" link that leads outside the game
+// folder is refused as every package path through such a link is, before anything changes.
+TEST_F(CliInstallTest, AServiceFolderLinkLeadingOutOfTheGameFolderIsRefused) {
+  Write(game_ / "gta_sa.exe", "MZ game");
+  Write(game_ / "a.txt", "game a");
+  const fs::path outside = root_ / "Outside";
+  fs::create_directories(outside);
+  fs::create_symlink(outside, game_ / "Halvorn");
+  Write(root_ / "src" / "x", "mod bytes");
+  Write(root_ / "manifest.json", R"({"mod": {"name": "Links", "game": 2},
+      "actions": [{"copy": [{"source": "src/x", "path": "a.txt"}]}]})");
+  const std::string installer = (root_ / "Links.exe").string();
+  std::string out;
+  ASSERT_EQ(Shell(Quote(pack_) + " --manifest " + Quote((root_ / "manifest.json").string()) +
+                      " --stub " + Quote(stub_) + " --out " + Quote(installer), &out), 0) << out;
+  EXPECT_EQ(Shell(Quote(bin_) + " install " + Quote(installer) + " --game " +
+                      Quote(game_.string()), &out), 1) << out;
+  EXPECT_NE(out.find("symbolic link"), std::string::npos) << out;
+  EXPECT_TRUE(fs::is_empty(outside));
+  EXPECT_EQ(Read(game_ / "a.txt"), "game a");
+}
+
 // The archive actions check links on the way to their archive as the others do: an import or a
 // deletion through a link leading outside is refused and changes nothing, one through a link
 // that stays inside the game folder works and is undone; an uninstaller meeting such a link

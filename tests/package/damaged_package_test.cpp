@@ -2,6 +2,8 @@
 // small uninstaller flipped in turn, and damage in an installer's payload.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "installer/app/package_components.h"
 #include "installer/package/package_writer.h"
 #include "installer/package/testing/pe_fixture.h"
@@ -95,37 +97,61 @@ TEST_F(DamagedPackage, EveryByteOfAnUninstallerFlippedIsRefusedAndChangesNothing
   EXPECT_EQ(fake_.files.Snapshot(kGame), before);
 }
 
-TEST_F(DamagedPackage, AnInstallerWithAFlippedPayloadByteIsRefusedBeforeItWritesAnything) {
-  std::string installer = fake_.files.ReadWholeFile(kInstaller).value_or("");
-  const std::size_t at = installer.find("the mod's bytes");
-  ASSERT_NE(at, std::string::npos);
-  installer[at + 4] ^= 0x20;
-  fake_.files.WriteWholeFile(kInstaller, installer);
-  const TreeSnapshot before = fake_.files.Snapshot(kGame);
-
-  PackageComponents components(fake_.env());
-  TWMActionManager& m = components.manager();
-  m.SetSilent(true);
-  m.wFileName(kInstaller);
-  ASSERT_TRUE(m.LoadData());
-  m.wGamePath(kGame);
-  m.SetUninstallerPath(kUninstaller);
-  m.SetCreatingUninstaller(true);
-  m.Start();
-  EXPECT_TRUE(m.Failed());
-  EXPECT_NE(m.PackageError().find("damaged"), std::string::npos) << m.PackageError();
-  EXPECT_EQ(fake_.files.Snapshot(kGame), before);
-}
-
-TEST_F(DamagedPackage, APackageWrittenWithoutAChecksumStillRuns) {
-  // The format's own trailer: the data offset and zero bytes only.
-  std::string installer = fake_.files.ReadWholeFile(kInstaller).value_or("");
-  const std::size_t tag = installer.rfind("QCRC");
-  ASSERT_NE(tag, std::string::npos);
-  installer.replace(tag, installer.size() - tag, std::string(installer.size() - tag, '\0'));
-  fake_.files.WriteWholeFile(kInstaller, installer);
-  EXPECT_TRUE(Run(kInstaller, true));
-  EXPECT_EQ(fake_.files.ReadWholeFile(std::string(kGame) + "data\\old.dat"), "the mod's bytes");
+// Damage anywhere is found when the package is loaded, before any of its blocks decides
+// anything (the role byte says what the file is taken for) and before anything is written. A
+// file whose end was zeroed (a crash before its last blocks reached the disk) has lost its
+// checksum: every package we write is sealed, so that is damage too.
+TEST_F(DamagedPackage, DamageIsRefusedWhenLoadedBeforeAnythingActsOnIt) {
+  ASSERT_TRUE(Run(kInstaller, true));
+  const std::string uninstaller = fake_.files.ReadWholeFile(kUninstaller).value_or("");
+  const std::string installer = fake_.files.ReadWholeFile(kInstaller).value_or("");
+  ASSERT_FALSE(uninstaller.empty());
+  struct Case {
+    std::string name;
+    std::string file;
+    std::function<void(std::string&)> damage;
+  };
+  auto zero_end = [](std::size_t n) {
+    return [n](std::string& bytes) { bytes.replace(bytes.size() - n, n, std::string(n, '\0')); };
+  };
+  auto flip = [](const std::string& near, std::ptrdiff_t delta) {
+    return [near, delta](std::string& bytes) {
+      const std::size_t at = bytes.find(near);
+      ASSERT_NE(at, std::string::npos);
+      bytes[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(at) + delta)] ^= 0x03;
+    };
+  };
+  const std::vector<Case> cases = {
+      {"installer payload byte", kInstaller, flip("the mod's bytes", 4)},
+      // The first block (V1) follows the block count; its role byte 1 (installer) becomes 2.
+      {"installer role byte", kInstaller,
+       [](std::string& bytes) {
+         const std::size_t trailer = bytes.rfind("QCRC") - 4;
+         const std::uint32_t data_offset =
+             LoadU32(reinterpret_cast<const std::uint8_t*>(bytes.data()) + trailer);
+         ASSERT_EQ(bytes[data_offset + 9], 1);
+         bytes[data_offset + 9] = 2;
+       }},
+      {"installer's checksum zeroed", kInstaller, zero_end(12)},
+      {"uninstaller's end zeroed", kUninstaller, zero_end(40)},
+      {"uninstaller cut before its trailer", kUninstaller,
+       [](std::string& bytes) { bytes.resize(bytes.rfind("QCRC") - 4); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = c.file == kInstaller ? installer : uninstaller;
+    c.damage(bytes);
+    fake_.files.WriteWholeFile(c.file, bytes);
+    const TreeSnapshot before = fake_.files.Snapshot(kGame);
+    PackageComponents components(fake_.env());
+    TWMActionManager& m = components.manager();
+    m.SetSilent(true);
+    m.wFileName(c.file);
+    EXPECT_FALSE(m.LoadData());
+    EXPECT_EQ(m.PackageStatus().kind(), Status::Kind::kCorruption);
+    EXPECT_NE(m.PackageError().find("damaged"), std::string::npos) << m.PackageError();
+    EXPECT_EQ(fake_.files.Snapshot(kGame), before);
+  }
 }
 
 }  // namespace

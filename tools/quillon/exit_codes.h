@@ -10,6 +10,7 @@ enum ExitCode : int {
   kExitUsage = 2,          // bad command line, or the wrong kind of file for the command
   kExitBadPackage = 3,     // the file cannot be read or its package is malformed
   kExitNotGameFolder = 4,  // no "gta_sa.exe" or "gta-sa.exe" in the folder
+  kExitLeftChanged = 5,    // uninstalled, but files changed since the install were left as they are
 };
 
 // The exit code of a failure of `kind`: a package that is missing, unreadable or damaged is a

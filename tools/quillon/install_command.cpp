@@ -299,6 +299,12 @@ int RunUninstall(const Env& env, const UninstallOptions& options, Console& conso
   if (m.Failed()) {
     m.SetCompleted(false);
     const Status& package = m.PackageStatus();
+    if (package.ok() && m.UndoFailures() != 0) {
+      console.err << "quillon: uninstall incomplete: " << m.UndoFailures()
+                  << " change(s) could not be undone; what was undone stays undone, and "
+                  << uninstaller << " was kept: run it again to finish\n";
+      return kExitFailed;
+    }
     console.err << "quillon: uninstall failed" << (package.ok() ? "" : ": " + package.message())
                 << "\n";
     return package.ok() ? kExitFailed : ExitCodeFor(package);
@@ -312,6 +318,12 @@ int RunUninstall(const Env& env, const UninstallOptions& options, Console& conso
   }
   // The service folder goes too once no other mod's uninstaller lives there.
   fs.RemoveDirectory(game + kServiceFolder);
+  if (m.ChangedSinceInstall() != 0) {
+    console.out << "Uninstalled, but " << m.ChangedSinceInstall()
+                << " change(s) were left as they are: those files changed since the install (see "
+                   "the log above; originals are kept beside them as <name>.original)\n";
+    return kExitLeftChanged;
+  }
   console.out << "Uninstalled.\n";
   return kExitOk;
 }

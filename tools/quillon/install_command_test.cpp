@@ -195,5 +195,63 @@ TEST(InstallCommandTest, ARegistryThatCannotBeReadStopsTheRunBeforeAnythingChang
   EXPECT_EQ(MachineTree(cli.fake), before);
 }
 
+// The uninstaller records the game folder in a field of 1023 bytes: a longer path is refused
+// before anything changes, instead of giving an uninstaller that cannot find its folder.
+TEST(InstallCommandTest, AGameFolderTooLongToRecordIsRefusedBeforeAnythingChanges) {
+  Cli cli;
+  std::string game = "C:\\Games";
+  while (game.size() < 1030) game += "\\a folder with a long name";
+  cli.fake.files.MakeDirectories(game);
+  cli.fake.files.WriteWholeFile(game + "\\gta_sa.exe", "game");
+  cli.fake.files.MakeDirectories("C:\\Downloads");
+  cli.fake.files.WriteWholeFile(kInstallerPath,
+                                ActionPackage().Copy({{"a.txt", "a"}}).InstallerBytes());
+  const TreeSnapshot before = MachineTree(cli.fake);
+  EXPECT_EQ(cli.Install({kInstallerPath, game}), kExitFailed);
+  EXPECT_NE(cli.out.str().find("longer than an uninstaller can record"), std::string::npos)
+      << cli.out.str();
+  EXPECT_EQ(MachineTree(cli.fake), before);
+}
+
+// An uninstall that meets a file changed since the install leaves it and says so in its exit
+// code; one that cannot undo a change now keeps its uninstaller, and running it again finishes.
+TEST(InstallCommandTest, UninstallExitCodesSayWhatWasLeft) {
+  const std::string a = std::string(kGamePath) + "\\a.txt";
+  {
+    Cli cli;
+    PrepareMachine(cli.fake, ActionPackage().Copy({{"a.txt", "mod"}}));
+    cli.fake.files.WriteWholeFile(a, "game");
+    ASSERT_EQ(cli.Install({kInstallerPath, kGamePath}), kExitOk) << cli.err.str();
+    cli.fake.files.WriteWholeFile(a, "player");
+    EXPECT_EQ(cli.Uninstall({kUninstallerPath}), kExitLeftChanged) << cli.err.str();
+    EXPECT_NE(cli.out.str().find("Uninstalled, but 1 change(s) were left as they are"),
+              std::string::npos)
+        << cli.out.str();
+    EXPECT_EQ(cli.fake.files.ReadWholeFile(a), "player");
+    EXPECT_EQ(cli.fake.files.ReadWholeFile(a + ".original"), "game");
+    EXPECT_FALSE(cli.fake.files.FileExists(kUninstallerPath));
+  }
+  {
+    Cli cli;
+    PrepareMachine(cli.fake, ActionPackage().Copy({{"a.txt", "mod"}, {"b.txt", "mod b"}}));
+    cli.fake.files.WriteWholeFile(a, "game");
+    cli.fake.files.DeleteTree(std::string(kGamePath) + "\\Halvorn");  // the command creates it
+    const TreeSnapshot before = MachineTree(cli.fake);
+    ASSERT_EQ(cli.Install({kInstallerPath, kGamePath}), kExitOk) << cli.err.str();
+    cli.fake.files.Lock(a);
+    EXPECT_EQ(cli.Uninstall({kUninstallerPath}), kExitFailed);
+    EXPECT_NE(cli.err.str().find("uninstall incomplete"), std::string::npos) << cli.err.str();
+    EXPECT_TRUE(cli.fake.files.FileExists(kUninstallerPath));
+    EXPECT_FALSE(cli.fake.files.FileExists(std::string(kGamePath) + "\\b.txt"));
+    cli.fake.files.Unlock(a);
+    EXPECT_EQ(cli.Uninstall({kUninstallerPath}), kExitOk) << cli.err.str();
+    TreeSnapshot after = MachineTree(cli.fake);
+    std::erase_if(after.folders, [](const std::string& folder) {
+      return folder.rfind("c:\\programdata", 0) == 0;
+    });
+    EXPECT_EQ(after, before);
+  }
+}
+
 }  // namespace
 }  // namespace quillon::cli

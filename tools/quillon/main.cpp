@@ -30,8 +30,10 @@ void Usage(std::ostream& out) {
          "                  --out <page.png>\n"
          "      draw the installer's window for its package to a PNG\n"
 #endif
-         "exit codes: 0 done, 1 the run failed (rolled back), 2 usage, 3 bad package,\n"
-         "            4 not a game folder\n";
+         "exit codes: 0 done, 1 the run failed (an install is rolled back; a failed uninstall\n"
+         "            keeps its uninstaller: run it again), 2 usage, 3 bad package, 4 not a game\n"
+         "            folder, 5 uninstalled, but files changed since the install were left as\n"
+         "            they are (their originals kept beside them as <name>.original)\n";
 }
 
 int Run(const std::vector<std::string>& args) {

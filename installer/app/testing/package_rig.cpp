@@ -95,6 +95,8 @@ void PackageRig::Start(const RunOptions& options) {
   m.Start();
   result.failed = m.Failed();
   result.package_error = m.PackageError();
+  result.changed_since_install = m.ChangedSinceInstall();
+  result.undo_failures = m.UndoFailures();
 }
 
 RunResult PackageRig::Run(const std::string& file, const RunOptions& options) {

@@ -71,6 +71,8 @@ struct RunResult {
   int errors = 0;         // OnError was raised
   std::vector<std::string> log;  // OnAction lines as the window shows them: wData + wPath
   std::string package_error;
+  std::uint32_t changed_since_install = 0;  // an uninstall's changes left as they are
+  std::uint32_t undo_failures = 0;          // an uninstall's steps that failed
 };
 
 // One component set at a time on `fake`, wired as the window wires it.

@@ -65,12 +65,20 @@ std::vector<std::uint8_t> MakeInstaller(const std::vector<std::uint8_t>& package
   const std::size_t stub_size = MakePeFixture(options).bytes.size();
   options.data_offset = static_cast<std::uint32_t>(stub_size);
   options.overlay = package;
-  ByteWriter trailer;
-  trailer.U32(options.data_offset);
-  options.overlay.insert(options.overlay.end(), trailer.bytes().begin(), trailer.bytes().end());
+  // Sealed as our writers seal: the checksum block goes where the trailer starts, and the
+  // checksum reads the signing fields as zeros, so the certificate may follow.
+  const std::size_t trailer_at = options.data_offset + package.size();
+  options.overlay.resize(options.overlay.size() + trailer::kChecksumBlockSize, 0);
   options.certificate_size = certificate_size;
   if (data_offset) *data_offset = options.data_offset;
-  return MakePeFixture(options).bytes;
+  std::vector<std::uint8_t> bytes = MakePeFixture(options).bytes;
+  MemoryFile file(bytes);
+  file.Seek(trailer_at);
+  AppendChecksumBlock(file, options.data_offset);
+  std::copy(file.bytes().begin() + static_cast<std::ptrdiff_t>(trailer_at),
+            file.bytes().begin() + static_cast<std::ptrdiff_t>(trailer_at + trailer::kChecksumBlockSize),
+            bytes.begin() + static_cast<std::ptrdiff_t>(trailer_at));
+  return bytes;
 }
 
 std::string ChecksumBlock(const std::string& file_before_trailer, std::uint32_t data_offset) {
@@ -79,6 +87,14 @@ std::string ChecksumBlock(const std::string& file_before_trailer, std::uint32_t 
   AppendChecksumBlock(file, data_offset);
   return std::string(file.bytes().begin() + static_cast<std::ptrdiff_t>(file_before_trailer.size()),
                      file.bytes().end());
+}
+
+void Reseal(std::string* file) {
+  const std::size_t trailer = file->rfind("QCRC") - 4;
+  const std::uint32_t data_offset =
+      LoadU32(reinterpret_cast<const std::uint8_t*>(file->data()) + trailer);
+  const std::string block = ChecksumBlock(file->substr(0, trailer), data_offset);
+  file->replace(trailer, block.size(), block);
 }
 
 }  // namespace quillon::testing

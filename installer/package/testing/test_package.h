@@ -36,5 +36,7 @@ std::vector<std::uint8_t> MakeInstaller(const std::vector<std::uint8_t>& package
 
 // The trailer's checksum block (data offset, tag, CRC) that follows `file_before_trailer`.
 std::string ChecksumBlock(const std::string& file_before_trailer, std::uint32_t data_offset);
+// Seals a sealed installer again after a test changed its bytes on purpose.
+void Reseal(std::string* file);
 
 }  // namespace quillon::testing

@@ -71,7 +71,8 @@ class MemoryFileSystem::MemoryFile : public File {
     std::size_t n = 0;
     if (offset < data.size()) {
       n = static_cast<std::size_t>(std::min<std::uint64_t>(size, data.size() - offset));
-      std::memcpy(buffer, data.data() + offset, n);
+      // A read of nothing may come with no buffer at all (an empty vector's data()).
+      if (n != 0) std::memcpy(buffer, data.data() + offset, n);
     }
     if (read != nullptr) *read = n;
     return err::kSuccess;

@@ -107,7 +107,8 @@ TEST(PosixProcesses, IsRunningMatchesNamesIgnoringCase) {
   EXPECT_FALSE(processes.IsRunning({"gta_sa.exe", "gta-sa.exe"}));
 }
 
-TEST(PosixShell, KnownFoldersAreCreatedAndLinksAreDescriptorFiles) {
+// The documents folder is named but not made: only an action that writes into it makes it.
+TEST(PosixShell, KnownFoldersAreCreatedExceptDocumentsAndLinksAreDescriptorFiles) {
   TempFolder dir;
   ScopedEnv data("XDG_DATA_HOME", dir / "data");
   ScopedEnv docs("XDG_DOCUMENTS_DIR", dir / "docs/");
@@ -116,7 +117,15 @@ TEST(PosixShell, KnownFoldersAreCreatedAndLinksAreDescriptorFiles) {
   std::string path;
   ASSERT_EQ(shell.GetKnownFolder(KnownFolder::kDocuments, &path), err::kSuccess);
   EXPECT_EQ(path, dir / "docs");
-  EXPECT_TRUE(files.DirectoryExists(path));
+  EXPECT_FALSE(files.DirectoryExists(path));
+  {
+    ScopedEnv no_docs("XDG_DOCUMENTS_DIR", "");
+    ScopedEnv home("HOME", dir / "home");
+    ASSERT_EQ(shell.GetKnownFolder(KnownFolder::kDocuments, &path), err::kSuccess);
+    EXPECT_EQ(path, dir / "home/Documents");
+    EXPECT_FALSE(files.DirectoryExists(path));
+    EXPECT_FALSE(files.DirectoryExists(dir / "home"));
+  }
   ASSERT_EQ(shell.GetKnownFolder(KnownFolder::kLocalAppData, &path), err::kSuccess);
   EXPECT_EQ(path, dir / "data");
   ASSERT_EQ(shell.GetKnownFolder(KnownFolder::kWindows, &path), err::kSuccess);

@@ -36,7 +36,13 @@ ErrorCode PosixShell::GetKnownFolder(KnownFolder folder, std::string* path) {
       break;
   }
   while (native.size() > 1 && native.back() == '/') native.pop_back();
-  if (!posix::MakeNativeDirectories(native)) return err::kPathNotFound;
+  // The documents folder is only named here: the action that writes into it makes it, so that a
+  // command that puts nothing there leaves no empty folder behind.
+  if (folder == KnownFolder::kDocuments) {
+    if (native.empty()) return err::kPathNotFound;
+  } else if (!posix::MakeNativeDirectories(native)) {
+    return err::kPathNotFound;
+  }
   *path = native;
   return err::kSuccess;
 }
