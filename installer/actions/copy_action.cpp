@@ -125,12 +125,8 @@ TWMCopyAction::Outcome TWMCopyAction::CopyFile(const FileEntry& entry) {
   // takes the target's place, so that the next run of the uninstaller recognises both.
   std::string replaces;  // the file the one written takes the place of
   if (!m.Installator && !m.RollingBack() && m.AutoInstall) {
-    if (fs.FileExists(target)) {
-      replaces = target;
-      target += ".quillon-part";
-    } else if (fs.FileExists(target + ".quillon-part")) {
-      fs.DeleteFile(target + ".quillon-part");  // left by a run that stopped before its rename
-    }
+    replaces = target;
+    target += ".quillon-part";
   }
   if (fs.FileExists(target)) fs.SetAttributes(target, attr::kNormal);
   if (Outcome o = StreamData(name, target, length); o != Outcome::kProceed) {
@@ -162,9 +158,12 @@ TWMCopyAction::Outcome TWMCopyAction::Written(const std::string& name, const std
 TWMCopyAction::Outcome TWMCopyAction::TakePlace(const std::string& name, const std::string& part,
                                                 const std::string& target) {
   FileSystem& fs = *rActionManager()->env().files;
-  fs.SetAttributes(target, attr::kNormal);
-  ErrorCode e = fs.DeleteFile(target);
-  if (e == err::kSuccess || e == err::kFileNotFound) e = fs.Rename(part, target);
+  ErrorCode e = err::kSuccess;
+  if (fs.FileExists(target)) {
+    fs.SetAttributes(target, attr::kNormal);
+    e = fs.DeleteFile(target);
+  }
+  if (e == err::kSuccess) e = fs.Rename(part, target);
   if (e == err::kSuccess) return Outcome::kNext;
   fs.DeleteFile(part);
   return FailOrSkip(name, e, 0);
