@@ -202,7 +202,9 @@ done
 echo
 echo "ratios to NSIS, round by round (goal: at most 0.8)"
 echo "  cli    / nsis  wall $(ratio cli nsis 1)   cpu $(ratio cli nsis 2)"
-echo "  hosted / nsis  wall $(ratio hosted nsis 1)   cpu $(ratio hosted nsis 2)"
+echo "  hosted / nsis  wall $(ratio hosted nsis 1)"
+echo "  (no processor ratio for hosted: Wine starts the installer outside the host program's"
+echo "  process tree, so its processor time is not counted; its cpu column is the host's own)"
 echo
 echo "the run's own wall time, less Wine's start (the same programs ending at once)"
 echo "  cli     $(own cli cli) s"
