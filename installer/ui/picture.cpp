@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -24,6 +25,27 @@ namespace {
 constexpr long long kMaxPixels = 64ll * 1024 * 1024;
 // All frames of an animation together: each frame is decoded to the full picture size.
 constexpr long long kMaxAnimationPixels = 256ll * 1024 * 1024;
+
+// The PNG without its empty IDAT chunks (the same picture): stb_image copies such a chunk's
+// nothing from a buffer it has not made yet. Empty when there is none to drop; chunks that run
+// past the data are left for the decoder to refuse.
+std::vector<std::uint8_t> WithoutEmptyIdat(const std::uint8_t* d, std::size_t n) {
+  constexpr std::size_t kSignature = 8, kFrame = 12;
+  std::vector<std::uint8_t> out;
+  std::size_t at = kSignature, copied = 0;
+  while (at + kFrame <= n) {
+    const std::uint32_t length = (std::uint32_t(d[at]) << 24) | (std::uint32_t(d[at + 1]) << 16) |
+                                 (std::uint32_t(d[at + 2]) << 8) | d[at + 3];
+    if (length > n - at - kFrame) break;
+    if (length == 0 && std::memcmp(d + at + 4, "IDAT", 4) == 0) {
+      out.insert(out.end(), d + copied, d + at);
+      copied = at + kFrame;
+    }
+    at += kFrame + length;
+  }
+  if (copied != 0) out.insert(out.end(), d + copied, d + n);
+  return out;
+}
 
 // Counts the frames of a GIF by walking its blocks (header, colour tables, extensions and image
 // descriptors with their data sub-blocks); -1 when the structure runs past the data.
@@ -126,6 +148,12 @@ Status Picture::Decode(const std::uint8_t* data, std::size_t size, Picture* out)
     if (delays != nullptr) stbi_image_free(delays);
     if (result.frames_.empty()) return Status::Corruption("damaged picture: no frames");
   } else {
+    std::vector<std::uint8_t> cleaned;
+    if (format == PictureFormat::kPng) cleaned = WithoutEmptyIdat(data, size);
+    if (!cleaned.empty()) {
+      data = cleaned.data();
+      len = int(cleaned.size());
+    }
     stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &comp, 4);
     if (pixels == nullptr) return Status::Corruption(std::string("damaged picture: ") + stbi_failure_reason());
     result.frames_.push_back({FromRgba(pixels, w, h), 0});

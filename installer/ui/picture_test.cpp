@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
@@ -100,6 +102,23 @@ TEST(Picture, PngRoundTripKeepsTranslucentPixels) {
   Color c = p.bitmap().At(2, 1);
   EXPECT_EQ(AlphaOf(c), 100);
   EXPECT_NEAR(RedOf(c), 200, 2);
+}
+
+// Empty IDAT chunks (before, between and after the data) are nothing: the same picture.
+TEST(Picture, PngWithEmptyIdatChunksDecodesTheSame) {
+  Bitmap b(2, 2, Rgb(1, 2, 3));
+  b.Set(1, 1, Rgb(200, 100, 50));
+  const std::vector<std::uint8_t> png = EncodePng(b);
+  const std::uint8_t empty_idat[12] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+  std::vector<std::uint8_t> padded = png;
+  const auto idat = std::search(padded.begin(), padded.end(), empty_idat + 4, empty_idat + 8) - 4;
+  padded.insert(idat, empty_idat, empty_idat + 12);
+  const auto end = padded.end() - 12;  // before IEND
+  padded.insert(end, empty_idat, empty_idat + 12);
+  Picture p;
+  ASSERT_TRUE(Picture::Decode(padded, &p).ok());
+  EXPECT_EQ(p.bitmap().At(0, 0), Rgb(1, 2, 3));
+  EXPECT_EQ(p.bitmap().At(1, 1), Rgb(200, 100, 50));
 }
 
 TEST(Picture, JpegDecodesToOpaquePixels) {
