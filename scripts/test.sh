@@ -31,8 +31,9 @@ run_ctest() {  # <log name> <ctest arguments...>
 # The ia32-only suites of build/win32 in the test VM, through one ctest there. The clean 32-bit
 # Wine prefix is made in the VM once; every prefix those suites use is copied from it here first.
 run_ia32_suites_in_vm() {
-  local vm_started prefix_seconds=0 prefix clean="$here/build/wineprefix-clean" log="$logs/ia32-only.log"
+  local vm_started prefix_seconds=0 prefix clean log="$logs/ia32-only.log"
   vm_started=$(date +%s)
+  clean=$(wine_clean_prefix wineprefix)
   if [ ! -f "$clean/system.reg" ]; then
     echo "== the test VM makes the clean 32-bit Wine prefix (once)"
     if ! bash scripts/vm-run.sh scripts/wine-run.sh --prepare; then

@@ -12,8 +12,8 @@
 #                                     "skipped on this host: " line and exits with 77
 #   wine-run.sh --prepare             makes the clean prefix (below) and exits
 #
-# Every prefix starts as a copy of a clean one made once with wineboot (build/wineprefix-clean,
-# build/wineprefix64-clean; lib/wine_prefix.sh says why).
+# Every prefix starts as a copy of a clean one made once per machine with wineboot (kept under
+# ~/.cache/quillon; lib/wine_prefix.sh says why).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=host-ia32.sh
@@ -69,7 +69,7 @@ else
 fi
 [ "$can_run_only" = 0 ] || exit 0
 export WINEPREFIX="${QUILLON_WINEPREFIX:-$shared}"
-clean="$shared-clean"
+clean=$(wine_clean_prefix "$(basename "$shared")")
 
 # make_clean_prefix: the clean prefix, made once with wineboot.
 make_clean_prefix() {

@@ -4,6 +4,15 @@
 # the VM's tests will use before the VM starts (wine_prefix_copy), and the VM makes only the clean
 # one, once.
 
+# wine_clean_prefix <wineprefix|wineprefix64>: where the clean prefix of that kind is kept. It is
+# made once per machine and Wine version, outside any checkout, so a fresh clone (CI's, a new work
+# tree) copies it instead of waiting for wineboot again (minutes in the test VM).
+wine_clean_prefix() {
+  local cache="${QUILLON_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/quillon}" version
+  version=$(dpkg-query -W -f='${Version}' wine 2>/dev/null || echo unknown)
+  echo "$cache/$1-clean-${version//[^A-Za-z0-9.+-]/_}"
+}
+
 # wine_prefix_copy <clean> <prefix>: <prefix> as a copy of <clean> (a prefix wineboot finished),
 # unless it is a finished prefix already. Safe when run at the same time for the same prefix.
 wine_prefix_copy() {
