@@ -1,16 +1,19 @@
 // Writes the fuzzers' starting corpora, made here by code: fuzz_seeds <folder> gives
-// <folder>/package, archive, text and registry.
+// <folder>/package, archive, text, registry, picture, txd and font.
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "gui/txd/txd.h"
 #include "installer/package/package_writer.h"
 #include "installer/package/testing/memory_file.h"
 #include "installer/platform/fake/memory_file_system.h"
 #include "installer/platform/posix/registry_file.h"
+#include "installer/ui/picture.h"
 #include "installer/util/bytes.h"
+#include "installer/util/crc32.h"
 #include "vantor/settings.h"
 
 using namespace quillon;
@@ -45,6 +48,41 @@ std::string Archive() {
   return std::string(w.bytes().begin(), w.bytes().end());
 }
 
+std::string Text(const std::vector<std::uint8_t>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A PNG with an empty IDAT chunk before its first one: the same picture.
+std::string PngWithEmptyIdat(const std::vector<std::uint8_t>& png) {
+  std::string bytes = Text(png);
+  const std::size_t idat = bytes.find("IDAT");
+  if (idat == std::string::npos || idat < 4) return bytes;
+  std::uint8_t chunk[12] = {0, 0, 0, 0, 'I', 'D', 'A', 'T'};
+  const std::uint32_t crc = Crc32(chunk + 4, 4);
+  for (int i = 0; i < 4; ++i) chunk[8 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+  bytes.insert(idat - 4, reinterpret_cast<const char*>(chunk), sizeof chunk);
+  return bytes;
+}
+
+// A 1 x 1 GIF of two frames (two colours, LZW code size 2: clear, pixel 0, end).
+std::string TwoFrameGif() {
+  const std::uint8_t head[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,
+                               0xFF, 0xFF, 0xFF, 0, 0, 0};
+  const std::uint8_t frame[] = {0x21, 0xF9, 4, 0, 10, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0,
+                                2, 2, 0x44, 0x01, 0};
+  std::string gif(reinterpret_cast<const char*>(head), sizeof head);
+  for (int i = 0; i < 2; ++i) gif.append(reinterpret_cast<const char*>(frame), sizeof frame);
+  return gif + ";";
+}
+
+std::string FontMetrics() {
+  std::string dat = "# widths\n[PROP]\n";
+  for (int line = 0; line < 26; ++line) {
+    for (int i = 0; i < 8; ++i) dat += std::to_string(10 + (line + i) % 20) + (i < 7 ? " " : "\n");
+  }
+  return dat + "[REPLACEMENT_SPACE_CHAR]\n12\n[UNPROP]\n20\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,12 +113,37 @@ int main(int argc, char** argv) {
   edits.actions.push_back(RegistryAction{{r}});
   Put(root / "package", "edits", Package(edits));
 
+  // Found by fuzz_package: a screenshot block whose reads ask for nothing into no buffer.
+  const std::uint8_t empty_read[35] = {1, 0, 0, 0, 'V', 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0,
+                                       2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  Put(root / "package", "empty_read",
+      std::string(reinterpret_cast<const char*>(empty_read), sizeof empty_read));
+
   Put(root / "archive", "two_entries", Archive());
 
   Put(root / "text", "crlf", "a=1\r\nINFERNUS   1 2\r\nlast");
   Put(root / "text", "mixed", std::string("x\ny\rz\r\n\0nul\n", 12));
   Put(root / "text", "utf16", std::string("\xFF\xFE" "a\0\r\0\n\0\x00\xD8" "b\0", 12));
   Put(root / "text", "bom", "\xEF\xBB\xBF" "key value\n");
+
+  ui::Bitmap small(3, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) small.Set(x, y, ui::Argb(255 - x, 80 * x, 100 * y, 30));
+  const std::vector<std::uint8_t> png = ui::EncodePng(small);
+  Put(root / "picture", "png", Text(png));
+  // stb_image once copied nothing from no buffer on such a chunk.
+  Put(root / "picture", "png_empty_idat", PngWithEmptyIdat(png));
+  const std::string padded = PngWithEmptyIdat(png);
+  Put(root / "picture", "png_empty_idat_cut", padded.substr(0, padded.find("IDAT") + 7));
+  Put(root / "picture", "gif", TwoFrameGif());
+
+  txd::Texture texture{"hvn_cursor", 2, 2, std::vector<std::uint8_t>(16, 0x7F)};
+  std::vector<std::uint8_t> dictionary;
+  std::string error;
+  if (txd::WriteDictionary({texture}, &dictionary, &error)) {
+    Put(root / "txd", "one_texture", Text(dictionary));
+  }
+  Put(root / "font", "metrics", FontMetrics());
 
   MemoryRegistry registry;
   registry.WriteString(RegistryRoot::kLocalMachine, "SOFTWARE\\Halvorn\\GTA San Andreas", "install",

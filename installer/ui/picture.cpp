@@ -1,5 +1,6 @@
 #include "installer/ui/picture.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -27,21 +28,21 @@ constexpr long long kMaxPixels = 64ll * 1024 * 1024;
 constexpr long long kMaxAnimationPixels = 256ll * 1024 * 1024;
 
 // The PNG without its empty IDAT chunks (the same picture): stb_image copies such a chunk's
-// nothing from a buffer it has not made yet. Empty when there is none to drop; chunks that run
-// past the data are left for the decoder to refuse.
+// nothing from a buffer it has not made yet. Empty when there is none to drop. A chunk cut short
+// ends the walk (the decoder refuses what follows); an empty IDAT cut inside its CRC goes too.
 std::vector<std::uint8_t> WithoutEmptyIdat(const std::uint8_t* d, std::size_t n) {
-  constexpr std::size_t kSignature = 8, kFrame = 12;
+  constexpr std::size_t kSignature = 8, kHead = 8, kCrc = 4;
   std::vector<std::uint8_t> out;
   std::size_t at = kSignature, copied = 0;
-  while (at + kFrame <= n) {
+  while (at + kHead <= n) {
     const std::uint32_t length = (std::uint32_t(d[at]) << 24) | (std::uint32_t(d[at + 1]) << 16) |
                                  (std::uint32_t(d[at + 2]) << 8) | d[at + 3];
-    if (length > n - at - kFrame) break;
     if (length == 0 && std::memcmp(d + at + 4, "IDAT", 4) == 0) {
       out.insert(out.end(), d + copied, d + at);
-      copied = at + kFrame;
+      copied = std::min(at + kHead + kCrc, n);
     }
-    at += kFrame + length;
+    if (length > n - at - kHead || n - at - kHead - length < kCrc) break;
+    at += kHead + length + kCrc;
   }
   if (copied != 0) out.insert(out.end(), d + copied, d + n);
   return out;
