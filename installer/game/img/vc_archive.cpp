@@ -69,7 +69,8 @@ Status VcArchive::WriteDrops() {
   const std::uint64_t new_length = kEntrySize * entries_.size();
   if (directory_guard_) {
     // Bytes after the last whole entry go with the cut too.
-    const ByteRange changed{kEntrySize * first, std::max(kEntrySize * first, directory_length_)};
+    const std::uint64_t first_byte = std::uint64_t{kEntrySize} * first;
+    const ByteRange changed{first_byte, std::max(first_byte, directory_length_)};
     if (Status s = directory_guard_(changed); !s) return s;
   }
   if (!moved.empty()) {
