@@ -52,7 +52,8 @@ bool TWMActionDelete::DeleteEntry(const std::string& path, const std::string& fo
   TWMActionManager& m = *rActionManager();
   FileSystem& fs = *m.env().files;
   const std::string name = path::FileName(path);
-  if (!m.Failed()) m.Action(this, name, Phrase(11));
+  // Extracting deletes nothing: the readme asks the player to remove the file.
+  if (!m.Failed()) m.Action(this, name, m.AutoInstall ? Phrase(11) : Phrase(1) + " ");
 
   std::string reason = CheckPackagePath(path);
   if (reason.empty()) reason = CheckTargetFolder(m, folder);
@@ -65,6 +66,13 @@ bool TWMActionDelete::DeleteEntry(const std::string& path, const std::string& fo
       return false;
     }
     m.Action(this, reason, "");
+    return true;
+  }
+  if (!m.AutoInstall && m.Installator) {
+    TSPMemIniFile& reg = m.ImportRegister();
+    if (!reg.ValueExists("ALL", ComponentID())) reg.WriteString("ALL", ComponentID(), ComponentID());
+    manual_deletions_.push_back(folder.empty() ? NormalizeRelative(path)
+                                               : "%" + folder + "%\\" + NormalizeRelative(path));
     return true;
   }
   ChDirToGame(folder);
@@ -124,6 +132,12 @@ bool TWMActionDelete::DeleteEntry(const std::string& path, const std::string& fo
     emptied_folders_.push_back(target);
   }
   return true;
+}
+
+std::string TWMActionDelete::GetDiscriptionAction() {
+  std::string text = Phrase(1);
+  for (const std::string& file : manual_deletions_) text += "\n    " + file;
+  return text + "\n" + Phrase(2);
 }
 
 void TWMActionDelete::BeforeInstall() {

@@ -19,6 +19,9 @@ class TWMActionDelete : public TWMAction {
   void InstallMod() override;
   void GetLinks() override;
   void BeforeInstall() override;
+  // Manual mode: the readme's step that lists the files the player removes by hand.
+  std::string GetDiscriptionAction() override;
+  bool WriteToReadme() override { return !manual_deletions_.empty(); }
 
   // The error box for a file that could not be saved or deleted; nothing when silent.
   void ShowMessageErrorDelete(ErrorCode code);
@@ -35,6 +38,7 @@ class TWMActionDelete : public TWMAction {
   // The folder this run scheduled for removal, and the emptied folders to remove at its end.
   std::string scheduled_folder_;
   std::vector<std::string> emptied_folders_;
+  std::vector<std::string> manual_deletions_;  // manual mode: what the readme asks to remove
 };
 
 }  // namespace quillon

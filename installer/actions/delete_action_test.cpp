@@ -70,12 +70,23 @@ TEST(DeleteActionTest, LockedFileIsReportedAndLeftWhileTheRunGoesOn) {
   }
 }
 
-TEST(DeleteActionTest, ManualModeDeletesNothing) {
+// Extracting deletes nothing, says so in the log and leaves the removal to the player, whom the
+// readme tells which files to remove.
+TEST(DeleteActionTest, ManualModeDeletesNothingAndTheReadmeSaysWhatToRemove) {
   FakeEnv fake;
-  PrepareMachine(fake, ActionPackage().Delete({{"gta_sa.exe"}}));
+  PrepareMachine(fake, ActionPackage().Delete({{"gta_sa.exe"}, {"data\\old.dat"}}));
   const RunResult r = RunInstaller(fake, {.manual = true, .game_path = "C:\\Out"});
   EXPECT_FALSE(r.failed);
   EXPECT_TRUE(fake.files.FileExists(kGame + "\\gta_sa.exe"));
+  for (const std::string& line : r.log) EXPECT_EQ(line.find("Deleting"), std::string::npos) << line;
+  EXPECT_NE(std::find(r.log.begin(), r.log.end(),
+                      "Remove the following files from the game folder: old.dat"),
+            r.log.end());
+  const std::string readme = fake.files.ReadWholeFile("C:\\Out\\mod\\readme.txt").value_or("");
+  const std::size_t heading = readme.find("Remove the following files from the game folder:");
+  ASSERT_NE(heading, std::string::npos) << readme;
+  EXPECT_NE(readme.find("gta_sa.exe", heading), std::string::npos) << readme;
+  EXPECT_NE(readme.find("data\\old.dat", heading), std::string::npos) << readme;
 }
 
 TEST(DeleteActionTest, UnsafePathsFailTheRunAndTouchNothing) {

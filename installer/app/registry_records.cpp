@@ -1,5 +1,7 @@
 #include "installer/app/registry_records.h"
 
+#include <algorithm>
+
 #include "installer/actions/folder_hash.h"
 #include "installer/app/package_components.h"
 #include "installer/platform/text_services.h"
@@ -154,6 +156,40 @@ void TRegistryRecords::SaveModInfo() {
   const std::string base = file.size() >= 4 ? file.substr(0, file.size() - 4) : "";
   SaveModInfoToRegisry(base, kGameName, manager_.rGamePath(),
                        Describe("MOD_DESCRIPTION", "ID_MOD"));
+  WriteUninstallEntry();
+}
+
+std::string TRegistryRecords::UninstallEntryKey(const std::string& game_path) const {
+  // One key below the list: the mod record's name ("Models\411" for a replaced model) joined
+  // by spaces.
+  std::string name = "Halvorn " + FolderHash(path::WithTrailingSeparator(game_path)) + " " +
+                     ModRecordName(Describe("MOD_DESCRIPTION", "ID_MOD"));
+  std::replace(name.begin(), name.end(), '\\', ' ');
+  return std::string(kUninstallKey) + "\\" + name;
+}
+
+void TRegistryRecords::WriteUninstallEntry() {
+  Registry& reg = *manager_.env().registry;
+  const std::string uninstaller = manager_.UninstallerPath();
+  if (uninstaller.empty()) return;
+  RegistryChanges changes(reg);
+  const std::string key = UninstallEntryKey(manager_.rGamePath());
+  reg.CreateKey(kMachine, key);
+  const std::pair<const char*, std::string> texts[] = {
+      {"DisplayName", Describe("MOD_DESCRIPTION", "MOD_NAME") + " (" + kGameName + ")"},
+      {"Publisher", "Halvorn"},
+      {"DisplayVersion", std::string(kVersionWhole) + "." + kVersionFraction},
+      {"UninstallString", "\"" + uninstaller + "\""},
+      {"InstallLocation", path::WithoutTrailingSeparator(manager_.rGamePath())},
+      {"DisplayIcon", uninstaller + ",0"},
+  };
+  for (const auto& [name, data] : texts) reg.WriteString(kMachine, key, name, data);
+  // The package's size is what the install adds to the game folder, near enough (in KiB).
+  const std::uint64_t kib = (manager_.PackageFileSize() + 1023) / 1024;
+  reg.WriteDword(kMachine, key, "EstimatedSize",
+                 static_cast<std::uint32_t>(std::min<std::uint64_t>(kib, UINT32_MAX)));
+  reg.WriteDword(kMachine, key, "NoModify", 1);
+  reg.WriteDword(kMachine, key, "NoRepair", 1);
 }
 
 void TRegistryRecords::SaveModInfoToRegisry(const std::string& installer_base,
@@ -256,6 +292,8 @@ void TRegistryRecords::RemoveModRecord() {
   const std::string uninstall_path = Describe("MOD_DESCRIPTION", "UNINSTALL_PATH");
   const std::string folder =
       path::WithTrailingSeparator(uninstall_path.empty() ? manager_.rGamePath() : uninstall_path);
+  const std::string entry = UninstallEntryKey(folder);
+  if (reg.KeyExists(kMachine, entry)) reg.DeleteKey(kMachine, entry);
   if (!reg.KeyExists(kMachine, GameKey(kGameName))) return;
   const std::string key =
       RecordKey(kGameName, folder) + "\\" + ModRecordName(Describe("MOD_DESCRIPTION", "ID_MOD"));
@@ -269,6 +307,11 @@ void TRegistryRecords::RemoveShortcut() {
 
 void TRegistryRecords::miActionManagerSetAccount(TObject* sender, std::string& wPath,
                                                  std::string& wData) {
+  wData = GameKey(kGameName) + "\\" + FolderHash(manager_.rGamePath()) + "\\models";
+  wPath = "name";
+}
+
+void TRegistryRecords::ClaimGameFolder() {
   const std::string game_path = manager_.rGamePath();
   if (WriteMetka && WriteMetka(game_path + "models\\gta3.img")) {
     // An unmarked archive is a reinstalled game: what was recorded for this folder is stale.
@@ -282,8 +325,6 @@ void TRegistryRecords::miActionManagerSetAccount(TObject* sender, std::string& w
     const std::string start_menu = ShortcutFolder(kGameName);
     if (fs.DirectoryExists(start_menu)) fs.DeleteTree(start_menu);
   }
-  wData = GameKey(kGameName) + "\\" + FolderHash(game_path) + "\\models";
-  wPath = "name";
 }
 
 void TRegistryRecords::AttachTo(PackageComponents& components) {

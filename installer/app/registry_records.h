@@ -72,11 +72,23 @@ class TRegistryRecords {
                             const std::string& game_path, const std::string& mod_id);
   int GetCurrentAccount(const std::string& game);
   bool CreateShorcutToProgramms();
-  // The uninstaller's clean-up: the mod record and the shortcut.
+  // The mod's entry in Windows' list of installed programs ("Apps & Features"): name,
+  // publisher, version, the uninstaller's command line, the game folder, icon, size; written
+  // with the install records, removed by the uninstaller with them.
+  static constexpr const char* kUninstallKey =
+      "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+  std::string UninstallEntryKey(const std::string& game_path) const;
+  void WriteUninstallEntry();
+  // The uninstaller's clean-up: the mod record, its entry in the list of installed programs,
+  // and the shortcut.
   void RemoveModRecord();
   void RemoveShortcut();
-  // The manager's OnSetAccount: a new game folder.
+  // The manager's OnSetAccount: a new game folder. Choosing a folder changes nothing in it.
   void miActionManagerSetAccount(TObject* sender, std::string& wPath, std::string& wData);
+  // At the start of an install run into the game folder: marks its model archive. An archive
+  // that carried no mark yet is a fresh copy of the game, whose records, service folder and
+  // Start-menu folder are stale and go.
+  void ClaimGameFolder();
   // Wires the handler to the manager's OnSetAccount and the archive mark to the San Andreas
   // install action of `components` (whose manager this must be), as the window does.
   void AttachTo(PackageComponents& components);

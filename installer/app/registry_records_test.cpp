@@ -123,10 +123,8 @@ TEST_P(RegistryRecordsTest, AccountsAreNumberedAcrossFoldersAndNeverReused) {
     marked.push_back(archive);
     return archive == "C:\\Games\\B\\models\\gta3.img";
   };
-  manager_->OnSetAccount = [this](TObject* s, std::string& p, std::string& d) {
-    records_->miActionManagerSetAccount(s, p, d);
-  };
   manager_->wGamePath("C:\\Games\\B\\");
+  records_->ClaimGameFolder();
   EXPECT_EQ(marked, std::vector<std::string>{"C:\\Games\\B\\models\\gta3.img"});
   EXPECT_FALSE(reg().KeyExists(kHklm, b));
   EXPECT_FALSE(fake_.files.DirectoryExists("C:\\Games\\B\\Halvorn"));
@@ -174,6 +172,30 @@ TEST_P(RegistryRecordsTest, ModRecordValuesInOrder) {
   EXPECT_TRUE(reg().KeyExists(kHklm, kGameKey + "\\" + FolderHash("C:\\Games\\A\\") + "\\5000"));
   EXPECT_EQ(Values(kGameKey), std::vector<std::string>{"Account=#1"});
   EXPECT_FALSE(fake_.files.FileExists(kPrograms + "\\Halvorn\\GTA San Andreas\\Uninstall abc.lnk"));
+}
+
+// Windows lists the installed mod with the programs it can remove; the uninstaller takes the
+// entry away with the mod's record.
+TEST_P(RegistryRecordsTest, AppsAndFeaturesEntryComesAndGoesWithTheMod) {
+  InstallInto("C:\\Games\\A\\");
+  const std::string entry = records_->UninstallEntryKey("C:\\Games\\A\\");
+  EXPECT_EQ(entry.rfind(std::string(TRegistryRecords::kUninstallKey) + "\\", 0), 0u);
+  EXPECT_EQ(Values(entry),
+            (std::vector<std::string>{
+                "DisplayName=First person (GTA San Andreas)", "Publisher=Halvorn",
+                "DisplayVersion=3.02", "UninstallString=\"C:\\Games\\A\\Halvorn\\Uninstall abc.exe\"",
+                "InstallLocation=C:\\Games\\A", "DisplayIcon=C:\\Games\\A\\Halvorn\\Uninstall abc.exe,0",
+                "EstimatedSize=#0", "NoModify=#1", "NoRepair=#1"}));
+  // Another game folder gets an entry of its own.
+  InstallInto("C:\\Games\\B\\");
+  EXPECT_NE(records_->UninstallEntryKey("C:\\Games\\B\\"), entry);
+  EXPECT_TRUE(reg().KeyExists(kHklm, records_->UninstallEntryKey("C:\\Games\\B\\")));
+
+  manager_->Installator = false;
+  manager_->DescriptionStore().WriteString("MOD_DESCRIPTION", "UNINSTALL_PATH", "C:\\Games\\A");
+  records_->CompleteRun(true);
+  EXPECT_FALSE(reg().KeyExists(kHklm, entry));
+  EXPECT_TRUE(reg().KeyExists(kHklm, records_->UninstallEntryKey("C:\\Games\\B\\")));
 }
 
 TEST_P(RegistryRecordsTest, ModelReplacementModsAreRecordedByModel) {
@@ -286,28 +308,36 @@ TEST_P(RegistryRecordsTest, ManualFolderResolution) {
   EXPECT_EQ(records_->ResolveManualFolder("relative\\x"), fallback);
 }
 
-TEST_P(RegistryRecordsTest, AttachedHandlerMarksTheArchiveAndClearsAReinstalledGame) {
+// Choosing a folder changes nothing in it; the run's start marks the archive, and a fresh copy
+// of the game (an archive without the mark) loses the stale records then.
+TEST_P(RegistryRecordsTest, RunStartMarksTheArchiveAndClearsAReinstalledGame) {
   PackageComponents components(env_);
   TRegistryRecords records(components.manager());
   records.AttachTo(components);
   const std::string game = "C:\\Games\\A\\";
   const std::string record = kGameKey + "\\" + FolderHash(game);
+  const std::string fresh = gametest::SaArchiveBytes({{"car.dff", 1, "data"}});
   fake_.files.MakeDirectories(game + "models");
-  fake_.files.WriteWholeFile(game + "models\\gta3.img",
-                             gametest::SaArchiveBytes({{"car.dff", 1, "data"}}));
+  fake_.files.WriteWholeFile(game + "models\\gta3.img", fresh);
   components.manager().wGamePath(game);
+  EXPECT_EQ(fake_.files.ReadWholeFile(game + "models\\gta3.img"), fresh);
+  records.ClaimGameFolder();
   records.SaveModInfoToRegisry("abc", "GTA San Andreas", game, "4242");
   const std::string marked = fake_.files.ReadWholeFile(game + "models\\gta3.img").value();
   EXPECT_NE(marked.find("hvn.dff"), std::string::npos);
 
-  // The archive carries the mark now: choosing the folder again keeps its records.
+  // The archive carries the mark now: the next run keeps its records.
   components.manager().wGamePath(game);
+  records.ClaimGameFolder();
   EXPECT_TRUE(reg().KeyExists(kHklm, record + "\\4242"));
-  // A fresh copy of the game (an archive without the mark) takes them away.
+  // A fresh copy of the game: choosing it keeps everything, starting a run takes them away.
   fake_.files.MakeDirectories(game + "Halvorn");
-  fake_.files.WriteWholeFile(game + "models\\gta3.img",
-                             gametest::SaArchiveBytes({{"car.dff", 1, "data"}}));
+  fake_.files.WriteWholeFile(game + "models\\gta3.img", fresh);
   components.manager().wGamePath(game);
+  EXPECT_TRUE(reg().KeyExists(kHklm, record));
+  EXPECT_TRUE(fake_.files.DirectoryExists(game + "Halvorn"));
+  EXPECT_EQ(fake_.files.ReadWholeFile(game + "models\\gta3.img"), fresh);
+  records.ClaimGameFolder();
   EXPECT_FALSE(reg().KeyExists(kHklm, record));
   EXPECT_FALSE(fake_.files.DirectoryExists(game + "Halvorn"));
 }

@@ -65,10 +65,8 @@ int Run() {
   records.WriteMetka = [&](const std::string& archive) {
     return archive == b + "models\\gta3.img";
   };
-  manager.OnSetAccount = [&](TObject* s, std::string& p, std::string& d) {
-    records.miActionManagerSetAccount(s, p, d);
-  };
   manager.wGamePath(b);
+  records.ClaimGameFolder();
   records.WriteMetka = nullptr;
   MakeGame(fs, b);
   std::printf("link3=%s\n", install(b).c_str());

@@ -18,11 +18,12 @@ TSPImageScroll::TSPImageScroll() {
 }
 
 void TSPImageScroll::SetSpaceImages(int v) {
-  space_ = v;
+  // Cells overlapping or running backwards would never fill the strip.
+  space_ = std::clamp(v, 0, kMaxSpace);
   Invalidate();
 }
 void TSPImageScroll::SetMaxImageHeight(int v) {
-  cell_ = std::max(32, v);
+  cell_ = std::clamp(v, 32, kMaxCell);
   Invalidate();
 }
 void TSPImageScroll::SetShowGrid(bool on) {
@@ -38,7 +39,7 @@ void TSPImageScroll::SetGridLineWidth(int v) {
   Invalidate();
 }
 void TSPImageScroll::SetMargin(int v) {
-  margin_ = v;
+  margin_ = std::max(0, v);
   Invalidate();
 }
 void TSPImageScroll::SetScrollSpeed(int v) {
@@ -56,7 +57,8 @@ void TSPImageScroll::SetShadowPieces(std::array<Bitmap, 16> pieces) {
 
 void TSPImageScroll::CellRect(int width, int height, int index, double* l, double* t, double* r,
                               double* b) const {
-  double h = cell_, m = margin_;
+  // A margin of half a cell or more would leave the picture no room at all.
+  double h = cell_, m = std::min(margin_, (cell_ - 1) / 2);
   double cell_top = double(index) * (cell_ + space_);
   int half = cell_ / 2;
   if (width <= 0 || height <= 0) {

@@ -22,10 +22,16 @@ class TSPImageScroll : public ui::Control {
 
   TSPImageScroll();
 
+  // The largest cell and gap between cells, in pixels: far beyond any screen, yet their sums
+  // cannot overflow.
+  static constexpr int kMaxCell = 4096;
+  static constexpr int kMaxSpace = 4096;
+
   int SpaceImages() const { return space_; }
+  // Clamped to 0..kMaxSpace.
   void SetSpaceImages(int v);
   int MaxImageHeight() const { return cell_; }
-  // Below 32 becomes 32.
+  // Clamped to 32..kMaxCell.
   void SetMaxImageHeight(int v);
   bool ShowGrid() const { return show_grid_; }
   void SetShowGrid(bool on);
@@ -33,6 +39,8 @@ class TSPImageScroll : public ui::Control {
   // 1..4 (larger becomes 4); 0 or less switches the grid off.
   void SetGridLineWidth(int v);
   int Margin() const { return margin_; }
+  // Below 0 becomes 0; a margin of half the cell or more is drawn as the largest that leaves
+  // a picture a pixel.
   void SetMargin(int v);
   int ScrollSpeed() const { return speed_; }
   // Clamped to 1..1000 ms.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <utility>
+
 #include "installer/controls/image_scroll.h"
 #include "installer/controls/testing/rig.h"
 
@@ -33,6 +36,34 @@ TEST(ImageScroll, PropertiesAreClamped) {
   EXPECT_TRUE(s.ShowGrid());
   s.SetGridLineWidth(0);
   EXPECT_FALSE(s.ShowGrid());
+  s.SetMaxImageHeight(INT_MAX);
+  EXPECT_EQ(s.MaxImageHeight(), TSPImageScroll::kMaxCell);
+  const std::pair<int, int> spaces[] = {{-100, 0}, {6, 6}, {INT_MAX, TSPImageScroll::kMaxSpace}};
+  for (const auto& [set, space] : spaces) {
+    s.SetSpaceImages(set);
+    EXPECT_EQ(s.SpaceImages(), space) << set;
+  }
+}
+
+// Gaps and margins that leave the pictures no room still paint, and paint only once.
+TEST(ImageScroll, GapsAndMarginsBeyondTheCellStillPaint) {
+  const std::pair<int, int> cases[] = {{-100, 0}, {-132, 0}, {0, 50}, {0, 1000}, {4, -30}};
+  for (const auto& [space, margin] : cases) {
+    Rig rig;
+    TSPImageScroll* strip = rig.surface.Add<TSPImageScroll>();
+    strip->SetBounds(0, 0, 100, 310);
+    strip->SetMaxImageHeight(100);
+    strip->SetSpaceImages(space);
+    strip->SetMargin(margin);
+    strip->SetShowGrid(true);
+    strip->AddPicture(Pic(100, 60));
+    strip->AddPicture(Pic(60, 100));
+    rig.surface.RenderAll();
+    for (const TSPImageScroll::Item& item : strip->Items()) {
+      EXPECT_LE(item.left, item.right) << space << " " << margin;
+      EXPECT_LE(item.top, item.bottom) << space << " " << margin;
+    }
+  }
 }
 
 TEST(ImageScroll, CellGeometryScalesIntoTheSquare) {

@@ -33,7 +33,9 @@ TEST(SPLabel, ScrollsByLinesWithinItsWrappedText) {
   rig.surface.RenderAll(&text);
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.front(), (Rect{0, 0, 35, 14}));  // line 2 at the top
-  EXPECT_EQ(text.size(), 5u);                      // lines 2..6 touch the label
+  // Lines 2..5 fit whole; line 6 would be cut in half at the label's bottom and is left out.
+  EXPECT_EQ(text.size(), 4u);
+  EXPECT_LE(text.back().bottom, 60);
 
   // A short text cannot scroll; a wider label wraps again.
   label->SetCaption("short");

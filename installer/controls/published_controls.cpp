@@ -48,7 +48,7 @@ void WTSPImageButton::Publish(PropertyTable& table) {
   BitmapValue(table, "BitmapEnabledFalse", [this](Bitmap b) { SetBitmapEnabledFalse(std::move(b)); });
   table.Text("Caption", [this](const std::string& v) { SetCaption(v); });
   table.Boolean("Alpha", [this](bool v) { SetAlpha(v); });
-  table.Integer("AlphaBlendValue", [this](int v) { SetAlphaBlendValue(v); });
+  table.Integer("AlphaBlendValue", 0, 255, [this](int v) { SetAlphaBlendValue(v); });
 }
 
 void WTSPStechButton::Publish(PropertyTable& table) {
@@ -209,11 +209,11 @@ void WTSPCheckSlider::Publish(PropertyTable& table) {
 
 void TSPImageScroll::Publish(PropertyTable& table) {
   Control::Publish(table);
-  table.Integer("SpaceImages", -kLargest, kLargest, [this](int v) { SetSpaceImages(v); });
+  table.Integer("SpaceImages", 0, TSPImageScroll::kMaxSpace, [this](int v) { SetSpaceImages(v); });
   table.Integer("MaxImageHeight", -kLargest, kLargest, [this](int v) { SetMaxImageHeight(v); });
   table.Boolean("ShowGrid", [this](bool v) { SetShowGrid(v); });
   table.Integer("GridLineWidth", [this](int v) { SetGridLineWidth(v); });
-  table.Integer("Margin", -kLargest, kLargest, [this](int v) { SetMargin(v); });
+  table.Integer("Margin", 0, kLargest, [this](int v) { SetMargin(v); });
   table.Integer("ScrollSpeed", [this](int v) { SetScrollSpeed(v); });
   table.Boolean("DrawShadow", [this](bool v) { SetDrawShadow(v); });
 }
@@ -279,7 +279,10 @@ void WTSPPageGraphicControl::Publish(PropertyTable& table) {
   integer("LabelDisableDeltaWidth", &WTSPPageGraphicControl::LabelDisableDeltaWidth);
   integer("LabelDisableDeltaTop", &WTSPPageGraphicControl::LabelDisableDeltaTop);
   boolean("DisabledAlpha", &WTSPPageGraphicControl::DisabledAlpha);
-  integer("DisableAlphaValue", &WTSPPageGraphicControl::DisableAlphaValue);
+  table.Integer("DisableAlphaValue", 0, 255, [this](int v) {
+    DisableAlphaValue = v;
+    Invalidate();
+  });
   integer("LeftFirstImageMargin", &WTSPPageGraphicControl::LeftFirstImageMargin);
   integer("TopFirstImageMargin", &WTSPPageGraphicControl::TopFirstImageMargin);
   integer("TopImageMargin", &WTSPPageGraphicControl::TopImageMargin);

@@ -256,6 +256,27 @@ TEST(PublishedControls, ValuesReachTheControl) {
   }
 }
 
+// A skin's number the control could not draw is refused, so the skin is refused as a whole.
+TEST(PublishedControls, NumbersTheControlCannotDrawAreRefused) {
+  const struct {
+    const char* name;
+    Make make;
+    const char* property;
+    const char* value;
+  } cases[] = {
+      {"a gap that runs the strip's cells backwards", Of<TSPImageScroll>(), "SpaceImages", "-100"},
+      {"a negative picture margin", Of<TSPImageScroll>(), "Margin", "-1"},
+      {"a gap beyond any screen", Of<TSPImageScroll>(), "SpaceImages", "100000"},
+      {"an opacity above 255", Of<WTSPImageButton>(), "AlphaBlendValue", "300"},
+      {"a negative opacity", Of<WTSPPageGraphicControl>(), "DisableAlphaValue", "-1"},
+  };
+  for (const auto& c : cases) {
+    Rig rig;
+    Control* control = c.make(rig.surface);
+    EXPECT_FALSE(Set(*control, c.property, c.value).ok()) << c.name;
+  }
+}
+
 // Pictures: what the control does with a picture of its part (sizes follow the pictures as
 // they do when the window sets them).
 TEST(PublishedControls, PicturesReachTheirParts) {

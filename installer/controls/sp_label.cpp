@@ -128,8 +128,13 @@ void TSPLabel::Paint(Canvas& canvas) {
   if (layout_ == TTextLayout::tlCenter) y = (Height() - total) / 2;
   if (layout_ == TTextLayout::tlBottom) y = Height() - total;
   y -= first_line_ * lh;
+  // Wrapped text taller than the label shows whole lines only: a line cut in half would be
+  // unreadable and run into whatever lies below.
+  const bool whole_lines = word_wrap_ && total > Height();
   for (const std::string& line : lines_) {
-    if (y + lh > 0 && y < Height()) {
+    const bool shown_here =
+        whole_lines ? y >= 0 && y + lh <= Height() : y + lh > 0 && y < Height();
+    if (shown_here) {
       std::string shown = line;
       if (ellipsis_ == TEllipsisPosition::epEndEllipsis && text.Width(GetFont(), shown) > Width()) {
         std::vector<std::string_view> chars = Utf8Characters(line);

@@ -140,8 +140,11 @@ bool TWMActionManager::RelativeForceDir(const std::string& folder) {
     if (path::IsSeparator(full[i]) && !prefix.empty() && prefix.back() != ':' &&
         !path::IsSeparator(prefix.back())) {
       if (!fs.DirectoryExists(prefix)) {
+        // A file of that name is no folder to put anything in; a folder made meanwhile is.
         const ErrorCode e = fs.CreateDirectory(prefix);
-        if (e != err::kSuccess && e != err::kAlreadyExists) return false;
+        if (e != err::kSuccess && !(e == err::kAlreadyExists && fs.DirectoryExists(prefix))) {
+          return false;
+        }
       }
     }
     prefix += full[i];
@@ -185,10 +188,18 @@ void TWMActionManager::DeleteSelfAfterExit() {
   const std::string comspec = env_.system->GetEnvironment("COMSPEC");
   if (comspec.empty()) return;
   // The path reaches the command interpreter only through an environment variable, expanded
-  // once inside quotes, so no character of it ("%", "&", "^") can change the command.
-  env_.processes->StartHiddenWithEnvironment(
-      comspec, " /c ping -n 2 localhost > nul & del /F \"%QUILLON_UNINSTALLER%\"",
-      {{"QUILLON_UNINSTALLER", env_.system->ModulePath()}});
+  // once inside quotes, so no character of it ("%", "&", "^") can change the command. The
+  // service folder goes too when the uninstaller was the last thing in it ("rmdir" without /s
+  // leaves a folder that holds anything).
+  const std::string self = env_.system->ModulePath();
+  const std::string folder = path::WithoutTrailingSeparator(path::Directory(self));
+  std::string command = " /c ping -n 2 localhost > nul & del /F \"%QUILLON_UNINSTALLER%\"";
+  std::vector<std::pair<std::string, std::string>> variables = {{"QUILLON_UNINSTALLER", self}};
+  if (path::IsInServiceFolder(path::FileName(folder))) {
+    command += " & rmdir \"%QUILLON_SERVICE_FOLDER%\" 2> nul";
+    variables.push_back({"QUILLON_SERVICE_FOLDER", folder});
+  }
+  env_.processes->StartHiddenWithEnvironment(comspec, command, variables);
 }
 
 }  // namespace quillon

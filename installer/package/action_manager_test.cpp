@@ -215,6 +215,9 @@ TEST_F(ManagerTest, FailingActionRollsBackThroughTheUninstallerJustWritten) {
   EXPECT_FALSE(manager_->Completed());
   EXPECT_NE(std::find(events_.begin(), events_.end(), "Rolling back changes...|"), events_.end());
   EXPECT_EQ(events_.back(), "finish");
+  // The log says that the rollback finished, just before the end.
+  ASSERT_GE(events_.size(), 2u);
+  EXPECT_EQ(events_[events_.size() - 2], "Changes rolled back.|");
   // Having undone everything, the uninstaller of the failed run is gone.
   EXPECT_FALSE(fake_.files.FileExists(kUninstaller));
 }
@@ -478,10 +481,12 @@ TEST_F(ManagerTest, CompletedUninstallerRemovesItselfWithoutPuttingItsPathInTheC
   const auto& start = fake_.processes.started()[0];
   EXPECT_EQ(start.program, "C:\\Windows\\system32\\cmd.exe");
   EXPECT_EQ(start.arguments.find("100%"), std::string::npos);
-  ASSERT_EQ(start.environment.size(), 1u);
+  ASSERT_EQ(start.environment.size(), 2u);
   EXPECT_EQ(start.environment[0].second, self);
+  // Its service folder goes with it when nothing else is left there.
+  EXPECT_NE(start.arguments.find("rmdir \"%QUILLON_SERVICE_FOLDER%\""), std::string::npos);
+  EXPECT_EQ(start.environment[1].second, "C:\\Games\\100% & more\\Halvorn");
 
-  
   {
     TWMActionManager silent(fake_.env());
     silent.Installator = false;

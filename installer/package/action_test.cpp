@@ -93,6 +93,8 @@ TEST(Action, ManagerFolderAndFileServices) {
   EXPECT_TRUE(fake.files.DirectoryExists("C:\\a\\b\\c"));
   fake.files.WriteWholeFile("C:\\a\\file", "x");
   EXPECT_FALSE(manager.RelativeForceDir("C:\\a\\file\\d"));
+  EXPECT_FALSE(manager.RelativeForceDir("C:\\a\\file")) << "a file is not the folder asked for";
+  EXPECT_FALSE(manager.RelativeForceDir("C:\\a\\file\\"));
   EXPECT_FALSE(manager.RelativeForceDir("Q:\\no drive"));
   EXPECT_EQ(manager.FileSize("C:\\a\\file"), 1u);
   EXPECT_EQ(manager.FileSize("C:\\a\\missing"), 0u);

@@ -34,6 +34,7 @@ std::vector<std::string> ManagerLangList() {
          "Extraction is complete.",
          "Extracting:   ",
          "my documents",
+         "Changes rolled back.",
        }},
       {"RU",
        {
@@ -61,6 +62,7 @@ std::vector<std::string> ManagerLangList() {
          "Извлечение завершено.",
          "Извлечение:  ",
          "мои документы",
+         "Изменения отменены.",
        }},
       {"DE",
        {
@@ -88,6 +90,7 @@ std::vector<std::string> ManagerLangList() {
          "Die Extraktion ist abgeschlossen...",
          "Extrahieren:   ",
          "Meine Dokumente",
+         "Änderungen rückgängig gemacht.",
        }},
       {"FR",
        {

@@ -17,14 +17,14 @@ TWMLangSource ManagerSource() {
 
 // Every phrase the manager asks for is present, on the line that carries its own number, so
 // the positional lookup and the visible numbering agree.
-TEST(ManagerPhrasesTest, EnglishRussianAndGermanHaveAllTwentyFourPhrases) {
+TEST(ManagerPhrasesTest, EnglishRussianAndGermanHaveAllTwentyFivePhrases) {
   const std::vector<std::string> lines = ManagerLangList();
   const TWMLangSource source = ManagerSource();
   for (const char* language : {"EN", "RU", "DE"}) {
     const auto header = std::find(lines.begin(), lines.end(), std::string("[").append(language).append("]"));
     ASSERT_NE(header, lines.end()) << language;
-    ASSERT_GE(lines.end() - header, 25) << language;
-    for (int n = 1; n <= 24; ++n) {
+    ASSERT_GE(lines.end() - header, 26) << language;
+    for (int n = 1; n <= 25; ++n) {
       EXPECT_EQ(header[n].rfind(std::to_string(n) + "=", 0), 0u) << language << " " << n;
       EXPECT_FALSE(source.LangPhrase(n, language).empty()) << language << " " << n;
     }
@@ -33,10 +33,10 @@ TEST(ManagerPhrasesTest, EnglishRussianAndGermanHaveAllTwentyFourPhrases) {
 
 TEST(ManagerPhrasesTest, FrenchStopsAfterPhraseNine) {
   const std::vector<std::string> lines = ManagerLangList();
-  ASSERT_EQ(lines.size(), 3u * 25u + 10u);
-  EXPECT_EQ(lines[75], "[FR]");
+  ASSERT_EQ(lines.size(), 3u * 26u + 10u);
+  EXPECT_EQ(lines[78], "[FR]");
   const TWMLangSource source = ManagerSource();
-  for (int n = 7; n <= 24; ++n) EXPECT_EQ(source.LangPhrase(n, "FR"), "") << n;
+  for (int n = 7; n <= 25; ++n) EXPECT_EQ(source.LangPhrase(n, "FR"), "") << n;
 }
 
 TEST(ManagerPhrasesTest, ExactTexts) {

@@ -345,7 +345,10 @@ void TWMActionManager::EndRun(bool finished, const std::string& rollback_source)
   // An uninstaller whose rollback ran to the end has undone everything it recorded; left
   // behind, it would stop the next install from writing a fresh one. One whose rollback stopped
   // early still holds originals and stays.
-  if (finished && !rollback_source.empty()) env_.files->DeleteFile(rollback_source);
+  if (finished && !rollback_source.empty()) {
+    env_.files->DeleteFile(rollback_source);
+    Action(this, Phrase(25), "");
+  }
   if (!Installator && !rolling_back_) ReportUninstallOutcome();
 
   if (!Installator && GameNumber == 1) {

@@ -74,7 +74,8 @@ Status MeasureTags(RecordCursor& c, RecordInfo* info) {
     } else if (Status s = c.Skip(length, "tag text"); !s) {
       return s;
     }
-    info->items.push_back({"tag " + std::to_string(number), text, value});
+    info->items.push_back({"tag " + std::to_string(number), text, value,
+                           "value " + std::to_string(value)});
   }
   return Status::Ok();
 }
@@ -140,7 +141,8 @@ Status MeasureSkin(RecordCursor& c, RecordInfo* info) {
 Status MeasureTextRestore(RecordCursor& c, RecordInfo* info) {
   TextRestoreRecord record;
   if (Status s = ReadTextRestore(c, &record); !s) return s;
-  info->items.push_back({record.path, record.folder, record.hunks.size()});
+  info->items.push_back({record.path, record.folder, record.hunks.size(),
+                         std::to_string(record.hunks.size()) + " change(s)"});
   return Status::Ok();
 }
 

@@ -32,6 +32,8 @@ struct RecordItem {
   std::string name;    // path, archive entry, picture kind or tag number
   std::string folder;  // target folder name, archive path or tag text
   std::uint64_t size = 0;
+  // How the size reads when it counts no bytes ("value 411" for a tag); empty for bytes.
+  std::string size_text;
 };
 
 struct RecordInfo {

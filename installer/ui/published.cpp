@@ -171,4 +171,12 @@ Status SetPropertyFromText(const PublishedProperty& property, const std::string&
   return Status::InvalidArgument(where + "an object is not set from text");
 }
 
+Status CheckPropertyText(const PublishedProperty& property, const std::string& text) {
+  PublishedProperty unset = property;
+  unset.set_integer = [](int) {};
+  unset.set_color = [](Color) {};
+  unset.set_text = [](const std::string&) {};
+  return SetPropertyFromText(unset, text);
+}
+
 }  // namespace quillon::ui

@@ -81,5 +81,7 @@ std::optional<Color> ColorFromText(const std::string& text);
 // refused with a message and the property left unchanged. Object and picture properties are
 // not plain and are refused.
 Status SetPropertyFromText(const PublishedProperty& property, const std::string& text);
+// What SetPropertyFromText would answer, without setting anything.
+Status CheckPropertyText(const PublishedProperty& property, const std::string& text);
 
 }  // namespace quillon::ui

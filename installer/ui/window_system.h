@@ -21,6 +21,8 @@ struct FormOptions {
   bool layered = false;
   std::optional<Color> color_key;
   Form* owner = nullptr;   // stays above its owner
+  bool topmost = false;    // above every window that is not topmost (a window with no owner
+                           // that must not be lost behind others)
   bool center = true;      // on the owner when there is one, else on the screen's work area
   bool drag_by_background = true;
   bool taskbar_button = true;
@@ -65,8 +67,8 @@ class Form {
   virtual bool Visible() const = 0;
   // Asks OnCloseQuery; when it agrees the form hides and raises OnClose.
   virtual void Close() = 0;
-  // Shows the form and runs messages until EndModal or Close; returns the modal result (0 after
-  // a close).
+  // Shows the form in front of the others (its owner disabled meanwhile) and runs messages until
+  // EndModal or Close; returns the modal result (0 after a close).
   virtual int ShowModal() = 0;
   virtual void EndModal(int result) = 0;
   // 0 transparent .. 255 opaque (layered forms only).
@@ -140,6 +142,8 @@ class WindowSystem {
   virtual void Quit(int code) = 0;
   // The pointer on the screen.
   virtual Point CursorPos() = 0;
+  // The screen without the taskbar: where windows may be placed.
+  virtual Rect WorkArea() const = 0;
 
   // Another program's top-level window by its window class and, when given, its caption (hidden
   // windows count); null when there is none.

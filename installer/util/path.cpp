@@ -1,5 +1,7 @@
 #include "installer/util/path.h"
 
+#include <algorithm>
+
 #include "installer/util/text.h"
 
 namespace quillon::path {
@@ -102,8 +104,13 @@ bool IsInServiceFolder(std::string_view path) {
 
 std::string SafeFileNameComponent(std::string_view text) {
   constexpr std::size_t kMaxLength = 100;
+  std::size_t length = std::min(text.size(), kMaxLength);
+  // A cut inside a UTF-8 sequence would leave half a character, which Windows cannot convert.
+  if (length < text.size()) {
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+  }
   std::string name;
-  for (char c : text.substr(0, kMaxLength)) {
+  for (char c : text.substr(0, length)) {
     const bool forbidden = static_cast<unsigned char>(c) < 0x20 || IsSeparator(c) ||
                            std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
     name += forbidden ? '_' : c;

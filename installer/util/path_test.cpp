@@ -56,6 +56,9 @@ TEST(Path, SafeFileNameComponentKeepsATextInsideItsFolder) {
       {std::string("tab\there\0x", 10), "tab_here_x"},
       {"name. ", "name"},
       {std::string(300, 'a'), std::string(100, 'a')},
+      // 99 bytes, then a two-byte character the limit would cut in half.
+      {std::string(99, 'a') + "\xC3\xA4" "b", std::string(99, 'a')},
+      {std::string(98, 'a') + "\xC3\xA4" "b", std::string(98, 'a') + "\xC3\xA4"},
   };
   for (const auto& c : cases) {
     const std::string name = path::SafeFileNameComponent(c.text);

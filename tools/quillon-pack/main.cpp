@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "installer/app/main/skin_check.h"
 #include "installer/platform/env.h"
 #include "tools/common/tool_main.h"
 #include "installer/util/text.h"
@@ -39,7 +40,7 @@ int Run(const std::vector<std::string>& args) {
     return 2;
   }
   quillon::FileSystem& fs = *quillon::DefaultEnv().files;
-  const quillon::Status s = quillon::pack::PackInstaller(fs, manifest, stub, out);
+  const quillon::Status s = quillon::pack::PackInstaller(fs, manifest, stub, out, quillon::CheckSkin);
   if (!s) {
     std::fprintf(stderr, "quillon-pack: %s\n", s.message().c_str());
     return 1;

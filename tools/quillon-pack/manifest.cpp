@@ -542,12 +542,26 @@ Status ParseManifest(std::string_view text, const std::string& base_folder, Pack
 }
 
 Status PackInstaller(FileSystem& fs, const std::string& manifest_path, const std::string& stub_path,
-                     const std::string& out_path) {
+                     const std::string& out_path, const SkinCheck& check_skin) {
   std::string text;
   if (Status s = ReadWholeFile(fs, manifest_path, &text); !s) return s.Within("manifest");
 
   PackageContents contents;
   if (Status s = ParseManifest(text, path::Directory(manifest_path), &contents); !s) return s;
+  if (contents.skin && check_skin) {
+    // A skin the installer would refuse is refused here, where the modder can mend it.
+    std::vector<std::uint8_t> atlas;
+    std::string document;
+    if (Status s = ReadWholeFile(fs, contents.skin->atlas, &atlas); !s) {
+      return s.Within("skin.atlas");
+    }
+    if (Status s = ReadWholeFile(fs, contents.skin->document, &document); !s) {
+      return s.Within("skin.document");
+    }
+    if (Status s = check_skin(atlas, document); !s) {
+      return Status::InvalidArgument("skin " + contents.skin->document + ": " + s.message());
+    }
+  }
   return WriteInstallerFile(fs, stub_path, contents, out_path);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "installer/package/package_writer.h"
 #include "installer/util/status.h"
@@ -37,9 +40,13 @@ namespace quillon::pack {
 // are errors, so that a misspelt one is not silently ignored. Messages name the field.
 Status ParseManifest(std::string_view json, const std::string& base_folder, PackageContents* contents);
 
+// Checks a skin's atlas and document against the windows it dresses; ok or the first error.
+using SkinCheck =
+    std::function<Status(const std::vector<std::uint8_t>& atlas_png, const std::string& document)>;
+
 // Reads the manifest at `manifest_path` and writes the installer to `out_path`; on failure
-// nothing is left at `out_path`.
+// nothing is left at `out_path`. A skin is checked whole by `check_skin` (when given) first.
 Status PackInstaller(FileSystem& fs, const std::string& manifest_path, const std::string& stub_path,
-                     const std::string& out_path);
+                     const std::string& out_path, const SkinCheck& check_skin = {});
 
 }  // namespace quillon::pack

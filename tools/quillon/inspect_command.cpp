@@ -1,6 +1,8 @@
 #include "tools/quillon/inspect_command.h"
 
+#include "installer/app/main/skin_check.h"
 #include "installer/app/package_components.h"
+#include "installer/ui/picture.h"
 #include "installer/package/package_inspector.h"
 #include "tools/quillon/exit_codes.h"
 
@@ -22,7 +24,11 @@ void PrintRecords(std::ostream& out, const char* heading, const std::vector<Reco
     for (const RecordItem& item : record.items) {
       out << "      " << item.name;
       if (!item.folder.empty()) out << "  [" << item.folder << "]";
-      if (item.size != 0) out << "  " << item.size << " bytes";
+      if (!item.size_text.empty()) {
+        out << "  " << item.size_text;
+      } else if (item.size != 0) {
+        out << "  " << item.size << " bytes";
+      }
       out << "\n";
     }
   }
@@ -32,6 +38,21 @@ void PrintRecords(std::ostream& out, const char* heading, const std::vector<Reco
 int Failure(const std::string& file, const Status& status, std::ostream& err) {
   err << "quillon: " << file << ": " << status.message() << "\n";
   return ExitCodeFor(status);
+}
+
+// Whether the window applies the package's skin: the first fault when it would refuse it.
+void PrintSkin(std::ostream& out, const PackageSummary& summary, const TWMSkinManager& skin) {
+  bool has_skin = false;
+  for (const RecordInfo& block : summary.data_blocks) has_skin |= block.id == "V7";
+  if (!has_skin) {
+    out << "skin: none\n";
+    return;
+  }
+  Status state = skin.LastError();
+  if (state.ok()) state = CheckSkin(ui::EncodePng(skin.Atlas()), skin.JsonText());
+  out << "skin: atlas " << skin.Atlas().width() << " x " << skin.Atlas().height() << ", "
+      << skin.JsonText().size() << " bytes of document; "
+      << (state.ok() ? "applies" : "refused, nothing of it is applied: " + state.message()) << "\n";
 }
 
 }  // namespace
@@ -74,6 +95,7 @@ int RunInspect(const Env& env, const std::string& file, std::ostream& out, std::
   out << "engine: loaded as " << (manager.Installator ? "installer" : "uninstaller") << ", "
       << pictures << " screenshot(s), author \""
       << manager.DescriptionStore().ReadString("XTags", "3", "") << "\"\n";
+  PrintSkin(out, summary, components.WMSkinManager1);
   return 0;
 }
 

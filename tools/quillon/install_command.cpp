@@ -2,14 +2,13 @@
 
 #include "installer/app/package_components.h"
 #include "installer/app/registry_records.h"
+#include "installer/package/uninstaller_placement.h"
 #include "installer/util/path.h"
 #include "installer/util/text.h"
 #include "tools/quillon/progress_display.h"
 
 namespace quillon::cli {
 namespace {
-
-constexpr const char* kServiceFolder = "Halvorn\\";
 
 bool ParseLanguage(const std::string& value, std::string* language) {
   const std::string upper = UpperCase(value);
@@ -96,23 +95,6 @@ struct InstallRun {
   bool made_service_folder = false;
   bool creating = false;  // no uninstaller was there: this run writes one
 };
-
-// Where the window puts the uninstaller: the service folder in the game folder, made when
-// missing. An existing one (an earlier install of the same mod) is kept with its originals, and
-// this run then writes none. The model's name comes from the package's model sheet: only one
-// file-name component of it may reach the path.
-void PlaceUninstaller(FileSystem& fs, TWMActionManager& m, InstallRun* run) {
-  run->made_service_folder = !run->manual && !fs.DirectoryExists(run->game + kServiceFolder);
-  if (run->made_service_folder) fs.CreateDirectory(run->game + kServiceFolder);
-  const std::string model = path::SafeFileNameComponent(
-      m.DescriptionStore().ReadString("RPM", "REPLASE_MODEL_NAME", ""));
-  run->uninstaller = run->game + kServiceFolder +
-                     (model.empty() ? "Uninstall " : "Uninstall(" + model + ")") +
-                     path::FileName(run->installer);
-  m.SetUninstallerPath(run->uninstaller);
-  run->creating = !fs.FileExists(run->uninstaller);
-  m.SetCreatingUninstaller(run->creating);
-}
 
 void ReportInstalled(const InstallRun& run, TWMActionManager& m, Console& console) {
   if (run.manual) {
@@ -225,12 +207,17 @@ int RunInstall(const Env& env, const InstallOptions& options, Console& console) 
 
   const std::string mod_name = m.DescriptionStore().ReadString("MOD_DESCRIPTION", "MOD_NAME", "");
   m.AutoInstall = !options.manual;
-  // As in the window: choosing the game folder marks its model archive, and a folder whose
+  // As in the window: the run's start marks the game's model archive, and a folder whose
   // archive carried no mark yet is a fresh copy of the game, whose stale records go.
   TRegistryRecords records(m);
   records.AttachTo(s.components);
   m.wGamePath(run.game);
-  PlaceUninstaller(fs, m, &run);
+  if (!options.manual) records.ClaimGameFolder();
+  UninstallerPlacement placement;
+  PlaceUninstaller(m, run.game, &placement);
+  run.uninstaller = placement.path;
+  run.made_service_folder = placement.made_service_folder;
+  run.creating = placement.creating;
   console.out << (options.manual ? "Extracting \"" : "Installing \"") << mod_name << "\" into "
               << run.game << "\n";
   m.Start();

@@ -21,8 +21,14 @@ void PagesView::Connect(TfrmMain& frm) {
   e.OnVersionLink = [&frm] { frm.OpenUrl(kSiteUrl); };
   e.OnForumLink = [&frm] { frm.OpenUrl(kForumUrl); };
   e.OnFeedbackLink = [&frm] { frm.OpenUrl(kFeedbackUrl); };
+  e.OnUploaderLink = [&frm] { frm.lblUploaderTextClick(); };
   // "Change": the picker applies a chosen model; the welcome page then shows it.
   e.OnModelChange = [this, &frm] {
+    // The picker opens on the page of the model the mod replaces now.
+    const TWMReplaseModel& models = frm.components().lblReplaseModel;
+    const int page = PageOfModel(*frmRPM_->WTSPPageGraphicControl1,
+                                 static_cast<int>(models.ChosenNumber()), models.AllModelsPage());
+    if (page >= 0) frmRPM_->WTSPPageGraphicControl1->SetActiveTab(page);
     frmRPM_->ShowModal();
     pages_.ShowModelBlock(ModelBlockFromPackage(frm.components().lblReplaseModel));
   };
@@ -46,8 +52,20 @@ void PagesView::ShowPackage(PackageComponents& components, const TmiLangManager&
   pages_.FitStrip();
 }
 
+// Every text the window shows follows a language change through here: the panels, the model
+// block while it shows, the picker's pages and the log's menu.
 void PagesView::RefreshPanels(PackageComponents& components, const TmiLangManager& languages) {
   pages_.ShowPanels(PanelsFromPackage(components, languages.DefaultLanguage()));
+  if (pages_.ModelBlockShown()) {
+    pages_.ShowModelBlock(ModelBlockFromPackage(components.lblReplaseModel));
+  }
+  if (picker_filled_) {
+    std::string language = languages.DefaultLanguage();
+    for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    frmRPM_->WTSPPageGraphicControl1->SetLanguage(language);
+  }
+  // The log's pop-up menu, once the run has ended: text 45.
+  if (pages_.LogMenuEnabled()) pages_.EnableLogMenu(languages.rLng(44));
 }
 
 }  // namespace quillon

@@ -1,6 +1,7 @@
 #include "installer/app/main/tfrm_main.h"
 
 #include "installer/app/main/host_protocol.h"
+#include "installer/app/pages/uploader_link.h"
 #include "installer/app/window/browse_folder.h"
 #include "installer/app/window/install_press.h"
 #include "installer/app/window/install_start.h"
@@ -10,6 +11,7 @@
 #include "installer/app/window/run_texts.h"
 #include "installer/app/window/window_texts_by_state.h"
 #include "installer/package/pe_reader.h"
+#include "installer/package/publisher.h"
 #include "installer/util/path.h"
 
 namespace quillon {
@@ -72,10 +74,9 @@ TfrmMain::TfrmMain(const Env& env, ui::WindowSystem& windows, ViewFactory make_v
   records_->PickLanguage = [this](bool) -> std::string {
     // A hosted start shows nothing, the picker included: the current language stays.
     if (params_.Hosted) return "";
-    if (!frmLanguage_) {
-      frmLanguage_ = std::make_unique<TfrmLanguage>(windows_, languages_.miLangManager, kPickerFrame);
-    }
-    frmLanguage_->Choose(form_->ScreenBounds());
+    // Asked at creation, before the main window shows: a picker of its own, kept on top.
+    TfrmLanguage first_start(windows_, languages_.miLangManager, kPickerFrame);
+    first_start.Choose(form_->ScreenBounds());
     return languages_.miLangManager.DefaultLanguage();
   };
   languages_.miLangManager.OnLangChange = [this](const std::string&) { miLangManagerLangChange(); };
@@ -256,16 +257,20 @@ void TfrmMain::btnTypeInstallClick() {
 void TfrmMain::PathChanged() { manager().wGamePath(view_->Path()); }
 
 void TfrmMain::btnOpenClick() {
+  // The caption follows the selection while the dialog is open, then names the mod again.
+  const std::string caption = form_->Caption();
   const std::string chosen = BrowseForGameFolder(
       windows_, *form_, *env_.files, languages_.miLangManager, state_.AutoInstall,
       manager().rGamePath(), [this](const std::string& folder) { form_->SetCaption(folder); });
+  form_->SetCaption(caption);
   if (!chosen.empty()) view_->SetPath(chosen);
   manager().wGamePath(view_->Path());
 }
 
 void TfrmMain::imgLangClick() {
   if (!frmLanguage_) {
-    frmLanguage_ = std::make_unique<TfrmLanguage>(windows_, languages_.miLangManager, kPickerFrame);
+    frmLanguage_ = std::make_unique<TfrmLanguage>(windows_, languages_.miLangManager, kPickerFrame,
+                                                  form_.get());
   }
   frmLanguage_->Choose(form_->ScreenBounds());
   records_->SaveLang(languages_.miLangManager.DefaultLanguage());
@@ -322,8 +327,12 @@ void TfrmMain::StartInstall() {
   // 5.
   if (state_.Done) return;
   // 6-8.
-  m.AutoInstall = state_.AutoInstall;
-  PrepareRun(state_, view_->Path(), *env_.files, m);
+  // The archive is marked only now that the player installs: one who only looks changes
+  // nothing in the game folder.
+  if (state_.AutoInstall && state_.role == WindowRole::kInstaller) records_->ClaimGameFolder();
+  // A service folder that cannot be made leaves the manager set to write its uninstaller
+  // there: its run then refuses to start, with its error box, before anything changes.
+  PrepareRun(state_, view_->Path(), m);
   if (offers_ && state_.role == WindowRole::kInstaller && !m.Failed()) offers_->CollectChoices(state_);
   // 9-10.
   state_.Busy = true;
@@ -403,6 +412,13 @@ void TfrmMain::ShowFinishPage() {
 void TfrmMain::CopyLogToClipboard() { monitor_->CopyLog(); }
 
 void TfrmMain::OpenUrl(const std::string& url) { env_.shell->OpenUrl(url); }
+
+void TfrmMain::lblUploaderTextClick() {
+  const std::string name =
+      manager().DescriptionStore().ReadString("UPLOADER_DESCRIPTION", "UPLOADER_NAME", "");
+  if (name.empty()) return;
+  OpenUrl(UploaderLink(publisher::kSiteAddress, languages_.miLangManager.DefaultLanguage(), name));
+}
 
 // --- leaving --------------------------------------------------------------------------------
 

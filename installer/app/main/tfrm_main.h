@@ -59,6 +59,8 @@ class TfrmMain {
   void PathChanged();
   void CopyLogToClipboard();
   void OpenUrl(const std::string& url);
+  // The uploader's name: opens the uploader's profile page on the publisher's site.
+  void lblUploaderTextClick();
   // A message of the application's range arrived at the main form; true when it was ours.
   bool AppMessage(unsigned message, std::uintptr_t wparam);
 

@@ -9,6 +9,7 @@
 #include "installer/app/testing/package_rig.h"
 #include "installer/app/window/run_end.h"
 #include "installer/app/window/run_texts.h"
+#include "installer/game/testing/game_fixture.h"
 #include "installer/ui/fake/fake_window_system.h"
 #include "installer/ui/testing/fixed_text.h"
 #include "installer/util/path.h"
@@ -235,6 +236,56 @@ TEST_F(TfrmMainTest, FailedRunShowsTheFailurePage) {
   EXPECT_EQ(testing::MachineTree(fake_), before);
 }
 
+// A run that cannot write its uninstaller changes nothing, says so and ends on the failure page.
+TEST_F(TfrmMainTest, ServiceFolderThatCannotBeMadeStopsTheRunBeforeAnyChange) {
+  ASSERT_EQ(fake_.files.RemoveDirectory(std::string(kGamePath) + "\\Halvorn"), err::kSuccess);
+  fake_.files.Lock(std::string(kGamePath) + "\\Halvorn", err::kAccessDenied);
+  const TreeSnapshot before = GameTree();
+  TfrmMain& frm = Create();
+  frm.btnInstallClick();
+  EXPECT_TRUE(frm.state().Failed);
+  EXPECT_EQ(frm.state().Stage, 3);
+  EXPECT_EQ(view_->texts.status, Text(11));
+  ASSERT_EQ(fake_.prompts.shown().size(), 1u);
+  EXPECT_NE(fake_.prompts.shown()[0].text.find("Error creating uninstalling file!"),
+            std::string::npos);
+  EXPECT_EQ(GameTree(), before);
+  EXPECT_FALSE(frm.manager().Completed());
+}
+
+// A player who only looks and leaves has the game folder as it was: the archive is marked when
+// the run starts.
+TEST_F(TfrmMainTest, TheArchiveIsMarkedWhenTheRunStartsNotWhenTheFolderIsChosen) {
+  const std::string archive = std::string(kGamePath) + "\\models\\gta3.img";
+  const std::string fresh = gametest::SaArchiveBytes({{"car.dff", 1, "data"}});
+  fake_.files.WriteWholeFile(archive, fresh);
+  const TreeSnapshot before = GameTree();
+  TfrmMain& frm = Create();
+  frm.PathChanged();
+  frm.btnExitClick();
+  Close();
+  EXPECT_EQ(GameTree(), before);
+
+  NewProgram();
+  TfrmMain& again = Create();
+  again.btnInstallClick();
+  EXPECT_FALSE(again.state().Failed);
+  EXPECT_NE(fake_.files.ReadWholeFile(archive).value_or(""), fresh);
+}
+
+// While the folder dialog is open the caption follows its selection; afterwards it names the
+// mod again, whether a folder was chosen or the dialog cancelled.
+TEST_F(TfrmMainTest, BrowsingLeavesTheCaptionAsItWas) {
+  fake_.files.WriteWholeFile("C:\\Other\\gta_sa.exe", "MZ");
+  TfrmMain& frm = Create();
+  for (const char* next : {"C:\\Other\\", ""}) {
+    windows_->next_folder_ = next;
+    frm.btnOpenClick();
+    EXPECT_EQ(frm.form().Caption(), "Test mod") << next;
+  }
+  EXPECT_EQ(view_->Path(), "C:\\Other\\");
+}
+
 TEST_F(TfrmMainTest, LockAndRunningGameRefuseAtInstallAndLeaveThePage) {
   TfrmMain& frm = Create();
   const std::string lock = InstallLock::NameFor(std::string(kGamePath) + "\\");
@@ -414,6 +465,35 @@ class PagesTest : public TfrmMainTest {
 };
 
 // The program's pages, driven by their own buttons: the window's logic answers them.
+// The first-start picker comes before the main window and is kept above every window; the
+// language button's picker is owned by the main window, which takes no input meanwhile.
+TEST_F(PagesTest, LanguagePickersStayInFront) {
+  fake_.registry.DeleteValue(RegistryRoot::kCurrentUser, "Halvorn", "Language");
+  std::vector<ui::FormOptions> pickers;
+  windows_->OnModal = [&](ui::fake::FakeForm& form) {
+    pickers.push_back(form.Options());
+    form.Close();
+  };
+  TfrmMain& frm = CreateWithPages();
+  ASSERT_EQ(pickers.size(), 1u);
+  EXPECT_TRUE(pickers[0].topmost);
+  EXPECT_EQ(pickers[0].owner, nullptr);
+  frm.imgLangClick();
+  ASSERT_EQ(pickers.size(), 2u);
+  EXPECT_EQ(pickers[1].owner, &frm.form());
+  EXPECT_FALSE(pickers[1].topmost);
+}
+
+// The uploader's name, styled as a link, opens the uploader's page in the current language.
+TEST_F(PagesTest, UploaderNameOpensTheUploadersPage) {
+  TfrmMain& frm = CreateWithPages();
+  frm.manager().DescriptionStore().WriteString("UPLOADER_DESCRIPTION", "UPLOADER_NAME", "Иван Ё");
+  pages().lblUploaderText->Click();
+  ASSERT_EQ(fake_.shell.opened_urls().size(), 1u);
+  EXPECT_EQ(fake_.shell.opened_urls()[0],
+            "https://www.halvorn.com/en/user/%D0%98%D0%B2%D0%B0%D0%BD%20%D0%81/");
+}
+
 TEST_F(PagesTest, PagesButtonsDriveTheRun) {
   TfrmMain& frm = CreateWithPages();
   ASSERT_FALSE(frm.Terminated());
@@ -494,6 +574,10 @@ TEST_F(PagesTest, LanguageChangeRewritesThePanelsOnEveryPage) {
   EXPECT_EQ(shown(), russian);
   EXPECT_EQ(p.lblDescription->Caption(), log);
   EXPECT_EQ(p.btnInstall->Caption(), "завершить");
+  EXPECT_EQ(p.LogMenuCaption(), frm.languages().rLng(44));
+  frm.languages().ChangeLanguage("DE");
+  EXPECT_EQ(p.LogMenuCaption(), frm.languages().rLng(44));
+  EXPECT_NE(p.LogMenuCaption(), "Copy to clipboard");
 }
 
 // --- skins ------------------------------------------------------------------------------------

@@ -129,6 +129,17 @@ TEST_F(OfferFlowTest, RowsWithoutRoomAboveTheInstallButtonStayHidden) {
   state.OffersShown = true;
   pages->ShowStage(state);
   for (const auto& row : rows) EXPECT_EQ(row.box->Visible(), row.shown);
+  // An offer the player never saw is never chosen, in the full installation or after switching
+  // back to it.
+  for (bool full : {true, false, true}) {
+    pages->SetFullInstall(full);
+    for (const auto& row : rows) EXPECT_EQ(row.box->Checked(), row.shown) << row.label->Caption();
+  }
+  flow().CollectChoices(state);
+  EXPECT_EQ(state.OfferReserve, 2 * shown);
+  ASSERT_TRUE(flow().StartInstall(state, [&] { completed = true; }));
+  RunUntilComplete();
+  EXPECT_EQ(shell.opened_urls().size(), std::size_t(shown));
 }
 
 TEST_F(OfferFlowTest, ReserveIsTwoPerChosenOfferAndTheChoicesReachTheKit) {

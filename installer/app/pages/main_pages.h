@@ -30,6 +30,10 @@ struct DescriptionPanels {
   std::string email_caption, email;
   std::string web_caption, web;
   std::string uploader_caption, uploader_name;
+  // The panels' layout: the author lines' offsets inside the frame (4..30) and whether each
+  // panel centres its lines in the frame.
+  int top_first_label = 4, left_first_label = 4;
+  bool author_labels_center = false, uploader_labels_center = false;
 };
 
 // The model-replacement block of the welcome page: the chosen model's picture, "Replaces:" and
@@ -112,6 +116,10 @@ class MainPages {
   void SetLog(const std::string& text);
   // After the run the log view offers "copy to clipboard" on a right click (caption given).
   void EnableLogMenu(const std::string& caption);
+  const std::string& LogMenuCaption() const { return log_menu_caption_; }
+  bool LogMenuEnabled() const { return log_menu_; }
+  // Whether the welcome page's model block shows (until the first press of install).
+  bool ModelBlockShown() const { return model_block_; }
 
   // --- offers page ----------------------------------------------------------------------------
   // One offer of the partner kit: its check box and label. Fixed rows (offers never made) stay

@@ -133,7 +133,8 @@ std::vector<bool> MainPages::OfferChoices() const {
 
 void MainPages::PrepareOffers() {
   offers_prepared_ = true;
-  for (const TchkItem& row : offer_rows_) row.box->SetChecked(!row.fixed);
+  // A row that found no room stays hidden: the player never saw it, so it is never chosen.
+  for (const TchkItem& row : offer_rows_) row.box->SetChecked(!row.fixed && row.shown);
   StyleOfferRows();
 }
 
@@ -146,7 +147,7 @@ void MainPages::SetFullInstall(bool full) {
 void MainPages::StyleOfferRows() {
   const bool full = chkCustomInstall->Checked();
   for (const TchkItem& row : offer_rows_) {
-    if (row.fixed) continue;
+    if (row.fixed || !row.shown) continue;
     if (full) row.box->SetChecked(true);
     row.box->SetEnabled(!full);
     row.label->SetEnabled(!full);

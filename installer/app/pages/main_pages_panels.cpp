@@ -12,10 +12,6 @@ using namespace page_layout;
 
 namespace {
 
-// Frame offsets of the author panel (its data block keeps them within 4..30).
-constexpr int kTopFirstLabel = 4;
-constexpr int kLeftFirstLabel = 4;
-
 // Shortens the label's text until `room` holds it: while it is too wide and longer than four
 // characters the last character goes and the last three become dots. A shortened text keeps
 // its full form as the hint.
@@ -41,6 +37,12 @@ void FitText(TSPLabel& label, const std::string& full, int room) {
     label.hint = full;
     label.show_hint = true;
   }
+}
+
+// Where a caption and its text start: at the frame's left, or centred in it together.
+int LineLeft(const Rect& frame, const TSPLabel& caption, const TSPLabel& text, bool center) {
+  if (!center) return frame.left;
+  return frame.left + (frame.Width() - (caption.Width() + text.Width())) / 2;
 }
 
 }  // namespace
@@ -83,10 +85,11 @@ void MainPages::LayoutAuthorPanel() {
                            Line{lblEmailCaption, lblEmailText, &panels_.email},
                            Line{lblWebCaption, lblWebText, &panels_.web}}) {
     if (!line.caption->Visible()) continue;
-    FitText(*line.text, *line.value, frame.Width() - line.caption->Width() - kLeftFirstLabel);
-    line.caption->SetTop(y + kTopFirstLabel);
-    line.caption->SetLeft(frame.left);
-    line.text->SetTop(y + kTopFirstLabel);
+    FitText(*line.text, *line.value,
+            frame.Width() - line.caption->Width() - panels_.left_first_label);
+    line.caption->SetTop(y + panels_.top_first_label);
+    line.caption->SetLeft(LineLeft(frame, *line.caption, *line.text, panels_.author_labels_center));
+    line.text->SetTop(y + panels_.top_first_label);
     line.text->SetLeft(line.caption->BoundsRect().right + 4);
     y += line.caption->Height();
   }
@@ -96,7 +99,8 @@ void MainPages::LayoutUploader() {
   if (!lblUploaderCaption->Visible()) return;
   const Rect frame = imgAutorFrame->BoundsRect();
   FitText(*lblUploaderText, panels_.uploader_name, frame.Width() - lblUploaderCaption->Width());
-  lblUploaderCaption->SetLeft(frame.left);
+  lblUploaderCaption->SetLeft(
+      LineLeft(frame, *lblUploaderCaption, *lblUploaderText, panels_.uploader_labels_center));
   lblUploaderText->SetTop(lblUploaderCaption->Top());
   lblUploaderText->SetLeft(lblUploaderCaption->BoundsRect().right + 4);
 }

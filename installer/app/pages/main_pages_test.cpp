@@ -306,6 +306,36 @@ TEST_F(MainPagesTest, AuthorLinesPackUpAndLongTextsAreShortenedWithTheirHint) {
   EXPECT_EQ(pages->lblModName->Caption(), p.mod_name);
 }
 
+// The panels' own layout settings place their lines: offsets inside the frame, centring.
+TEST_F(MainPagesTest, PanelLayoutSettingsPlaceTheLines) {
+  DescriptionPanels p;
+  p.autor_caption = "Autor:";
+  p.autor_name = "Someone";
+  p.uploader_caption = "Uploader:";
+  p.uploader_name = "Ivan";
+  pages->ShowPanels(p);
+  Show({});
+  const ui::Rect frame = pages->imgAutorFrame->BoundsRect();
+  const int top = pages->lblAutorNameCaption->Top();
+  EXPECT_EQ(pages->lblAutorNameCaption->Left(), frame.left);
+  EXPECT_EQ(pages->lblUploaderCaption->Left(), frame.left);
+
+  p.top_first_label = 20;
+  p.author_labels_center = true;
+  p.uploader_labels_center = true;
+  pages->ShowPanels(p);
+  Show({});
+  EXPECT_EQ(pages->lblAutorNameCaption->Top(), top + 16);
+  const std::pair<controls::TSPLabel*, controls::TSPLabel*> lines[] = {
+      {pages->lblAutorNameCaption, pages->lblAutorName},
+      {pages->lblUploaderCaption, pages->lblUploaderText}};
+  for (auto [caption, text] : lines) {
+    const int both = caption->Width() + text->Width();
+    EXPECT_EQ(caption->Left(), frame.left + (frame.Width() - both) / 2) << caption->Caption();
+    EXPECT_EQ(text->Left(), caption->BoundsRect().right + 4) << caption->Caption();
+  }
+}
+
 TEST_F(MainPagesTest, DescriptionScrollsByWheelOnlyWhenItIsLong) {
   DescriptionPanels p;
   p.description = "short";

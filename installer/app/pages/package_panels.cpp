@@ -18,6 +18,10 @@ DescriptionPanels PanelsFromPackage(PackageComponents& components, const std::st
   p.web = author.Web();
   p.uploader_caption = components.WMUpploaderDescriptionData1.LangPhrase(1, lang);
   p.uploader_name = components.WMUpploaderDescriptionData1.UploaderName();
+  p.top_first_label = author.TopFirstLabel();
+  p.left_first_label = author.LeftFirstLabel();
+  p.author_labels_center = author.LabelsCenter;
+  p.uploader_labels_center = components.WMUpploaderDescriptionData1.LabelsCenter;
   if (components.manager().Failed()) {
     // After a failed run the mod's name and description are not shown again.
     p.mod_name.clear();

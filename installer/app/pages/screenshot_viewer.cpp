@@ -1,6 +1,7 @@
 #include "installer/app/pages/screenshot_viewer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "installer/skin/skin_painter.h"
 
@@ -155,9 +156,28 @@ TfrmScrinShot::TfrmScrinShot(WindowSystem& windows, Form& owner, const skin::Def
 TfrmScrinShot::~TfrmScrinShot() = default;
 
 void TfrmScrinShot::LoadPicture(const Picture& picture) {
+  // A picture larger than the screen (less the frame) is scaled down to fit, keeping its shape;
+  // the window never grows beyond the screen.
+  const Rect area = windows_.WorkArea();
+  const int frame_w = Image[7]->GetPicture().width() + Image[8]->GetPicture().width();
+  const int frame_h = Image[2]->GetPicture().height() + Image[13]->GetPicture().height();
+  const Size shown = FitPicture({picture.width(), picture.height()},
+                                {area.Width() - frame_w, area.Height() - frame_h});
   imgScreen->SetPicture(picture);
-  imgScreen->SetBounds(0, 0, picture.width(), picture.height());
-  LayoutFrame(picture.width(), picture.height());
+  imgScreen->SetStretch(shown.width != picture.width() || shown.height != picture.height());
+  imgScreen->SetBounds(0, 0, shown.width, shown.height);
+  LayoutFrame(shown.width, shown.height);
+}
+
+Size FitPicture(Size picture, Size room) {
+  room.width = std::max(1, room.width);
+  room.height = std::max(1, room.height);
+  const std::int64_t w = std::max(1, picture.width), h = std::max(1, picture.height);
+  if (w <= room.width && h <= room.height) return picture;
+  if (w * room.height >= h * room.width) {  // the width limits it
+    return {room.width, int(std::max<std::int64_t>(1, h * room.width / w))};
+  }
+  return {int(std::max<std::int64_t>(1, w * room.height / h)), room.height};
 }
 
 void TfrmScrinShot::LayoutFrame(int width, int height) {

@@ -28,6 +28,10 @@ class ViewerStepArea : public ui::Control {
   bool highlighted_ = false;
 };
 
+// The size a picture is shown at in `room`: as it is when it fits, else scaled down to fit
+// with its shape kept.
+ui::Size FitPicture(ui::Size picture, ui::Size room);
+
 // A screenshot viewer: a borderless window that fades in over the main window, frames one
 // picture of the strip with sixteen pieces and steps through the strip's pictures. Two of them
 // alternate so that the next picture cross-fades over the previous one.
@@ -48,7 +52,8 @@ class TfrmScrinShot {
   void SetOther(TfrmScrinShot* other) { other_ = other; }
   int Tag = 0;
 
-  // Shows the picture at its size in the frame and sizes the window around it.
+  // Shows the picture in the frame, at its size or scaled down to fit the screen, and sizes the
+  // window around it.
   void LoadPicture(const ui::Picture& picture);
   // Shows the window: it fades in from transparent.
   void Show();

@@ -65,6 +65,33 @@ TEST_F(ViewersTest, TheFrameFitsThePicture) {
   EXPECT_FALSE(v.next->HitTest({5, 5}));
 }
 
+// A picture larger than the screen is shown scaled down, shape kept, inside the work area.
+TEST_F(ViewersTest, PicturesLargerThanTheScreenAreScaledToFit) {
+  const struct {
+    ui::Size picture, room, shown;
+  } cases[] = {
+      {{320, 200}, {1000, 700}, {320, 200}},
+      {{1280, 720}, {1000, 700}, {1000, 562}},
+      {{720, 1280}, {1000, 700}, {393, 700}},
+      {{30000, 20}, {1000, 700}, {1000, 1}},
+      {{1280, 720}, {0, -5}, {1, 1}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FitPicture(c.picture, c.room), c.shown) << c.picture.width << "x" << c.picture.height;
+  }
+  FakeWindowSystem small(&text, {0, 0, 1024, 700});
+  std::unique_ptr<ui::Form> owner = small.CreateForm({"main", {800, 600}});
+  ScreenshotViewers big(small, *owner, skin, *strip);
+  TfrmScrinShot& v = big.Viewer(0);
+  v.LoadPicture(ui::Picture(ui::Bitmap(1280, 720, ui::Rgb(1, 2, 3))));
+  const ui::Size window = v.form().GetSurface().ClientSize();
+  EXPECT_LE(window.width, 1024);
+  EXPECT_LE(window.height, 700);
+  const ui::Rect shown = v.imgScreen->BoundsRect();
+  EXPECT_NEAR(double(shown.Width()) / shown.Height(), 1280.0 / 720.0, 0.01);
+  EXPECT_TRUE(v.imgScreen->Stretch());
+}
+
 TEST_F(ViewersTest, FirstViewerOpensOnTheMainWindowAndFadesIn) {
   strip->SelectPicture(0);
   TfrmScrinShot& v = V(0);

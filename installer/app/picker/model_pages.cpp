@@ -33,4 +33,16 @@ void FillModelPages(controls::WTSPPageGraphicControl& pages, TWMReplaseModel& mo
   };
 }
 
+int PageOfModel(const controls::WTSPPageGraphicControl& pages, int number, int all_models_page) {
+  int any = -1;
+  for (std::size_t p = 0; p < pages.Pages().size(); ++p) {
+    for (const auto& image : pages.Pages()[p].images) {
+      if (image.number != number) continue;
+      if (int(p) != all_models_page) return int(p);
+      if (any < 0) any = int(p);
+    }
+  }
+  return any;
+}
+
 }  // namespace quillon

@@ -13,4 +13,8 @@ namespace quillon {
 void FillModelPages(controls::WTSPPageGraphicControl& pages, TWMReplaseModel& models,
                     const std::string& language);
 
+// The page the picker opens on for model `number` (the model the mod replaces now): the first
+// page of its own kind that lists it, else any page that lists it; -1 when none does.
+int PageOfModel(const controls::WTSPPageGraphicControl& pages, int number, int all_models_page);
+
 }  // namespace quillon

@@ -69,6 +69,19 @@ TEST_F(ModelPagesTest, PagesShowTheCatalogueWithReplacedModelsDisabled) {
   EXPECT_TRUE(first[1].enabled);
 }
 
+// The picker opens on the page of the model the mod replaces: its own kind's page first.
+TEST_F(ModelPagesTest, ThePageOfAModelPrefersItsOwnKind) {
+  TWMReplaseModel& models = LoadModels();
+  ASSERT_TRUE(skin::DefaultSkin::Load(&skin));
+  TfrmRPM rpm(windows, nullptr, skin);
+  auto& pages = *rpm.WTSPPageGraphicControl1;
+  FillModelPages(pages, models, "en");
+  const struct {
+    int number, page;
+  } cases[] = {{402, 1}, {400, 0}, {999, -1}};
+  for (const auto& c : cases) EXPECT_EQ(PageOfModel(pages, c.number, 0), c.page) << c.number;
+}
+
 TEST_F(ModelPagesTest, ClickingAModelAppliesTheChoiceAndClosesThePicker) {
   TWMReplaseModel& models = LoadModels();
   ASSERT_TRUE(skin::DefaultSkin::Load(&skin));

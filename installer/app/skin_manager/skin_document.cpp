@@ -53,16 +53,33 @@ Status CutPNG(const ui::Bitmap& atlas, ui::Picture* picture, const ui::Rect& r) 
 
 Status SkinDocument::Apply(const std::string& text) {
   Json document = Json::parse(text, nullptr, false);
+  if (!document.is_object()) {
+    if (on_skin_error_) on_skin_error_();
+    return Status::InvalidArgument("the skin document is not a JSON object");
+  }
   Level top;
   top.top = true;
-  return ReadTree(document, top);
+  // The whole document is checked before anything is set: a skin applies all or nothing.
+  checking_ = true;
+  collector_.Clear();
+  Status checked = ReadTree(document, top, 0);
+  checking_ = false;
+  if (!checked.ok()) return checked;
+  collector_.Clear();
+  return ReadTree(document, top, 0);
 }
 
 template <typename J>
-Status SkinDocument::ReadTree(const J& level, const Level& here) {
+Status SkinDocument::ReadTree(const J& level, const Level& here, int depth) {
   if (!level.is_object()) {
-    if (on_skin_error_) on_skin_error_();
+    if (on_skin_error_ && !checking_) on_skin_error_();
     return Status::Ok();
+  }
+  // Deeper than any component, object and property can nest: the document is broken, and its
+  // depth must not take the program's stack.
+  if (depth >= kMaxDepth) {
+    return Status::InvalidArgument("the skin document nests deeper than " +
+                                   std::to_string(kMaxDepth) + " levels");
   }
   for (const auto& item : level.items()) {
     const std::string& name = item.key();
@@ -73,7 +90,7 @@ Status SkinDocument::ReadTree(const J& level, const Level& here) {
       continue;
     }
     Level next;
-    next.property = name;
+    next.property = here.property.empty() ? name : here.property + "." + name;
     std::unique_ptr<ui::Published> view;  // an object property's view lives for its level
     if (here.top) {
       next.object = find_ ? find_(name) : nullptr;
@@ -93,7 +110,7 @@ Status SkinDocument::ReadTree(const J& level, const Level& here) {
         }
       }
     }
-    if (Status s = ReadTree(value, next); !s.ok()) return s;
+    if (Status s = ReadTree(value, next, depth + 1); !s.ok()) return s;
   }
   return Status::Ok();
 }
@@ -108,7 +125,11 @@ Status SkinDocument::ApplyPair(const Level& here, const std::string& name, const
       p->kind == ui::PublishedProperty::Kind::kPicture) {
     return Status::Ok();
   }
-  return ui::SetPropertyFromText(*p, text);
+  Status s = checking_ ? ui::CheckPropertyText(*p, text) : ui::SetPropertyFromText(*p, text);
+  if (!s.ok() && !here.property.empty()) {
+    return Status::InvalidArgument(here.property + ": " + s.message());
+  }
+  return s;
 }
 
 Status SkinDocument::ApplyToPicture(const Level& here, const std::string& name,
@@ -136,7 +157,7 @@ Status SkinDocument::ApplyToPicture(const Level& here, const std::string& name,
   const ui::Rect r = ui::Rect::FromSize(collector_.left, collector_.top, collector_.width,
                                         collector_.height);
   if (Status s = CutPNG(atlas_, &picture, r); !s.ok()) return s;
-  here.set_picture(std::move(picture));
+  if (!checking_) here.set_picture(std::move(picture));
   return Status::Ok();
 }
 

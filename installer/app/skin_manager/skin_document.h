@@ -25,8 +25,14 @@ class SkinDocument {
   SkinDocument(ComponentFinder find, const ui::Bitmap& atlas, std::function<void()> on_skin_error)
       : find_(std::move(find)), atlas_(atlas), on_skin_error_(std::move(on_skin_error)) {}
 
-  // Applies `text` in document order. An error while setting a property (text that does not
-  // convert, a rectangle outside the atlas) stops there: the rest is not applied.
+  // Deepest nesting of levels a document may have (components, objects and properties nest
+  // a few levels; a picture's rectangle is the deepest).
+  static constexpr int kMaxDepth = 32;
+
+  // Applies `text` in document order, all or nothing: the whole document is checked first, and
+  // a document that is no JSON object, nests deeper than kMaxDepth, or has a value that does
+  // not convert or that its property refuses (out of range, a rectangle outside the atlas)
+  // changes nothing and returns the first error. Levels that are no object are skipped.
   Status Apply(const std::string& text);
 
  private:
@@ -38,7 +44,7 @@ class SkinDocument {
   };
 
   template <typename Json>
-  Status ReadTree(const Json& level, const Level& here);
+  Status ReadTree(const Json& level, const Level& here, int depth);
   Status ApplyPair(const Level& here, const std::string& name, const std::string& text);
   Status ApplyToPicture(const Level& here, const std::string& name, const std::string& text);
 
@@ -46,6 +52,7 @@ class SkinDocument {
   const ui::Bitmap& atlas_;
   std::function<void()> on_skin_error_;
   Collector collector_;
+  bool checking_ = false;  // the checking pass: nothing is set
 };
 
 }  // namespace quillon

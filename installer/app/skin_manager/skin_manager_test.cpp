@@ -111,29 +111,29 @@ const DocumentCase kDocuments[] = {
     {"a level after a skipped one still applies",
      R"({"frmMain":{"imgLogo":[1],"imgBack":{"Top":1}}})", true, {10, 1, 40, 41}, kFont, kOld,
      kOldPixel, 1},
-    {"a document that is not an object", R"([{"frmMain":{"imgBack":{"Left":1}}}])", true, kBounds,
+    {"a document that is not an object", R"([{"frmMain":{"imgBack":{"Left":1}}}])", false, kBounds,
      kFont, kOld, kOldPixel, 1},
-    {"a document that is not JSON", R"({"frmMain":{"imgBack":{"Left":1})", true, kBounds, kFont,
+    {"a document that is not JSON", R"({"frmMain":{"imgBack":{"Left":1})", false, kBounds, kFont,
      kOld, kOldPixel, 1},
-    {"a value that does not convert stops the rest",
-     R"({"frmMain":{"imgBack":{"Left":5,"Top":"six","Width":7}}})", false, {5, 20, 35, 60}, kFont,
+    {"a value that does not convert changes nothing",
+     R"({"frmMain":{"imgBack":{"Left":5,"Top":"six","Width":7}}})", false, kBounds, kFont,
      kOld, kOldPixel, 0},
-    {"a size beyond any screen stops the rest",
-     R"({"frmMain":{"imgBack":{"Left":5,"Width":5000,"Top":1}}})", false, {5, 20, 35, 60}, kFont,
+    {"a size beyond any screen changes nothing",
+     R"({"frmMain":{"imgBack":{"Left":5,"Width":5000,"Top":1}}})", false, kBounds, kFont,
      kOld, kOldPixel, 0},
-    {"a place far off any screen stops the rest",
+    {"a place far off any screen changes nothing",
      R"({"frmMain":{"imgBack":{"Top":-2147483647,"Left":1}}})", false, kBounds, kFont, kOld,
      kOldPixel, 0},
-    {"a font of no size stops the rest",
+    {"a font of no size changes nothing",
      R"({"frmMain":{"imgBack":{"Font":{"Size":0,"Color":"clRed"}}}})", false, kBounds, kFont, kOld,
      kOldPixel, 0},
-    {"a colour that is neither name nor number stops the rest",
+    {"a colour that is neither name nor number changes nothing",
      R"({"frmMain":{"imgBack":{"Font":{"Color":"reddish"}},"imgLogo":{"Left":1},"Caption":"x"}})", false,
      kBounds, kFont, kOld, kOldPixel, 0},
-    {"a rectangle outside the atlas stops the rest",
+    {"a rectangle outside the atlas changes nothing",
      R"({"frmMain":{"imgBack":{"Picture":{"left":3,"top":0,"width":2,"height":1},"Left":1}}})",
      false, kBounds, kFont, kOld, kOldPixel, 0},
-    {"a rectangle whose size overflows stops the rest",
+    {"a rectangle whose size overflows changes nothing",
      R"({"frmMain":{"imgBack":{"Picture":{"left":2147483647,"top":0,"width":2147483647,"height":1}}}})",
      false, kBounds, kFont, kOld, kOldPixel, 0},
 };
@@ -154,6 +154,40 @@ TEST(SkinDocumentTest, AppliesComponentByComponent) {
     }
     EXPECT_EQ(rig.skin_errors, c.skin_errors);
   }
+}
+
+// A picture cut before the error is not set either: the document is checked whole first.
+TEST(SkinDocumentTest, AnErrorLateInTheDocumentLeavesEarlierEntriesUnapplied) {
+  SkinRig rig;
+  const Status s = rig.skin.ParseJson(
+      R"({"frmMain":{"Caption":"Skinned","imgBack":{"Picture":{"left":0,"top":0,"width":1,"height":1}},"imgLogo":{"Width":-1}}})");
+  EXPECT_FALSE(s.ok());
+  EXPECT_NE(s.message().find("imgLogo"), std::string::npos) << s.message();
+  EXPECT_EQ(rig.form->Caption(), "");
+  EXPECT_EQ(rig.back->GetPicture().bitmap().At(0, 0), kOldPixel);
+}
+
+// Nesting is capped: a document nested far deeper than any skin needs is refused, not followed
+// down the stack.
+TEST(SkinDocumentTest, DeepNestingIsRefused) {
+  const auto nested = [](int depth, const std::string& inner) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"a":)";
+    text += inner;
+    return text + std::string(depth, '}');
+  };
+  for (int depth : {SkinDocument::kMaxDepth, 20000}) {
+    SkinRig rig;
+    const std::string text = R"({"frmMain":{"Caption":"Skinned","imgBack":)" + nested(depth, "1") + "}}";
+    const Status s = rig.skin.ParseJson(text);
+    EXPECT_FALSE(s.ok()) << depth;
+    EXPECT_NE(s.message().find("nests deeper"), std::string::npos) << s.message();
+    EXPECT_EQ(rig.form->Caption(), "") << depth;
+  }
+  SkinRig rig;
+  EXPECT_TRUE(rig.skin.ParseJson(R"({"frmMain":{"Caption":"Skinned","x":)" +
+                                 nested(SkinDocument::kMaxDepth - 3, "1") + "}}"));
+  EXPECT_EQ(rig.form->Caption(), "Skinned");
 }
 
 TEST(SkinDocumentTest, FormPropertiesAndBooleans) {

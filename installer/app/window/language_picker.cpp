@@ -29,12 +29,15 @@ class FrameControl : public ui::Control {
 
 }  // namespace
 
-TfrmLanguage::TfrmLanguage(ui::WindowSystem& windows, TmiLangManager& languages, ui::Color frame)
+TfrmLanguage::TfrmLanguage(ui::WindowSystem& windows, TmiLangManager& languages, ui::Color frame,
+                           ui::Form* owner)
     : languages_(languages) {
   ui::FormOptions options;
   options.caption = "Quillon 3.0";
   options.center = true;
-  options.taskbar_button = true;
+  options.taskbar_button = owner == nullptr;
+  options.owner = owner;
+  options.topmost = owner == nullptr;
   form_ = windows.CreateForm(options);
   ui::Surface& surface = form_->GetSurface();
   surface.SetColor(kBackground);

@@ -23,8 +23,11 @@ class TfrmLanguage {
   static constexpr ui::Color kBackground = ui::FromDesignerColor(3618615);
   static constexpr ui::Color kTextColor = ui::FromDesignerColor(16185078);
 
-  // `frame` is the colour of the main window's mod name.
-  TfrmLanguage(ui::WindowSystem& windows, TmiLangManager& languages, ui::Color frame);
+  // `frame` is the colour of the main window's mod name. With an `owner` (the main window) the
+  // picker stays above it and the owner takes no input while it is open; without one (the
+  // first start, before the main window shows) it is kept above every other window.
+  TfrmLanguage(ui::WindowSystem& windows, TmiLangManager& languages, ui::Color frame,
+               ui::Form* owner = nullptr);
   ~TfrmLanguage();
 
   // Shows the picker centred on `area` until a language is picked or it is closed; the current

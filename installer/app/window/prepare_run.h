@@ -2,21 +2,17 @@
 #include <string>
 
 #include "installer/app/window/run_state.h"
+#include "installer/platform/errors.h"
 
 namespace quillon {
 
 class TWMActionManager;
-class FileSystem;
 
-// Readies the manager for a run started from the window: the service folder (automatic mode),
-// where the uninstaller goes, and whether this run writes it (a repeated install of the same
-// mod keeps the first uninstaller and its backups). `folder` is the path edit's folder.
-// False when the service folder cannot be made.
-bool PrepareRun(const WindowRunState& state, const std::string& folder, FileSystem& files,
-                TWMActionManager& actions);
-
-// A model name from the package as part of a file name: characters a file name cannot hold
-// (path separators among them) become "_", so the name cannot lead out of the service folder.
-std::string FileNamePart(const std::string& name);
+// Readies the manager for a run started from the window, as every front end does: the service
+// folder (automatic mode), where the uninstaller goes, and whether this run writes it.
+// `folder` is the path edit's folder. The error when the service folder cannot be made; the
+// manager's run then refuses to start before it changes anything.
+ErrorCode PrepareRun(const WindowRunState& state, const std::string& folder,
+                     TWMActionManager& actions);
 
 }  // namespace quillon

@@ -95,13 +95,6 @@ TEST_F(WindowRunTest, FinishInfoTextAndAccountSuffix) {
   EXPECT_EQ(FinishInfoText(state, languages_.miLangManager), Text(31));
 }
 
-TEST_F(WindowRunTest, UninstallerPathWithAndWithoutAReplacedModel) {
-  EXPECT_EQ(UninstallerPathFor("C:\\Games\\GTA\\", "", "abc.exe"),
-            "C:\\Games\\GTA\\Halvorn\\Uninstall abc.exe");
-  EXPECT_EQ(UninstallerPathFor("C:\\Games\\GTA", "bmyst", "abc.exe"),
-            "C:\\Games\\GTA\\Halvorn\\Uninstall(bmyst)abc.exe");
-}
-
 TEST_F(WindowRunTest, LockNameIsTheFolderDigest) {
   // MD5 of the UTF-16LE bytes of "C:\" (43 00 3A 00 5C 00).
   EXPECT_EQ(InstallLock::NameFor("C:\\"), "14A021895430EBDAB236174682A0C1BC");

@@ -54,11 +54,4 @@ std::string FinishInfoText(const WindowRunState& state, const TmiLangManager& la
   return Text(languages, 37);
 }
 
-std::string UninstallerPathFor(const std::string& folder, const std::string& replaced_model,
-                               const std::string& installer_file_name) {
-  const std::string service = path::WithTrailingSeparator(folder) + "Halvorn\\";
-  if (replaced_model.empty()) return service + "Uninstall " + installer_file_name;
-  return service + "Uninstall(" + replaced_model + ")" + installer_file_name;
-}
-
 }  // namespace quillon

@@ -31,9 +31,4 @@ std::string AccountSuffix(int account_number);
 // The finish page's info text (the failure text when the run failed).
 std::string FinishInfoText(const WindowRunState& state, const TmiLangManager& languages);
 
-// Where the run writes the uninstaller: the game folder's service folder, named after the
-// installer's file and, when the mod replaces a model, after that model.
-std::string UninstallerPathFor(const std::string& folder, const std::string& replaced_model,
-                               const std::string& installer_file_name);
-
 }  // namespace quillon

@@ -29,7 +29,8 @@ MainWindowTexts ComposeWindowTexts(const WindowRunState& state, const WindowFact
     t.status = text(installer ? 10 : 20);
   }
   if (state.Stage == 1) t.title = text(40);
-  if (state.Stage > 1) t.title = text(35);
+  // The uninstaller's run and finish pages say what it does, not "Installing:".
+  if (state.Stage > 1) t.title = text(installer ? 35 : 38);
 
   t.info = FinishInfoText(state, languages);
   if (state.Failed) {

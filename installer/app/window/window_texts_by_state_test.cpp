@@ -64,13 +64,22 @@ TEST(WindowTextsByStateTest, TextsFollowPageAndRole) {
   removing.Stage = 2;
   removing.Busy = true;
   const MainWindowTexts busy = compose(removing, {true, true});
-  EXPECT_EQ(busy.title, "Installing:");  // the stage's title wins over the role's
+  EXPECT_EQ(busy.title, "Uninstalling:");
   EXPECT_EQ(busy.status, "Uninstalling, please wait...");
   EXPECT_EQ(busy.path_label, "Click the button to remove the mod.");
   EXPECT_EQ(busy.install_button, "remove");
   EXPECT_FALSE(busy.show_warning);
   removing.Stage = 0;
   EXPECT_EQ(compose(removing).title, "Uninstalling:");
+  // The uninstaller's finish page, whether it removed the mod or failed.
+  for (bool failed : {false, true}) {
+    WindowRunState finished;
+    finished.role = WindowRole::kUninstaller;
+    finished.Stage = 3;
+    finished.Done = true;
+    finished.Failed = failed;
+    EXPECT_EQ(compose(finished).title, "Uninstalling:") << failed;
+  }
   EXPECT_EQ(compose(removing, {false, false}).path_label, "Select folder with the installed game:");
 
   WindowRunState done;

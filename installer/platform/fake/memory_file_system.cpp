@@ -308,6 +308,7 @@ ErrorCode MemoryFileSystem::CreateDirectory(const std::string& path) {
   if (ErrorCode e = Locate(path, &w); e != err::kSuccess) return e;
   if (w.node != nullptr) return err::kAlreadyExists;
   if (w.parent == nullptr) return err::kPathNotFound;
+  if (ErrorCode e = LockOf(w); e != err::kSuccess) return e;
   Create(w.parent, w.parts.back(), true);
   return err::kSuccess;
 }

@@ -30,8 +30,9 @@ void PrintTo(const TreeSnapshot& snapshot, std::ostream* out);
 //
 // Thread-safe: a file may be written on one thread while others use the file system.
 // Faults for tests: the Nth write or open fails, a capacity turns growth beyond it into
-// err::kDiskFull (the failing call writes nothing), and locked paths refuse opening, deleting
-// and renaming as if another process held them. Open files must not outlive the file system.
+// err::kDiskFull (the failing call writes nothing), and locked paths refuse opening, deleting,
+// renaming and making a folder as if another process held them. Open files must not outlive
+// the file system.
 class MemoryFileSystem : public FileSystem {
  public:
   MemoryFileSystem();
@@ -81,8 +82,9 @@ class MemoryFileSystem : public FileSystem {
   void set_concurrent_reads(bool on) { concurrent_reads_ = on; }
   // Total bytes all files may hold; nullopt for no limit.
   void SetCapacity(std::optional<std::uint64_t> bytes) { capacity_ = bytes; }
-  // Opening, deleting or renaming `path` fails with `code` (err::kSharingViolation or
-  // err::kLockViolation) until it is unlocked. The file need not exist yet.
+  // Opening, deleting or renaming `path`, or making a folder there, fails with `code`
+  // (err::kSharingViolation, err::kLockViolation, err::kAccessDenied) until it is unlocked. The
+  // file need not exist yet.
   void Lock(const std::string& path, ErrorCode code = err::kSharingViolation);
   void Unlock(const std::string& path);
 

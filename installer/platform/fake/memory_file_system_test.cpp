@@ -187,7 +187,7 @@ TEST(MemoryFileSystem, CapacityTurnsGrowthIntoDiskFull) {
   EXPECT_EQ(WriteFile(fs, "C:\\other", "0123456789"), err::kSuccess);
 }
 
-TEST(MemoryFileSystem, LockedPathsRefuseOpenDeleteAndRename) {
+TEST(MemoryFileSystem, LockedPathsRefuseOpenDeleteRenameAndNewFolders) {
   for (ErrorCode code : {err::kSharingViolation, err::kLockViolation}) {
     MemoryFileSystem fs;
     ASSERT_EQ(fs.WriteWholeFile("C:\\game\\models\\gta3.img", "img"), err::kSuccess);
@@ -202,6 +202,9 @@ TEST(MemoryFileSystem, LockedPathsRefuseOpenDeleteAndRename) {
     EXPECT_EQ(fs.ReadWholeFile("C:\\game\\models\\gta3.img"), "img");
     fs.Unlock("C:\\game\\models\\gta3.img");
     EXPECT_EQ(fs.Open("C:\\game\\models\\gta3.img", OpenMode::kReadWrite, &file), err::kSuccess);
+    fs.Lock("C:\\game\\new", code);
+    EXPECT_EQ(fs.CreateDirectory("C:\\game\\new"), code);
+    EXPECT_FALSE(fs.DirectoryExists("C:\\game\\new"));
   }
 }
 

@@ -35,12 +35,31 @@ PromptAnswer Declined(PromptButtons buttons) {
   return PromptAnswer::kCancel;
 }
 
+BOOL CALLBACK FirstVisible(HWND window, LPARAM out) {
+  if (!IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(out) = window;
+  return FALSE;
+}
+
+// The window a box belongs to: this thread's active window, else its foremost visible one.
+HWND OwnerWindow() {
+  if (HWND active = GetActiveWindow()) return active;
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FirstVisible, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
 }  // namespace
 
 PromptAnswer Win32Prompts::Show(const std::string& text, const std::string& title,
                                 PromptIcon icon, PromptButtons buttons) {
-  const int result = MessageBoxW(nullptr, win32::Wide(text).c_str(), win32::Wide(title).c_str(),
-                                 MB_TASKMODAL | IconStyle(icon) | ButtonStyle(buttons));
+  // Owned by the program's window and brought to the front, so that it cannot open behind
+  // other windows; with no window to own it, kept above them all.
+  HWND owner = OwnerWindow();
+  const UINT placement =
+      MB_SETFOREGROUND | (owner != nullptr ? MB_APPLMODAL : MB_TASKMODAL | MB_TOPMOST);
+  const int result = MessageBoxW(owner, win32::Wide(text).c_str(), win32::Wide(title).c_str(),
+                                 placement | IconStyle(icon) | ButtonStyle(buttons));
   switch (result) {
     case IDOK: return PromptAnswer::kOk;
     case IDCANCEL: return PromptAnswer::kCancel;

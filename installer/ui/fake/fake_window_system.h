@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "installer/ui/fake/manual_timers.h"
+#include "installer/ui/testing/fixed_text.h"
 #include "installer/ui/window_system.h"
 
 namespace quillon::ui::fake {
@@ -198,7 +199,8 @@ class FakeWindowSystem : public WindowSystem {
   }
   std::string ClipboardText() override { return clipboard_; }
   TimerService& Timers() override { return timers_; }
-  TextRenderer& Text() override { return *text_; }
+  // Without a renderer of its own (windows that show no text) text is measured by a fixed width.
+  TextRenderer& Text() override { return text_ != nullptr ? *text_ : fixed_text_; }
   // Also hands the messages posted to live forms to their OnAppMessage, on the calling thread.
   void ProcessMessages() override {
     ++processed_;
@@ -267,7 +269,7 @@ class FakeWindowSystem : public WindowSystem {
   };
   const std::vector<SentMessage>& Sent() const { return sent_; }
 
-  const Rect& WorkArea() const { return work_area_; }
+  Rect WorkArea() const override { return work_area_; }
   ManualTimers& timers() { return timers_; }
   const std::vector<FakeForm*>& Forms() const { return forms_; }
   const std::vector<MessageBoxRecord>& Boxes() const { return boxes_; }
@@ -285,6 +287,7 @@ class FakeWindowSystem : public WindowSystem {
 
  private:
   TextRenderer* text_;
+  testing::FixedText fixed_text_;
   Rect work_area_;
   ManualTimers timers_;
   std::vector<FakeForm*> forms_;

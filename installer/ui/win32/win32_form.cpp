@@ -77,6 +77,7 @@ Win32Form::Win32Form(Win32WindowSystem* system, const FormOptions& options)
     : system_(system), options_(options), surface_(&system->Text(), &system->Timers()) {
   DWORD ex = 0;
   if (options.layered) ex |= WS_EX_LAYERED;
+  if (options.topmost) ex |= WS_EX_TOPMOST;
   if (!options.taskbar_button) ex |= WS_EX_TOOLWINDOW;
   else if (options.owner == nullptr) ex |= WS_EX_APPWINDOW;
   HWND owner = options.owner != nullptr ? static_cast<HWND>(options.owner->NativeHandle()) : nullptr;
@@ -147,6 +148,14 @@ void Win32Form::MakeBackBuffer(Size size) {
   bi.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   dib_ = CreateDIBSection(mem_dc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (dib_ == nullptr || bits == nullptr) {
+    // No memory for a buffer this large: nothing is drawn rather than drawn through no memory.
+    if (dib_ != nullptr) DeleteObject(dib_);
+    dib_ = nullptr;
+    old_bitmap_ = nullptr;
+    back_ = Bitmap();
+    return;
+  }
   old_bitmap_ = SelectObject(mem_dc_, dib_);
   back_ = Bitmap::View(static_cast<std::uint32_t*>(bits), std::max(1, size.width), std::max(1, size.height));
 }
@@ -201,6 +210,7 @@ int Win32Form::ShowModal() {
   modal_ = true;
   modal_result_ = 0;
   Show();
+  BringToFront();
   // The loop ends when EndModal or Close clears modal_.
   while (modal_) {
     MSG msg;
@@ -385,7 +395,7 @@ LRESULT Win32Form::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd_, &ps);
       Rect dirty = surface_.Dirty();
-      if (!dirty.Empty()) {
+      if (!dirty.Empty() && !back_.empty()) {
         surface_.ClearDirty();
         surface_.Render(back_, dirty);
         GdiFlush();

@@ -178,6 +178,12 @@ bool Win32WindowSystem::PostWindowMessage(void* window, unsigned message, std::u
   return window != nullptr && PostMessageW(static_cast<HWND>(window), message, wparam, lparam) != FALSE;
 }
 
+Rect Win32WindowSystem::WorkArea() const {
+  RECT r{0, 0, 1024, 768};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+  return {int(r.left), int(r.top), int(r.right), int(r.bottom)};
+}
+
 Point Win32WindowSystem::CursorPos() {
   POINT p{};
   GetCursorPos(&p);

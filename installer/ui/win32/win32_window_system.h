@@ -26,6 +26,7 @@ class Win32WindowSystem : public WindowSystem {
   int Run() override;
   void Quit(int code) override;
   Point CursorPos() override;
+  Rect WorkArea() const override;
   void* FindTopWindow(const std::string& window_class,
                       const std::optional<std::string>& caption) override;
   std::intptr_t SendWindowMessage(void* window, unsigned message, std::uintptr_t wparam,
