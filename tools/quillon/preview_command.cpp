@@ -1,6 +1,5 @@
 #include "tools/quillon/preview_command.h"
 
-#include <filesystem>
 #include <memory>
 
 #include "installer/app/lang/window_languages.h"
@@ -9,6 +8,7 @@
 #include "installer/app/pages/package_panels.h"
 #include "installer/app/pages/page_render.h"
 #include "installer/app/window/run_texts.h"
+#include "installer/package/package_inspector.h"
 #include "installer/ui/fake/fake_window_system.h"
 #include "installer/ui/native/truetype_text.h"
 #include "installer/ui/published_form.h"
@@ -74,6 +74,20 @@ int RunPreview(const Env& env, const PreviewOptions& options, std::ostream& out,
     err << "quillon: " << options.installer << ": no such file\n";
     return 3;
   }
+  // A modder previews to check the package: a damaged one is refused as inspect refuses it.
+  {
+    std::unique_ptr<File> file;
+    if (ErrorCode e = env.files->Open(options.installer, OpenMode::kRead, &file);
+        e != err::kSuccess) {
+      err << "quillon: " << options.installer << ": cannot open: " << DescribeError(e) << "\n";
+      return 3;
+    }
+    PackageSummary summary;
+    if (Status checked = InspectPackage(*file, &summary); !checked) {
+      err << "quillon: " << options.installer << ": " << checked.message() << "\n";
+      return 3;
+    }
+  }
 
   // An in-memory window system: the pages are drawn without a display.
   ui::fake::FakeWindowSystem windows(text.get());
@@ -118,11 +132,10 @@ int RunPreview(const Env& env, const PreviewOptions& options, std::ostream& out,
   pages.ShowModelBlock(ModelBlockFromPackage(components.lblReplaseModel));
 
   if (options.page != "welcome") {
-    // The run's pages show the log of a real run of the package (into a scratch folder).
-    const std::string scratch_parent = options.scratch_parent.empty()
-                                         ? std::filesystem::temp_directory_path().string()
-                                         : options.scratch_parent;
-    PreviewRun run = RunForPreview(env, options.installer, options.language, scratch_parent, pages.Path());
+    // The run's pages show the log of a run of the package on a machine in memory; the
+    // failure page that of a run that failed half-way.
+    const PreviewRun run = RunForPreview(env, options.installer, options.language, pages.Path(),
+                                         options.page == "failed");
     pages.HideModelBlock();
     state.Stage = 2;
     state.Busy = true;
@@ -137,7 +150,6 @@ int RunPreview(const Env& env, const PreviewOptions& options, std::ostream& out,
       state.Done = true;
       state.Failed = options.page == "failed";
       if (state.Failed) {
-        log.resize(run.half_log_lines);
         pages.ClearScreenshots();
       } else {
         log.push_back(languages.miLangManager.rLng(state.role == WindowRole::kInstaller ? 42 : 43));

@@ -12,8 +12,6 @@ struct PreviewOptions {
   std::string language = "EN";
   std::string page = "welcome";  // welcome, progress, finish, failed
   std::string out;
-  // Where the run's pages make their scratch folder (the system's temporary folder by default).
-  std::string scratch_parent;
 };
 
 // `quillon preview <installer.exe> [--lang EN|RU|DE] [--page ...] --out page.png`.

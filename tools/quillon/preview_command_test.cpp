@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "installer/app/testing/package_rig.h"
+#include "installer/app/testing/package_run.h"
+#include "installer/game/testing/game_fixture.h"
 #include "installer/package/format.h"
 #include "installer/ui/picture.h"
 #include "tools/quillon/preview_run.h"
@@ -58,7 +60,6 @@ class PreviewTest : public ::testing::Test {
     o.page = page;
     o.language = "DE";
     o.out = "C:\\Out\\" + page + ".png";
-    o.scratch_parent = "C:\\Temp";
     std::ostringstream out, err;
     *code = RunPreview(fake.env(), o, out, err);
     ui::Picture picture;
@@ -96,31 +97,77 @@ TEST_F(PreviewTest, WelcomePageIsWideWithScreenshotsAndNarrowWithout) {
   EXPECT_EQ(narrow.height(), 601);
 }
 
+// A preview changes nothing on the machine but its own picture: the run's pages come from a run
+// on a machine in memory.
 TEST_F(PreviewTest, RunPagesComeFromARunThatLeavesNothingBehind) {
   testing::ActionPackage package;
-  package.Copy({{"data\\a.txt", "alpha"}, {"data\\b.txt", "beta"}, {"data\\c.txt", "gamma"}});
+  package.Copy({{"data\\a.txt", "alpha"}, {"data\\b.txt", "beta"}, {"cfg.ini", "c", "DOCUMENTS"}});
   fake.files.WriteWholeFile("C:\\mod.exe", package.InstallerBytes());
-  const auto registry_before = fake.registry.Dump().size();
+  fake.files.MakeDirectories(testing::kDocumentsPath);
   fake.system.SetEnvironment("COMSPEC", "C:\\Windows\\system32\\cmd.exe");
+  ASSERT_EQ(fake.files.SetCurrentDirectory("C:\\Out"), err::kSuccess);
+  const std::string current = fake.files.CurrentDirectory();
+  const TreeSnapshot before = fake.files.Snapshot();
+  // The registry's keys and how many values each holds.
+  const auto registry = [&] {
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    for (const RegistryRecord& record : fake.registry.Dump())
+      keys.push_back({record.key, record.values.size()});
+    return keys;
+  };
+  const auto registry_before = registry();
 
-  PreviewRun run = RunForPreview(fake.env(), "C:\\mod.exe", "EN", "C:\\Temp", "D:\\Shown\\");
+  PreviewRun run = RunForPreview(fake.env(), "C:\\mod.exe", "EN", "D:\\Shown\\");
   EXPECT_FALSE(run.failed);
   ASSERT_FALSE(run.log.empty());
   EXPECT_LE(run.half_log_lines, run.log.size());
-  for (const std::string& line : run.log) EXPECT_EQ(line.find("C:\\Temp"), std::string::npos) << line;
+  const auto mentions = [](const std::vector<std::string>& log, const std::string& text) {
+    for (const std::string& line : log)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_FALSE(mentions(run.log, "C:\\Games")) << "the machine in memory is never named";
 
   for (const char* page : {"progress", "finish", "failed"}) {
-    int code = -1;
-    ui::Picture p = Draw("C:\\mod.exe", page, &code);
-    EXPECT_EQ(code, 0) << page;
-    EXPECT_EQ(p.width(), 811) << page;
+    PreviewOptions o;
+    o.installer = "C:\\mod.exe";
+    o.page = page;
+    o.out = std::string(page) + ".png";  // relative to the current folder
+    std::ostringstream out, err;
+    EXPECT_EQ(RunPreview(fake.env(), o, out, err), 0) << page << ": " << err.str();
+    EXPECT_TRUE(fake.files.FileExists("C:\\Out\\" + std::string(page) + ".png")) << page;
+    fake.files.DeleteFile("C:\\Out\\" + std::string(page) + ".png");
   }
-  // The scratch folders are gone and the machine's registry is as it was.
-  std::vector<DirEntry> left;
-  fake.files.List("C:\\Temp", &left);
-  EXPECT_TRUE(left.empty());
-  EXPECT_EQ(fake.registry.Dump().size(), registry_before);
+  EXPECT_EQ(fake.files.Snapshot(), before);
+  EXPECT_EQ(fake.files.CurrentDirectory(), current);
+
+  EXPECT_EQ(registry(), registry_before);
   EXPECT_TRUE(fake.processes.started().empty()) << "a preview never arranges to delete anything";
+
+  // The failure page shows a run that failed half-way and was rolled back, as the window does.
+  const PreviewRun failed = RunForPreview(fake.env(), "C:\\mod.exe", "EN", "D:\\Shown\\", true);
+  EXPECT_TRUE(failed.failed);
+  EXPECT_TRUE(mentions(failed.log, "Rolling back changes..."));
+}
+
+// A mod that imports into the game's archives previews the window's automatic run too.
+TEST_F(PreviewTest, ArchiveImportsPreviewAnAutomaticRun) {
+  testing::PackageBytes p;
+  p.Count(1).Raw('V', 1, gametest::V1(0)).Count(1);
+  p.Raw('N', 3, gametest::Records({gametest::ImgRecord("models\\gta3.img", "car.dff", "car")}));
+  const std::vector<std::uint8_t> bytes = testing::MakeInstaller(p.bytes());
+  fake.files.WriteWholeFile("C:\\img.exe", std::string(bytes.begin(), bytes.end()));
+  const PreviewRun run = RunForPreview(fake.env(), "C:\\img.exe", "EN", "D:\\Shown\\");
+  EXPECT_FALSE(run.failed);
+  bool names_the_archive = false;
+  for (const std::string& line : run.log)
+    names_the_archive |= line.find("car.dff") != std::string::npos;
+  EXPECT_TRUE(names_the_archive);
+  ASSERT_FALSE(run.log.empty());
+  EXPECT_EQ(run.log.front(), "Starting the Installation...") << "an automatic run, not an extraction";
+  const PreviewRun failed = RunForPreview(fake.env(), "C:\\img.exe", "EN", "D:\\Shown\\", true);
+  EXPECT_TRUE(failed.failed);
+  EXPECT_FALSE(failed.log.empty());
 }
 
 // The package's skin dresses the preview as it dresses the installer's window.
@@ -161,6 +208,19 @@ TEST_F(PreviewTest, BadInputsGiveTheirExitCodes) {
   Draw("C:\\broken.exe", "welcome", &code);
   EXPECT_EQ(code, 3);
   EXPECT_FALSE(fake.files.FileExists("C:\\Out\\welcome.png"));
+  // Action records cut short: the welcome page alone would draw, but inspect refuses the file.
+  testing::ActionPackage package;
+  package.Copy({{"data\\a.txt", std::string(5000, 'a')}});
+  std::string cut = package.InstallerBytes();
+  const std::size_t at = cut.find(std::string(5000, 'a'));
+  ASSERT_NE(at, std::string::npos);
+  cut.erase(at + 100, 4000);
+  fake.files.WriteWholeFile("C:\\cut.exe", cut);
+  for (const char* page : {"welcome", "finish"}) {
+    Draw("C:\\cut.exe", page, &code);
+    EXPECT_EQ(code, 3) << page;
+    EXPECT_FALSE(fake.files.FileExists("C:\\Out\\" + std::string(page) + ".png")) << page;
+  }
 }
 
 }  // namespace
