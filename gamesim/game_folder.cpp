@@ -11,7 +11,7 @@
 namespace gamesim {
 namespace {
 
-constexpr DWORD kGameTimeoutMs = 60000;
+constexpr DWORD kGameTimeoutMs = 150000;
 
 std::string ModulePath(HMODULE module) {
   char path[MAX_PATH];

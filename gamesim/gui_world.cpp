@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -201,6 +202,19 @@ nlohmann::json GuiWorld::RunFlush() {
   last_frame_ = recorder_.shapes();
 
   nlohmann::json shapes = nlohmann::json::array();
+  if (brief_) {
+    for (const DrawnShape& shape : last_frame_) {
+      float box[4] = {1e9f, 1e9f, -1e9f, -1e9f};
+      for (const ScreenVertex& v : shape.vertices) {
+        box[0] = std::min(box[0], v.x);
+        box[1] = std::min(box[1], v.y);
+        box[2] = std::max(box[2], v.x);
+        box[3] = std::max(box[3], v.y);
+      }
+      shapes.push_back({{"texture", TextureName(shape.raster)}, {"box", box}});
+    }
+    return {{"events", events}, {"shapes", shapes}, {"mouse_call", MouseCallBytes()}};
+  }
   for (const DrawnShape& shape : last_frame_) {
     nlohmann::json vertices = nlohmann::json::array();
     for (const ScreenVertex& v : shape.vertices) {

@@ -28,6 +28,9 @@ class GuiWorld {
   // Runs the flush call as the game's frame does; returns what was drawn there.
   nlohmann::json RunFlush();
   void SetQuiet(bool quiet) { recorder_.SetQuiet(quiet); }
+  // Brief frames list each shape's texture and bounding box only, without its vertices and the
+  // render states (a camera run's report stays small enough for the emulated test machine).
+  void SetBrief(bool brief) { brief_ = brief; }
   // Runs the flush call without recording (for timing).
   void RunFlushQuietly();
 
@@ -67,6 +70,7 @@ class GuiWorld {
   const GuiLayout* layout_ = nullptr;
   FrameRecorder recorder_;
   std::vector<DrawnShape> last_frame_;
+  bool brief_ = false;
   int screen_width_ = 0;
   int screen_height_ = 0;
   std::uint32_t clock_ = 0;

@@ -311,6 +311,7 @@ json Simulate(const Options& options, void* space_begin, void* space_end) {
   json camera_report;
   if (options.camera) {
     camera.Plant(FindCameraLayout(layout.version));
+    gui.SetBrief(true);
     camera_report["code_before"] = camera.CodeState();
     camera_report["player"] = Hex(camera.PlayerAddress());
     camera_report["other"] = Hex(camera.OtherPedAddress());

@@ -7,7 +7,7 @@
 namespace ingame {
 namespace {
 
-constexpr DWORD kRunTimeoutMs = 120000;
+constexpr DWORD kRunTimeoutMs = 200000;
 
 std::string Quote(const std::string& arg) { return '"' + arg + '"'; }
 

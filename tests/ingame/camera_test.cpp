@@ -330,15 +330,10 @@ TEST_P(CameraInGameTest, AltBOpensTheMenuOnceAndClosingSavesTheSlidersOffset) {
   for (const json& shape : gui["frames"][kWalk]["shapes"]) {
     if (shape["texture"] != "plug-in/caption") continue;
     caption = true;
-    double min_x = 1e9, max_x = -1e9, max_y = -1e9;
-    for (const json& v : shape["vertices"]) {
-      min_x = std::min(min_x, v[0].get<double>());
-      max_x = std::max(max_x, v[0].get<double>());
-      max_y = std::max(max_y, v[1].get<double>());
-    }
-    EXPECT_NEAR(min_x, 0, 1);
-    EXPECT_NEAR(max_x, 257, 1);
-    EXPECT_NEAR(max_y, 768, 1);
+    const json& box = shape["box"];
+    EXPECT_NEAR(box[0].get<double>(), 0, 1);
+    EXPECT_NEAR(box[2].get<double>(), 257, 1);
+    EXPECT_NEAR(box[3].get<double>(), 768, 1);
   }
   EXPECT_TRUE(caption);
 
