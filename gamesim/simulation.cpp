@@ -312,7 +312,6 @@ json Simulate(const Options& options, void* space_begin, void* space_end) {
   if (options.camera) {
     camera.Plant(FindCameraLayout(layout.version));
     gui.SetBrief(true);
-    camera_report["code_before"] = camera.CodeState();
     camera_report["player"] = Hex(camera.PlayerAddress());
     camera_report["other"] = Hex(camera.OtherPedAddress());
     Recorder::Get().SetRoutineObserver([](int id) { CameraWorld::Get().RoutineRan(id); });
@@ -321,7 +320,10 @@ json Simulate(const Options& options, void* space_begin, void* space_end) {
   // The game's code is read-only: a DLL that writes it without changing that faults.
   Protect(kGameSpaceBegin, kGameSpaceEnd - kGameSpaceBegin, PAGE_EXECUTE_READ);
   if (options.gui) gui.OpenData();
-  if (options.camera) camera.OpenData();
+  if (options.camera) {
+    camera.OpenData();
+    camera_report["code_before"] = camera.CodeState();
+  }
   const std::vector<SiteBytes> planted = ReadSites(layout);
   json gui_report;
   if (options.gui) {

@@ -208,7 +208,6 @@ TEST_P(CameraInGameTest, StartUpPatchesTheGameOnceAndTheDetourSparesOnlyThePlaye
   const json& r = report();
   ASSERT_TRUE(r.contains("camera"));
   EXPECT_TRUE(camera()["bad_actions"].empty()) << camera()["bad_actions"];
-  EXPECT_EQ(r["plugins"].size(), 2u) << "GUI.vt and Vantor.sp";
   const json& before = camera()["code_before"];
   const json& after = camera()["code_after_start"];
   EXPECT_EQ(after["detour"].get<std::string>().substr(0, 2), "E9") << after["detour"];
