@@ -12,6 +12,7 @@
 #include "gui/skin/default_skin.h"
 #include "gui/testing/demo_menu.h"
 #include "gui/testing/fake_game.h"
+#include "gui/testing/frame_device.h"
 
 namespace gui {
 namespace {
@@ -24,18 +25,6 @@ std::string Bytes(const std::vector<txd::Texture>& textures) {
   EXPECT_TRUE(txd::WriteDictionary(textures, &file, &error)) << error;
   return std::string(file.begin(), file.end());
 }
-
-// The renderer the flush draws with, recording into the simulator's frame record.
-class FrameDevice : public RenderDevice {
- public:
-  void SetRenderState(int state, std::uintptr_t value) override {
-    recorder.SetRenderState(state, value);
-  }
-  void DrawPrimitive(int type, GUIVertex* vertices, int count) override {
-    recorder.DrawPrimitive(type, reinterpret_cast<const gamesim::ScreenVertex*>(vertices), count);
-  }
-  gamesim::FrameRecorder recorder;
-};
 
 class PictureTest : public ::testing::Test {
  protected:
@@ -56,7 +45,7 @@ class PictureTest : public ::testing::Test {
   }
 
   gamesim::Picture Flush(const std::string& name) {
-    FrameDevice device;
+    gui::testing::FrameDevice device;
     FlushQueue(device);
     const auto lookup = [this](std::uintptr_t raster) -> const gamesim::RasterImage* {
       const txd::Texture* pixels = fixture_.game.RasterPixels(raster);

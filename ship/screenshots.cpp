@@ -10,6 +10,7 @@
 #include "gui/gui.h"
 #include "gui/skin/default_skin.h"
 #include "gui/testing/fake_game.h"
+#include "gui/testing/frame_device.h"
 #include "vantor/plugin.h"
 #include "vantor/settings_file.h"
 #include "vantor/testing/fake_game.h"
@@ -27,18 +28,6 @@ std::string DictionaryBytes(const std::vector<txd::Texture>& textures) {
   if (!txd::WriteDictionary(textures, &file, &error)) return {};
   return std::string(file.begin(), file.end());
 }
-
-// Records a flush into the simulator's frame record.
-class FrameDevice : public gui::RenderDevice {
- public:
-  void SetRenderState(int state, std::uintptr_t value) override {
-    recorder.SetRenderState(state, value);
-  }
-  void DrawPrimitive(int type, GUIVertex* vertices, int count) override {
-    recorder.DrawPrimitive(type, reinterpret_cast<const gamesim::ScreenVertex*>(vertices), count);
-  }
-  gamesim::FrameRecorder recorder;
-};
 
 // One run of the camera in a simulated game: the toolkit over its game with the shipped
 // dictionary and font in the game folder, and the camera's plug-in over the camera's game.
@@ -96,7 +85,7 @@ class Session {
 
   // The last frame's drawing as the screen shows it.
   gamesim::Picture Capture() {
-    FrameDevice device;
+    gui::testing::FrameDevice device;
     gui::FlushQueue(device);
     std::list<gamesim::RasterImage> images;
     const auto lookup = [&](std::uintptr_t raster) -> const gamesim::RasterImage* {

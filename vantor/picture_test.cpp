@@ -13,6 +13,7 @@
 #include "gui/gui.h"
 #include "gui/skin/default_skin.h"
 #include "gui/testing/fake_game.h"
+#include "gui/testing/frame_device.h"
 #include "vantor/plugin.h"
 #include "vantor/testing/fake_game.h"
 
@@ -25,17 +26,6 @@ std::string Bytes(const std::vector<txd::Texture>& textures) {
   EXPECT_TRUE(txd::WriteDictionary(textures, &file, &error)) << error;
   return std::string(file.begin(), file.end());
 }
-
-class FrameDevice : public gui::RenderDevice {
- public:
-  void SetRenderState(int state, std::uintptr_t value) override {
-    recorder.SetRenderState(state, value);
-  }
-  void DrawPrimitive(int type, GUIVertex* vertices, int count) override {
-    recorder.DrawPrimitive(type, reinterpret_cast<const gamesim::ScreenVertex*>(vertices), count);
-  }
-  gamesim::FrameRecorder recorder;
-};
 
 TEST(PictureTest, TheMenuAndTheCaptionOverAFrame) {
   gui::testing::GuiFixture gui_fixture;
@@ -51,7 +41,7 @@ TEST(PictureTest, TheMenuAndTheCaptionOverAFrame) {
 
   std::list<gamesim::RasterImage> images;
   auto picture = [&](const std::string& name) {
-    FrameDevice device;
+    gui::testing::FrameDevice device;
     gui::FlushQueue(device);
     const auto lookup = [&](std::uintptr_t raster) -> const gamesim::RasterImage* {
       if (raster == reinterpret_cast<std::uintptr_t>(game.texture_rgba.data())) {
