@@ -3,18 +3,14 @@
 // during the frames are counted too: drawing must not allocate.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "bench/common/allocation_count.h"
 #include "gui/cursor.h"
 #include "gui/skin/default_skin.h"
 #include "gui/testing/demo_menu.h"
 #include "gui/testing/fake_game.h"
 
 namespace {
-
-std::atomic<long long> g_allocations{0};
 
 class CountingDevice : public gui::RenderDevice {
  public:
@@ -47,7 +43,7 @@ void BM_FifteenWidgetFrame(benchmark::State& state) {
   gui::FlushQueue(device);
   long long shapes = 0;
   long long frames = 0;
-  const long long allocations_before = g_allocations.load();
+  const long long allocations_before = bench::AllocationCount();
   for (auto _ : state) {
     fixture.game.NextFrame(false, 0.5f, 0.25f);
     GUI::Process();
@@ -56,7 +52,7 @@ void BM_FifteenWidgetFrame(benchmark::State& state) {
     gui::FlushQueue(device);
     ++frames;
   }
-  const long long allocations = g_allocations.load() - allocations_before;
+  const long long allocations = bench::AllocationCount() - allocations_before;
   state.counters["shapes_per_frame"] = static_cast<double>(shapes) / frames;
   state.counters["allocations_per_frame"] = static_cast<double>(allocations) / frames;
   benchmark::DoNotOptimize(device.vertices);
@@ -64,15 +60,5 @@ void BM_FifteenWidgetFrame(benchmark::State& state) {
 BENCHMARK(BM_FifteenWidgetFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// Counts every allocation of the program; the frames must add none.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

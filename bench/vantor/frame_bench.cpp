@@ -4,18 +4,14 @@
 // frames must make none.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "bench/common/allocation_count.h"
 #include "gui/draw_queue.h"
 #include "gui/testing/fake_game.h"
 #include "vantor/plugin.h"
 #include "vantor/testing/fake_game.h"
 
 namespace {
-
-std::atomic<long long> g_allocations{0};
 
 // The simulated game without its call records, which would allocate.
 class QuietGame : public vantor::testing::FakeGame {
@@ -64,29 +60,19 @@ void BM_CameraFrame(benchmark::State& state) {
   game.keys_down.clear();
   for (int i = 0; i < 3; ++i) frame();  // whatever is made once is made by now
   if (!plugin->camera().FirstPersonOn()) state.SkipWithError("first person did not come on");
-  const long long allocations_before = g_allocations.load();
+  const long long allocations_before = bench::AllocationCount();
   long long frames = 0;
   for (auto _ : state) {
     frame();
     ++frames;
   }
   state.counters["allocations_per_frame"] =
-      static_cast<double>(g_allocations.load() - allocations_before) / frames;
+      static_cast<double>(bench::AllocationCount() - allocations_before) / frames;
   benchmark::DoNotOptimize(game.after_camera_calls);
 }
 BENCHMARK(BM_CameraFrame)->ArgName("scene")->Arg(kOnFoot)->Arg(kInVehicle)->Arg(kMenuOpen)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// Counts every allocation of the program; the frames must add none.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();
