@@ -39,18 +39,6 @@ constexpr std::uint8_t kTurnWordBytes[6] = {0x0F, 0x84, 0x10, 0x01, 0x00, 0x00};
 // undoes them, records its call with its object and returns 0.
 constexpr std::uint8_t kDetourEntry[6] = {0x83, 0xEC, 0x10, 0x56, 0x8B, 0xF1};
 
-template <typename T>
-void PokeValue(std::uint32_t address, T value) {
-  Poke(address, &value, sizeof value);
-}
-
-template <typename T>
-T PeekValue(std::uint32_t address) {
-  T value;
-  Peek(address, &value, sizeof value);
-  return value;
-}
-
 std::uint32_t AddressOf(const void* p) {
   return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p));
 }

@@ -19,4 +19,16 @@ DWORD ProtectionAt(std::uint32_t address);
 void Poke(std::uint32_t address, const void* bytes, std::size_t size);
 void Peek(std::uint32_t address, void* bytes, std::size_t size);
 
+template <typename T>
+void PokeValue(std::uint32_t address, T value) {
+  Poke(address, &value, sizeof value);
+}
+
+template <typename T>
+T PeekValue(std::uint32_t address) {
+  T value;
+  Peek(address, &value, sizeof value);
+  return value;
+}
+
 }  // namespace gamesim

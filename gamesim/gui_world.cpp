@@ -48,18 +48,6 @@ struct EngineRecord {
 };
 EngineRecord g_engine{};
 
-template <typename T>
-void PokeValue(std::uint32_t address, T value) {
-  Poke(address, &value, sizeof value);
-}
-
-template <typename T>
-T PeekValue(std::uint32_t address) {
-  T value;
-  Peek(address, &value, sizeof value);
-  return value;
-}
-
 std::string HexOf(const std::uint8_t* bytes, int count) {
   std::string text;
   for (int i = 0; i < count; ++i) {

@@ -31,16 +31,6 @@ std::string CheckTargetFolder(TWMActionManager& m, const std::string& folder) {
   return "";
 }
 
-namespace {
-
-bool Inside(const std::string& path, const std::string& folder) {
-  if (path.size() < folder.size() || path.compare(0, folder.size(), folder) != 0) return false;
-  return path.size() == folder.size() || path::IsSeparator(path[folder.size()]) ||
-         (!folder.empty() && path::IsSeparator(folder.back()));
-}
-
-}  // namespace
-
 std::string CheckLinks(FileSystem& fs, const std::string& base, const std::string& relative) {
   std::string prefix = path::WithoutTrailingSeparator(base);
   const std::vector<std::string> parts = path::Components(relative);
@@ -62,7 +52,7 @@ std::string CheckLinks(FileSystem& fs, const std::string& base, const std::strin
     }
     std::string resolved;
     if (resolved_base.empty() || fs.ResolveLinks(prefix, &resolved) != err::kSuccess ||
-        !Inside(resolved, resolved_base)) {
+        !path::IsInside(resolved, resolved_base)) {
       return "the package path \"" + relative +
              "\" leads through a symbolic link or junction outside its target folder; nothing "
              "was written or deleted";

@@ -111,16 +111,6 @@ void TWMActionManager::ShowUninstallerError(ErrorCode e) {
                      Phrase(6), PromptIcon::kError, PromptButtons::kOk);
 }
 
-namespace {
-
-bool Inside(const std::string& path, const std::string& folder) {
-  if (path.size() < folder.size() || path.compare(0, folder.size(), folder) != 0) return false;
-  return path.size() == folder.size() || path::IsSeparator(path[folder.size()]) ||
-         (!folder.empty() && path::IsSeparator(folder.back()));
-}
-
-}  // namespace
-
 // The uninstaller records the game folder in a fixed field and lives in its service folder; a
 // folder it cannot record, or a service folder that leads elsewhere, would leave an install no
 // uninstaller can find or one written outside the game folder.
@@ -142,7 +132,7 @@ std::string TWMActionManager::UninstallerPlaceProblem() {
   std::string resolved_game, resolved_folder;
   if (fs.ResolveLinks(game, &resolved_game) != err::kSuccess ||
       fs.ResolveLinks(path::Directory(uninstaller_path_), &resolved_folder) != err::kSuccess ||
-      !Inside(resolved_folder, resolved_game)) {
+      !path::IsInside(resolved_folder, resolved_game)) {
     return link_problem;
   }
   return "";

@@ -48,6 +48,12 @@ std::string Join(std::string_view base, std::string_view relative) {
   return WithTrailingSeparator(base) + std::string(relative.substr(skip));
 }
 
+bool IsInside(std::string_view path, std::string_view folder) {
+  if (path.size() < folder.size() || path.compare(0, folder.size(), folder) != 0) return false;
+  return path.size() == folder.size() || IsSeparator(path[folder.size()]) ||
+         (!folder.empty() && IsSeparator(folder.back()));
+}
+
 std::vector<std::string> Components(std::string_view path) {
   std::vector<std::string> parts;
   std::string current;

@@ -22,6 +22,10 @@ std::string WithoutTrailingSeparator(std::string_view path);
 // Joins with exactly one backslash between.
 std::string Join(std::string_view base, std::string_view relative);
 
+// True when `path` is `folder` itself or lies below it, compared as spelled (resolve links and
+// spellings first).
+bool IsInside(std::string_view path, std::string_view folder);
+
 // Splits at separators, dropping empty components.
 std::vector<std::string> Components(std::string_view path);
 

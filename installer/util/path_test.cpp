@@ -68,5 +68,24 @@ TEST(Path, SafeFileNameComponentKeepsATextInsideItsFolder) {
   }
 }
 
+TEST(PathTest, IsInsideTakesWholeComponentsOnly) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    bool inside;
+  } cases[] = {
+      {"C:\\Games\\GTA", "C:\\Games\\GTA", true},
+      {"C:\\Games\\GTA\\Halvorn", "C:\\Games\\GTA", true},
+      {"C:\\Games\\GTA/Halvorn", "C:\\Games\\GTA", true},
+      {"C:\\Games\\GTA\\x", "C:\\Games\\GTA\\", true},
+      {"C:\\Games\\GTA2\\x", "C:\\Games\\GTA", false},
+      {"C:\\Games", "C:\\Games\\GTA", false},
+      {"D:\\Games\\GTA", "C:\\Games\\GTA", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(path::IsInside(c.path, c.folder), c.inside) << c.path << " in " << c.folder;
+  }
+}
+
 }  // namespace
 }  // namespace quillon
