@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The shipped camera installer: what it carries, in package order, and an install followed by
-# its uninstaller leaving the game folder byte for byte as it was, also after the game rewrote
-# Vantor.cfg. Usage: installer_test.sh QuillonCamera.exe quillon INGAME_DLL_FOLDER
+# its uninstaller leaving the game folder as it was, but for the settings the game saved in
+# Vantor.cfg, which stay. Usage: installer_test.sh QuillonCamera.exe quillon INGAME_DLL_FOLDER
 set -euo pipefail
 installer="$1"
 quillon="$2"
@@ -65,11 +65,27 @@ for scenario in fresh earlier-files; do
   # The game saves the camera's settings: the menu rewrites Vantor.cfg.
   printf 'settings the menu saved\n' >"$game/Vantor.cfg"
 
+  # The uninstaller leaves the settings the player saved (it never destroys what the install did
+  # not write) and says so with exit code 5; a player's earlier file is kept beside them.
   uninstaller="$game/Halvorn/Uninstall $(basename "$installer")"
-  "$quillon" uninstall "$uninstaller" >"$work/uninstall.log" 2>&1 ||
-    { cat "$work/uninstall.log" >&2; fail "$scenario: uninstall failed"; continue; }
+  code=0
+  "$quillon" uninstall "$uninstaller" >"$work/uninstall.log" 2>&1 || code=$?
+  if [[ $code != 5 ]]; then
+    cat "$work/uninstall.log" >&2
+    fail "$scenario: uninstall exited $code, not 5 (done, the saved settings left)"
+    continue
+  fi
+  grep -q 'Vantor.cfg was changed since the install and was left as it is' "$work/uninstall.log" ||
+    fail "$scenario: the log does not say Vantor.cfg was left"
+  [[ "$(cat "$game/Vantor.cfg")" == 'settings the menu saved' ]] ||
+    fail "$scenario: the saved settings were not left"
+  rm -f "$game/Vantor.cfg"
+  if [[ $scenario == earlier-files ]]; then
+    mv "$game/Vantor.cfg.original" "$game/Vantor.cfg" ||
+      fail "$scenario: the player's earlier Vantor.cfg was not kept"
+  fi
   diff -r "$work/$scenario/before" "$game" >&2 || fail "$scenario: the folder differs after uninstall"
 done
 
-((failures == 0)) && echo "ok: the shipped installer carries V1 V2 V3 N3 N1 N5 and uninstalls cleanly"
+((failures == 0)) && echo "ok: the shipped installer carries V1 V2 V3 N3 N1 N5 and uninstalls, keeping the saved settings"
 exit $((failures != 0))
