@@ -80,8 +80,10 @@ ensure_initramfs() {
   local init="$here/scripts/lib/vm_init.sh"
   if [ -f "$vm/initrd.img" ] && cmp -s "$init" "$vm/initrd.init"; then return 0; fi
   local busybox=/bin/busybox
-  [ -x "$busybox" ] && "$busybox" --list 2>/dev/null | grep -qx insmod ||
-    die "no static busybox (install busybox-static)"
+  # The list is read whole: with pipefail, grep -q leaving early makes busybox's write fail.
+  local applets=""
+  [ -x "$busybox" ] && applets=$("$busybox" --list 2>/dev/null)
+  grep -qx insmod <<<"$applets" || die "no static busybox (install busybox-static)"
   local root="$vm/initramfs"
   rm -rf "$root" && mkdir -p "$root"/{bin,proc,sys,dev,modules}
   cp "$busybox" "$root/bin/busybox"
