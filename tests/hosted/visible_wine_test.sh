@@ -78,10 +78,11 @@ for lang in EN RU DE; do
   press
   wait_for_program_end
   [ "$ended" -eq 0 ] || { echo "FAIL: $lang: uninstaller exit $ended"; fail=1; }
-  for _ in $(seq 1 50); do [ -f "$uninstaller" ] || break; sleep 0.2; done
+  # The uninstaller deletes itself after it ends, and then the service folder it emptied.
+  for _ in $(seq 1 50); do [ -e "$game/Halvorn" ] || break; sleep 0.2; done
   [ ! -f "$uninstaller" ] || { echo "FAIL: $lang: the uninstaller did not delete itself"; fail=1; }
   after="$(tree "$game")"
-  if [ "$before" != "$after" ]; then
+  if [ "$(grep -vx './Halvorn' <<<"$before")" != "$after" ]; then
     echo "FAIL: $lang: the game folder differs after the uninstall"
     diff <(echo "$before") <(echo "$after") || true
     fail=1
