@@ -45,12 +45,12 @@ run_ia32_suites_in_vm() {
     prefix_seconds=$(($(date +%s) - vm_started))
   fi
   for prefix in "$here/build/wineprefix" $(ctest --test-dir build/win32 -L ia32-only \
-      --show-only=json-v1 | grep -o '"QUILLON_WINEPREFIX=[^"]*"' | sed 's/^"[^=]*=//; s/"$//'); do
+      -LE win64-twin --show-only=json-v1 | grep -o '"QUILLON_WINEPREFIX=[^"]*"' | sed 's/^"[^=]*=//; s/"$//'); do
     wine_prefix_copy "$clean" "$prefix" || status=1
   done
   local cpus="${QUILLON_VM_CPUS:-$(nproc)}" code=0
   QUILLON_VM_CPUS="$cpus" bash scripts/vm-run.sh ctest --output-on-failure -j "$cpus" \
-    --test-dir build/win32 -L ia32-only --repeat until-pass:2 2>&1 | tee "$log" || code=$?
+    --test-dir build/win32 -L ia32-only -LE win64-twin --repeat until-pass:2 2>&1 | tee "$log" || code=$?
   grep -q '^100% tests passed' "$log" || status=1
   [ "$code" -ne 125 ] || echo "FAILED: the test VM did not run the suites that need a 32-bit process"
   vm_note="VM part $(($(date +%s) - vm_started)) s"
@@ -89,6 +89,7 @@ else
   else
     run_ia32_suites_in_vm
     path+="; the suites that need a 32-bit process ran in build/win32 inside the test VM"
+    path+=" (the i686 installer window checks left to their x86_64 twins)"
     path+=" ($vm_note)"
   fi
   run_ctest windows --test-dir build/win64 --repeat until-pass:2
