@@ -144,18 +144,19 @@ if [ -f "$uninstaller" ]; then
   start_program "$uninstaller" "Picker test mod" && {
     capture "$window" uninstall
     click "$window" "$button_x" "$button_y"
-    for _ in $(seq 1 150); do cmp -s "$archive" "$scratch/gta3-before.img" && break; sleep 0.2; done
-    sleep 2
+    sleep 5
     capture "$window" uninstalled
     click "$window" "$button_x" "$button_y"
     wait_for_program_end
     [ "$ended" -eq 0 ] || { echo "FAIL: uninstaller exit $ended"; fail=1; }
   }
-  if cmp -s "$archive" "$scratch/gta3-before.img"; then
-    echo "the archive is as it was"
+  # Every entry comes back as it was; the archive's mark, written when the run started, stays.
+  restored="$(run_check list "$(win "$archive")")"
+  if [ "$(grep -v '^hvn\.dff ' <<<"$restored")" = "$before" ]; then
+    echo "the archive's entries are as they were"
   else
     echo "FAIL: the archive differs after the uninstall"
-    run_check list "$(win "$archive")"
+    echo "$restored"
     fail=1
   fi
 fi
