@@ -1,9 +1,10 @@
-// The text and settings readers: a text file loaded, edited and diffed against itself, the
-// settings line matcher on each of its lines, and the uninstaller's text restore record.
+// The text and settings readers: a text file read line by line and passed through unchanged
+// (byte for byte the same, nothing written) and then edited, the settings line matcher on each of
+// its lines, and the uninstaller's text restore record.
 #include <cstdint>
 
 #include "installer/actions/settings_action.h"
-#include "installer/actions/text_document.h"
+#include "installer/actions/text_edit.h"
 #include "installer/package/testing/memory_file.h"
 #include "installer/package/text_restore_record.h"
 #include "installer/platform/fake/memory_file_system.h"
@@ -15,29 +16,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   MemoryFileSystem fs;
   fs.WriteWholeFile("C:\\t.txt", text);
-  TextDocument doc;
-  if (doc.Load(fs, "C:\\t.txt", SystemCodePage())) {
-    for (std::size_t i = 0; i < doc.Count() && i < 64; ++i) {
-      const std::string line = doc.Line(i);
-      std::vector<int> positions;
-      TWMActionGTASettings::DeleteSpecSimbo(line, &positions);
-      TWMActionGTASettings::GetKeyCount(line, "INFERNUS");
+  TextSource source;
+  if (source.Open(fs, "C:\\t.txt", SystemCodePage())) {
+    {
+      TextEditPass pass(source, fs, "C:\\t.txt");
+      StreamSpan line;
+      for (int i = 0; source.Next(&line); ++i) {
+        if (i < 64) {
+          bool whole = false;
+          const std::string head = source.Head(line, 4096, &whole);
+          std::vector<int> positions;
+          TWMActionGTASettings::DeleteSpecSimbo(head, &positions);
+          TWMActionGTASettings::GetKeyCount(head, "INFERNUS");
+        }
+        pass.Keep(line);
+      }
+      if (pass.Finish() != err::kSuccess || pass.changed()) __builtin_trap();
+      if (fs.ReadWholeFile("C:\\t.txt") != text) __builtin_trap();
     }
-    doc.Set(0, "changed");
-    doc.Insert(doc.Count(), "appended");
-    if (doc.Count() > 2) doc.Delete(1);
-    std::vector<std::size_t> starts;
-    const std::string edited = doc.Build(&starts);
-    // Putting the hunks back must give the loaded file, byte for byte.
-    std::string restored;
-    std::size_t copied = 0;
-    for (const TextDocument::Hunk& h : doc.Hunks(edited, starts)) {
-      restored.append(edited, copied, h.written_start - copied);
-      restored.append(doc.Loaded(), h.before_start, h.before_size);
-      copied = h.written_start + h.written_size;
+    if (source.Open(fs, "C:\\t.txt", SystemCodePage())) {
+      TextEditPass pass(source, fs, "C:\\t.txt");
+      StreamSpan line;
+      for (int i = 0; source.Next(&line); ++i) {
+        if (i == 0) {
+          pass.Set(line, "changed");
+        } else if (i == 1) {
+          pass.Delete(line);
+        } else {
+          pass.Keep(line);
+        }
+      }
+      pass.Insert("appended");
+      if (pass.Finish() != err::kSuccess) __builtin_trap();
     }
-    restored.append(edited, copied, std::string::npos);
-    if (restored != doc.Loaded()) __builtin_trap();
   }
   const std::vector<std::uint8_t> bytes(data, data + size);
   testing::MemoryFile file(bytes);

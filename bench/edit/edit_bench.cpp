@@ -1,8 +1,8 @@
-// Memory and time of text edits: a 50 MB settings file with one line changed, a file of one 1 MB
-// line and one of a single 50 MB line changed inside (the text document with its undo), and the
-// settings action on a 50 MB settings file and on a single 50 MB settings line. Each case runs in
-// a child process of its own so its peak memory is its own; the figures are printed, never
-// asserted.
+// Memory and time of text edits: the text edit action on a 50 MB settings file with one line
+// changed and on files of one 1 MB and one 50 MB line changed inside, and the settings action on
+// a 50 MB settings file and on a single 50 MB settings line; each with the size of its undo (the
+// old lines it keeps). Each case runs in a child process of its own so its peak memory is its
+// own; the figures are printed, never asserted.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +16,6 @@
 
 #include "installer/actions/replace_string_action.h"
 #include "installer/actions/settings_action.h"
-#include "installer/actions/text_document.h"
 #include "installer/package/action_manager.h"
 #include "installer/platform/env.h"
 #include "installer/platform/text_services.h"
@@ -71,24 +70,6 @@ void Measure(const char* name, const fs::path& file,
   }
 }
 
-// Loads the file, changes one line with `edit`, computes the undo and writes the file back.
-void Run(const char* name, const fs::path& file, const std::function<void(TextDocument&)>& edit) {
-  Measure(name, file, [&edit](const std::string& path, std::string* note) {
-    FileSystem& files = *DefaultEnv().files;
-    TextDocument doc;
-    if (!doc.Load(files, path, SystemCodePage())) return false;
-    edit(doc);
-    std::vector<std::size_t> starts;
-    const std::string edited = doc.Build(&starts);
-    std::size_t undo = 0;
-    for (const TextDocument::Hunk& h : doc.Hunks(edited, starts)) {
-      undo += h.written_size + h.before_size;
-    }
-    *note = "undo " + std::to_string(undo) + " bytes";
-    return doc.Write(files, path, edited) == err::kSuccess;
-  });
-}
-
 // The settings action replacing the values of `key` in the file, which it writes back.
 void RunSettings(const char* name, const fs::path& file, const std::string& key) {
   Measure(name, file, [&key](const std::string& path, std::string* note) {
@@ -97,25 +78,25 @@ void RunSettings(const char* name, const fs::path& file, const std::string& key)
     action.wActionManager(&manager);
     if (!action.LoadFile(path)) return false;
     action.ReplaceStr(key, "1500.0 3100.0 2.5");
-    *note = "file now " + std::to_string(fs::file_size(path)) + " bytes";
+    *note = "file now " + std::to_string(fs::file_size(path)) + " bytes, undo " +
+            std::to_string(action.UndoBytes()) + " bytes";
     return !manager.Failed();
   });
 }
 
 // The text edit action searching every line for `search` and replacing what it finds.
 void RunReplace(const char* name, const fs::path& file, const std::string& search,
-                std::uint32_t search_type, std::uint32_t replace_type) {
+                std::uint32_t search_type, std::uint32_t replace_type, bool inserting = false,
+                const std::string& replacement = "thread") {
   Measure(name, file, [&](const std::string& path, std::string* note) {
-    FileSystem& files = *DefaultEnv().files;
     TWMActionManager manager(DefaultEnv());
     TWMActionReplaseString action;
     action.wActionManager(&manager);
     if (!action.LoadFile(path)) return false;
-    action.FindString(search, "thread", search_type, replace_type, false);
-    std::vector<std::size_t> starts;
-    const std::string edited = action.Document().Build(&starts);
-    *note = "file now " + std::to_string(edited.size()) + " bytes";
-    return action.Document().Write(files, path, edited) == err::kSuccess;
+    const ErrorCode e = action.FindString(search, replacement, search_type, replace_type, inserting);
+    *note = "file now " + std::to_string(fs::file_size(path)) + " bytes, undo " +
+            std::to_string(action.UndoBytes()) + " bytes";
+    return e == err::kSuccess;
   });
 }
 
@@ -148,29 +129,20 @@ int main() {
     for (std::size_t written = 0; written < (50u << 20); written += 7) out << "1400.0 ";
   }
   std::printf("text edit with its undo (each in its own process)\n");
-  Run("settings, 50 MB, one line", dir / "handling.cfg", [](TextDocument& doc) {
-    doc.Set(doc.Count() - 1, "INFERNUS     1500.0 3100.0 2.5");
-  });
-  Run("single line, 1 MB", dir / "one_line.txt", [](TextDocument& doc) {
-    std::string line = doc.Line(0);
-    line.replace(line.find("needle"), 6, "thread");
-    doc.Set(0, std::move(line));
-  });
-  Run("single line, 50 MB", dir / "one_line_50mb.txt", [](TextDocument& doc) {
-    std::string line = doc.Line(0);
-    line.replace(line.find("needle"), 6, "thread");
-    doc.Set(0, std::move(line));
-  });
-  fs::copy_file(dir / "handling.cfg", dir / "handling2.cfg");
-  RunSettings("settings action, 50 MB", dir / "handling2.cfg", "INFERNUS");
-  RunSettings("settings action, one 50 MB line", dir / "one_line.cfg", "INFERNUS");
   using Replace = TWMActionReplaseString;
-  // The single line holds "thread" by now.
+  fs::copy_file(dir / "handling.cfg", dir / "handling2.cfg");
+  RunReplace("text action, 50 MB, one line", dir / "handling.cfg",
+             "INFERNUS    1400.0 3000.0 2.0", Replace::stEquals, Replace::rtReplase, true,
+             "INFERNUS     1500.0 3100.0 2.5");
+  RunReplace("text action, contains, 1 MB line", dir / "one_line.txt", "needle",
+             Replace::stContains, Replace::rtAfter);
   fs::copy_file(dir / "one_line_50mb.txt", dir / "one_line_50mb_2.txt");
-  RunReplace("text action, contains, 50 MB line", dir / "one_line_50mb.txt", "thread",
+  RunReplace("text action, contains, 50 MB line", dir / "one_line_50mb.txt", "needle",
              Replace::stContains, Replace::rtBefore);
   RunReplace("text action, begins, 50 MB line", dir / "one_line_50mb_2.txt", "aaaa",
              Replace::stBegins, Replace::rtReplase);
+  RunSettings("settings action, 50 MB", dir / "handling2.cfg", "INFERNUS");
+  RunSettings("settings action, one 50 MB line", dir / "one_line.cfg", "INFERNUS");
   fs::remove_all(dir);
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "installer/actions/replace_string_action.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "installer/actions/package_paths.h"
 #include "installer/actions/reverse_records.h"
@@ -21,24 +22,48 @@ bool Listed(const std::vector<std::string>& list, const std::string& text) {
   return std::find(list.begin(), list.end(), text) != list.end();
 }
 
-// Where `wanted` occurs in line i of `doc` (UTF-16 positions from 1, overlapping ones too),
+// The last place (UTF-16 position from 1) where `wanted` occurs in the line, 0 for none,
 // converting the line piece by piece.
-std::vector<std::size_t> FindAll(const TextDocument& doc, std::size_t i,
-                                 const std::u16string& wanted) {
-  std::vector<std::size_t> positions;
-  std::u16string window;        // the end of what came before, too short to hold a match
+std::size_t LastMatch(TextSource& source, const StreamSpan& line, const std::u16string& wanted) {
+  std::size_t last = 0;
+  std::u16string window;         // the end of what came before, too short to hold a match
   std::size_t window_start = 0;  // where window[0] lies in the line
-  doc.LinePieces(i, [&](std::string_view piece) {
+  source.Pieces(line, [&](std::string_view piece) {
     window += Utf8ToUtf16(piece);
-    for (std::size_t p = window.find(wanted); p != std::u16string::npos;
-         p = window.find(wanted, p + 1)) {
-      positions.push_back(window_start + p + 1);
-    }
+    const std::size_t p = window.rfind(wanted);
+    if (p != std::u16string::npos && window.size() >= wanted.size()) last = window_start + p + 1;
     const std::size_t keep = std::min(window.size(), wanted.size() - 1);
     window_start += window.size() - keep;
     window.erase(0, window.size() - keep);
   });
-  return positions;
+  return last;
+}
+
+// ReplaseString's insert-before on a line as long as the file: the line from position `p` on,
+// with `replacement` put in at its own position `p`, made piece by piece.
+ErrorCode InsertInside(TextSource& source, const StreamSpan& line, const std::string& replacement,
+                       std::size_t p, const PutText& put) {
+  const std::size_t skip = p > 0 ? p - 1 : 0;  // units dropped from the front
+  const std::size_t insert_at = 2 * skip;      // where the replacement goes, in the line's units
+  std::size_t unit = 0;
+  bool inserted = false;
+  const ErrorCode e = source.Pieces(line, [&](std::string_view piece) {
+    const std::u16string wide = Utf8ToUtf16(piece);
+    const std::size_t from = unit, to = unit + wide.size();
+    unit = to;
+    std::size_t a = std::max(from, skip);
+    if (a >= to) return;
+    if (!inserted && insert_at < to) {
+      const std::size_t cut = std::max(a, insert_at);
+      put(Utf16ToUtf8(std::u16string_view(wide).substr(a - from, cut - a)));
+      put(replacement);
+      inserted = true;
+      a = cut;
+    }
+    put(Utf16ToUtf8(std::u16string_view(wide).substr(a - from)));
+  });
+  if (!inserted) put(replacement);
+  return e;
 }
 
 }  // namespace
@@ -79,41 +104,9 @@ void TWMActionReplaseString::InstallMod() {
     ReadTextRestoreRecord(*this);
     return;
   }
-  documents_.clear();
-  // A record cut short by a read failure changes nothing (the run has failed already).
-  if (InstallEntries(count) && m.AutoInstall) SaveDocuments();
-  documents_.clear();
-  lines_ = &scratch_;
-}
-
-// Each file goes to the disk only after its undo is in the uninstaller. A file whose undo cannot
-// be kept is not changed, and the run fails: the rollback then undoes the files saved before it.
-void TWMActionReplaseString::SaveDocuments() {
-  TWMActionManager& m = *rActionManager();
-  FileSystem& fs = *m.env().files;
-  for (const auto& [full_path, edited_file] : documents_) {
-    std::vector<std::size_t> line_starts;
-    const std::string edited = edited_file.document.Build(&line_starts);
-    if (edited == edited_file.document.Loaded()) continue;
-    if (m.WritingUninstaller()) {
-      if (ErrorCode e = WriteTextRestoreRecord(*this, edit_format::kReplaceStringRecord,
-                                               edited_file.path, edited_file.folder,
-                                               edited_file.document, edited, line_starts);
-          e != err::kSuccess) {
-        Fail(m.Phrase(8) + " " + Phrase(13) + " " + std::to_string(e));
-        return;
-      }
-    }
-    if (ErrorCode e = edited_file.document.Write(fs, full_path, edited); e != err::kSuccess) {
-      // The change did not happen although its undo is recorded: the run has failed.
-      Fail(Phrase(14) + full_path + " " + Phrase(13) + " " + std::to_string(e));
-      return;
-    }
-    if (ErrorCode e = RefreshStateAfterInstall(m, full_path); e != err::kSuccess) {
-      Fail(m.Phrase(8) + " " + Phrase(13) + " " + std::to_string(e));
-      return;
-    }
-  }
+  InstallEntries(count);
+  entry_ = nullptr;
+  source_.Close();
 }
 
 void TWMActionReplaseString::Fail(const std::string& text) {
@@ -126,6 +119,9 @@ void TWMActionReplaseString::Fail(const std::string& text) {
   m.SetFailed();
 }
 
+// Each entry edits its file in one pass, which goes to the disk only after its undo is in the
+// uninstaller. A file whose undo cannot be kept is not changed, and the run fails: the rollback
+// then undoes the edits made before it.
 bool TWMActionReplaseString::InstallEntries(std::uint32_t count) {
   TWMActionManager& m = *rActionManager();
   FileSystem& fs = *m.env().files;
@@ -168,88 +164,127 @@ bool TWMActionReplaseString::InstallEntries(std::uint32_t count) {
       stopped = true;
       continue;
     }
-    EditedFile& edited_file = documents_.at(full_path);
-    if (edited_file.path.empty()) {
-      edited_file.path = entry.path;
-      edited_file.folder = entry.folder;
-    }
     if (!Listed(m.BackedUpList(), full_path)) m.BackedUpList().push_back(full_path);
-    FindString(entry.search, entry.replacement, entry.search_type, entry.replace_type,
-               entry.inserting);
+    entry_ = &entry;
+    const ErrorCode e = FindString(entry.search, entry.replacement, entry.search_type,
+                                   entry.replace_type, entry.inserting);
+    entry_ = nullptr;
+    if (e != err::kSuccess) {
+      // Neither the file nor the uninstaller holds half of the edit.
+      Fail(Phrase(14) + full_path + " " + Phrase(13) + " " + std::to_string(e));
+      return false;
+    }
+    if (ErrorCode r = RefreshStateAfterInstall(m, full_path); r != err::kSuccess) {
+      Fail(m.Phrase(8) + " " + Phrase(13) + " " + std::to_string(r));
+      return false;
+    }
   }
   return true;
 }
 
 bool TWMActionReplaseString::LoadFile(const std::string& path) {
-  // A file edited earlier in this record is taken as that entry left it.
-  auto it = documents_.find(path);
-  if (it != documents_.end()) {
-    lines_ = &it->second.document;
-    return lines_->Count() > 0;
-  }
-  EditedFile edited_file;
-  if (!edited_file.document.Load(*rActionManager()->env().files, path, *code_page_)) return false;
-  lines_ = &documents_.emplace(path, std::move(edited_file)).first->second.document;
-  return true;
+  path_ = path;
+  return source_.Open(*rActionManager()->env().files, path, *code_page_);
 }
 
-void TWMActionReplaseString::FindString(const std::string& search, const std::string& replacement,
-                                        std::uint32_t search_type, std::uint32_t replace_type,
-                                        bool inserting) {
-  TextDocument& doc = *lines_;
-  const std::size_t count = doc.Count();
+ErrorCode TWMActionReplaseString::FindString(const std::string& search,
+                                             const std::string& replacement,
+                                             std::uint32_t search_type,
+                                             std::uint32_t replace_type, bool inserting) {
+  TWMActionManager& m = *rActionManager();
+  TextEditPass pass(source_, *m.env().files, path_);
+  if (entry_ != nullptr && m.WritingUninstaller()) {
+    pass.KeepUndo(*this, edit_format::kReplaceStringRecord, entry_->path, entry_->folder);
+  }
   const std::u16string wanted = Utf8ToUtf16(search);
   const std::size_t length = wanted.size();
-  // Lines inserted minus lines deleted so far: line k as the search began is line k + offset of
-  // `doc`, and it still holds what it held then when the walk reaches it.
-  std::ptrdiff_t offset = 0;
+  // The line in front of the one the walk is at, as the edit has it: whether it is the
+  // replacement (an insert before a match is made once).
+  bool previous_is_replacement = false;
+  std::optional<StreamSpan> previous_kept;
+  auto previous_equals = [&] {
+    return previous_kept ? source_.Equals(*previous_kept, replacement) : previous_is_replacement;
+  };
+  auto kept = [&](const StreamSpan& line) {
+    pass.Keep(line);
+    previous_kept = line;
+  };
+  auto now_text = [&](bool is_replacement) {
+    previous_kept.reset();
+    previous_is_replacement = is_replacement;
+  };
+  bool insert_after = false;  // the last match wants the replacement behind it
+  bool any_line = false;
 
-  for (std::size_t k = 0; k < count; ++k) {
-    const std::size_t line_at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(k) + offset);
-    std::vector<std::size_t> positions;  // from 1, one per match
+  StreamSpan line;
+  while (source_.Next(&line)) {
+    if (insert_after) {
+      // Not again when the line behind the match already is the one to insert.
+      if (!source_.Equals(line, replacement)) {
+        pass.Insert(replacement);
+        now_text(true);
+      }
+      insert_after = false;
+    }
+    const bool previous_line = any_line;
+    any_line = true;
+    // Where the search text occurs (from 1): the last place decides what the line becomes.
+    std::size_t position = 0;
     if (search_type == stBegins || search_type == stEquals) {
       // The start of the line decides: what it gives when not whole is longer than the search.
       bool whole = false;
-      const std::u16string start =
-          Utf8ToUtf16(doc.LineStart(line_at, 4 * search.size() + 16, &whole));
+      const std::u16string start = Utf8ToUtf16(source_.Head(line, 4 * search.size() + 16, &whole));
       if (search_type == stBegins ? start.size() >= length && start.compare(0, length, wanted) == 0
                                   : whole && start == wanted) {
-        positions.push_back(1);
+        position = 1;
       }
     } else if (search_type == stContains && length > 0) {
-      positions = FindAll(doc, line_at, wanted);
+      position = LastMatch(source_, line, wanted);
     }
-    if (positions.empty()) continue;
-    // The whole line as the search met it, only for the replacements that keep part of it.
-    const bool keeps_part = !inserting && (replace_type == rtBefore || replace_type == rtAfter);
-    const std::string original = keeps_part ? doc.Line(line_at) : std::string();
-
-    for (std::size_t position : positions) {
-      const std::size_t at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(k) + offset);
-      if (!inserting) {
-        doc.Set(at, ReplaseString(original, replacement, replace_type, length, position));
+    if (position == 0) {
+      kept(line);
+      continue;
+    }
+    if (!inserting) {
+      if (replace_type == rtBefore && line.text_size() > (64u << 10)) {
+        pass.SetFrom(line, [&](const PutText& put) {
+          return InsertInside(source_, line, replacement, position, put);
+        });
+        now_text(false);
         continue;
       }
-      if (replace_type == rtReplase) {
-        doc.Set(at, replacement);
-      } else if (replace_type == rtBefore) {
-        // Not again when the line in front of the match already is the one to insert.
-        if (at == 0 || doc.Line(at - 1) != replacement) {
-          doc.Insert(at, replacement);
-          ++offset;
-        }
-      } else if (replace_type == rtAfter) {
-        if (at + 1 >= doc.Count() || doc.Line(at + 1) != replacement) {
-          doc.Insert(at + 1, replacement);
-          ++offset;
-        }
-      } else if (replace_type == rtDelete) {
-        doc.Delete(at);
-        --offset;
-        break;  // the line is gone: a further occurrence in it must not delete its neighbour
+      std::string original;
+      if (replace_type == rtBefore || replace_type == rtAfter) {
+        bool whole = false;
+        original = replace_type == rtBefore ? source_.Head(line, line.text_size(), &whole)
+                                            : source_.Head(line, 4 * length + 16, &whole);
       }
+      const std::string text = ReplaseString(original, replacement, replace_type, length, position);
+      pass.Set(line, text);
+      now_text(text == replacement);
+      continue;
+    }
+    if (replace_type == rtReplase) {
+      pass.Set(line, replacement);
+      now_text(true);
+    } else if (replace_type == rtBefore) {
+      if (!previous_line || !previous_equals()) {
+        pass.Insert(replacement);
+        now_text(true);
+      }
+      kept(line);
+    } else if (replace_type == rtAfter) {
+      kept(line);
+      insert_after = true;
+    } else if (replace_type == rtDelete) {
+      pass.Delete(line);
     }
   }
+  if (insert_after) pass.Insert(replacement);
+  const ErrorCode e = pass.Finish();
+  undo_bytes_ = pass.undo_bytes();
+  source_.Close();
+  return e;
 }
 
 std::string TWMActionReplaseString::ReplaseString(const std::string& line,

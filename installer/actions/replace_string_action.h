@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "installer/actions/text_document.h"
+#include "installer/actions/text_edit.h"
 #include "installer/package/action.h"
 #include "installer/package/edit_records.h"
 #include "installer/util/code_page.h"
@@ -26,36 +26,33 @@ class TWMActionReplaseString : public TWMAction {
   bool WriteToReadme() override;
   std::string GetDiscriptionAction() override;
 
-  // Loads `path` (relative to the current folder) as the lines being edited.
+  // Opens `path` as the file FindString edits; false when it is missing, unreadable or empty.
   bool LoadFile(const std::string& path);
-  void FindString(const std::string& search, const std::string& replacement,
-                  std::uint32_t search_type, std::uint32_t replace_type, bool inserting);
+  // Edits the loaded file in one pass and writes it in place (with its undo, when the run writes
+  // an uninstaller); the file is read again for a further edit.
+  ErrorCode FindString(const std::string& search, const std::string& replacement,
+                       std::uint32_t search_type, std::uint32_t replace_type, bool inserting);
   // Length and position count UTF-16 characters, position from 1, as the matching does.
   static std::string ReplaseString(const std::string& line, const std::string& replacement,
                                    std::uint32_t replace_type, std::size_t length,
                                    std::size_t position);
   // The code page of files without a byte-order mark; the system's by default.
   void SetCodePage(const CodePage* code_page) { code_page_ = code_page; }
-  const TextDocument& Document() const { return *lines_; }
+  // What the undo of the last FindString holds: its hunks and the bytes of the old lines.
+  std::uint64_t UndoBytes() const { return undo_bytes_; }
 
  private:
-  struct EditedFile {
-    TextDocument document;
-    std::string path;    // as the entry that first edited it gave it
-    std::string folder;  // target folder name
-  };
-
   bool InstallEntries(std::uint32_t count);
-  void SaveDocuments();
   // Reports a failure (log line, message box unless silent, OnError) and fails the run.
   void Fail(const std::string& text);
   void RecordManualEntry(const ReplaceStringEntry& entry, const std::string& folder_path);
 
   const CodePage* code_page_;
-  // The files of the record being run, by full path, edited in memory and saved at its end.
-  std::map<std::string, EditedFile> documents_;
-  TextDocument scratch_;
-  TextDocument* lines_ = &scratch_;
+  TextSource source_;
+  std::string path_;  // of the loaded file
+  // The entry being installed: its undo is kept under its own path and folder fields.
+  const ReplaceStringEntry* entry_ = nullptr;
+  std::uint64_t undo_bytes_ = 0;
 };
 
 }  // namespace quillon

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "installer/actions/text_edit.h"
+
 #include <random>
 
 #include "installer/app/testing/edit_rig.h"
@@ -9,6 +11,21 @@
 
 namespace quillon {
 namespace {
+
+// The lines of a text file as the edit actions read it.
+std::vector<std::string> TextLines(FakeEnv& fake, const std::string& path,
+                                   const CodePage& code_page) {
+  TextSource source;
+  std::vector<std::string> lines;
+  if (!source.Open(fake.files, path, code_page)) return lines;
+  StreamSpan line;
+  bool whole = false;
+  while (source.Next(&line)) {
+    lines.push_back(source.Head(line, static_cast<std::size_t>(line.text_size()), &whole));
+  }
+  return lines;
+}
+
 
 using testing::CopyPayload;
 using testing::EditRig;
@@ -107,14 +124,14 @@ TEST(ReplaceStringTest, FindStringCases) {
     action.wActionManager(&manager);
     fake.files.WriteWholeFile("C:\\f.txt", "");
     for (int run = 0; run < c.runs; ++run) {
-      const std::string text = run == 0 ? Join(c.lines) : Join(action.Document().Lines());
+      const std::string text = run == 0 ? Join(c.lines) : Join(TextLines(fake, "C:\\f.txt", *SingleByteCodePage(1251)));
       // The code page of the file: write what 1251 would.
       fake.files.WriteWholeFile("C:\\f.txt", SingleByteCodePage(1251)->FromUtf8(text));
       ASSERT_TRUE(action.LoadFile("C:\\f.txt")) << c.name;
       const ReplaceStringEntry& e = c.entry;
       action.FindString(e.search, e.replacement, e.search_type, e.replace_type, e.inserting);
     }
-    EXPECT_EQ(action.Document().Lines(), c.expected) << c.name;
+    EXPECT_EQ(TextLines(fake, "C:\\f.txt", *SingleByteCodePage(1251)), c.expected) << c.name;
   }
 }
 
@@ -160,7 +177,7 @@ TEST(ReplaceStringTest, LongLinesAreSearchedAsWholeOnes) {
         fake.files.WriteWholeFile("C:\\f.txt", form.bom + stored);
         EXPECT_TRUE(action.LoadFile("C:\\f.txt"));
         if (!search.empty()) action.FindString(search, replacement, search_type, replace_type, false);
-        return action.Document().Line(0);
+        return TextLines(fake, "C:\\f.txt", *SingleByteCodePage(1251)).at(0);
       };
       const std::string whole = edit("", "", 0, 0);
       const std::u16string wide = Utf8ToUtf16(whole);

@@ -44,31 +44,76 @@ std::u16string Strip(const std::u16string& text, std::vector<int>* positions) {
   return out;
 }
 
-enum class KeyMatch { kNo, kYes, kMore };
-
-// Whether a line that begins with `text` (all of it when `whole`) holds the key `k` (blanks and
+// Walks a line's UTF-16 units as they come and tells whether it holds the key `k` (blanks and
 // tabs removed, trimmed): its characters other than blanks and tabs, past the control characters
 // in front, begin with the key, and a blank or tab that is not the line's last character comes
-// after exactly as many such characters as the key has. kMore when `text` does not tell yet.
-KeyMatch MatchKey(std::u16string_view text, std::u16string_view k, bool whole) {
-  std::size_t non_blank = 0, matched = 0;
-  bool leading = true, blank_after_key = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (IsBlank(c)) {
-      if (non_blank == k.size() && (!whole || i + 1 < text.size())) blank_after_key = true;
-    } else {
-      ++non_blank;
-      if (!leading || c > u' ') {
-        leading = false;
-        if (matched < k.size() && c != k[matched++]) return KeyMatch::kNo;
+// after exactly as many such characters as the key has. It also counts what GetKeyCount counts
+// for `wanted` (the key without blanks). A unit is taken once it is known whether another follows.
+class KeyWalk {
+ public:
+  KeyWalk(const std::u16string& k, const std::u16string& wanted) : k_(&k), wanted_(&wanted) {}
+
+  void Add(std::u16string_view units) {
+    for (char16_t c : units) {
+      if (decided()) return;
+      if (held_) Take(last_, true);
+      last_ = c;
+      held_ = true;
+    }
+  }
+  void End() {
+    if (held_ && !decided()) Take(last_, false);
+    held_ = false;
+    if (match_ == kMore) match_ = kNo;
+    counting_ = false;
+  }
+  bool decided() const { return match_ != kMore && !counting_; }
+  bool matches() const { return match_ == kYes; }
+  int count() const { return count_; }
+
+ private:
+  enum Match { kNo, kYes, kMore };
+
+  void Take(char16_t c, bool has_next) {
+    if (match_ == kMore) {
+      if (IsBlank(c)) {
+        if (non_blank_ == k_->size() && has_next) blank_after_key_ = true;
+      } else {
+        ++non_blank_;
+        if (!leading_ || c > u' ') {
+          leading_ = false;
+          if (matched_ < k_->size() && c != (*k_)[matched_++]) match_ = kNo;
+        }
+      }
+      if (match_ == kMore && blank_after_key_ && matched_ == k_->size()) match_ = kYes;
+      if (match_ == kMore && !blank_after_key_ && non_blank_ > k_->size()) match_ = kNo;
+    }
+    if (counting_) {
+      // The last character of the line is never walked.
+      if (!has_next) {
+        counting_ = false;
+      } else if (IsBlank(c)) {
+        ++count_;
+      } else if (used_ == wanted_->size() || c != (*wanted_)[used_]) {
+        counting_ = false;
+      } else {
+        ++used_;
+        ++count_;
       }
     }
-    if (blank_after_key && matched == k.size()) return KeyMatch::kYes;
-    if (!blank_after_key && non_blank > k.size()) return KeyMatch::kNo;
   }
-  return whole ? KeyMatch::kNo : KeyMatch::kMore;
-}
+
+  const std::u16string* k_;
+  const std::u16string* wanted_;
+  Match match_ = kMore;
+  std::size_t non_blank_ = 0, matched_ = 0;
+  bool leading_ = true, blank_after_key_ = false;
+  bool counting_ = true;
+  std::size_t used_ = 0;
+  int count_ = 0;
+  char16_t last_ = 0;
+  bool held_ = false;
+};
 
 // The text of a line from UTF-16 unit `units` on, as cutting the line's UTF-16 there gives it,
 // made from the line's pieces.
@@ -113,9 +158,7 @@ TWMActionGTASettings::TWMActionGTASettings() : code_page_(&SystemCodePage()) {
         "In der Datei", "Ersetzen Sie die Zeile mit den Einstellungen",
         "mit:", "Installationsordner", "Ändern der Einstellungen:  "}},
   }));
-  OnNewFindedString = [this](TObject* sender, const std::string& wPath, const std::string& wData) {
-    NewFindedString(sender, wPath, wData);
-  };
+  OnNewFindedString = DefaultHandler{this};
 }
 
 void TWMActionGTASettings::GetLinks() { links_ = {edit_format::kSettingsRecord}; }
@@ -172,7 +215,7 @@ void TWMActionGTASettings::InstallMod() {
 
 bool TWMActionGTASettings::LoadFile(const std::string& path) {
   full_path_ = path;  // where ReplaceStr writes the file back
-  return lines_.Load(*rActionManager()->env().files, path, *code_page_);
+  return source_.Open(*rActionManager()->env().files, path, *code_page_);
 }
 
 std::string TWMActionGTASettings::DeleteSpecSimbo(const std::string& text,
@@ -203,53 +246,67 @@ int TWMActionGTASettings::GetKeyCount(const std::string& line, const std::string
 
 void TWMActionGTASettings::ReplaceStr(const std::string& key, const std::string& values) {
   if (key.empty()) return;
+  TWMActionManager& m = *rActionManager();
   const std::u16string k = Trim(Strip(Utf8ToUtf16(key), nullptr));
-  for (std::size_t i = 0; i < lines_.Count(); ++i) {
+  std::u16string wanted;
+  for (char16_t c : Utf8ToUtf16(key)) {
+    if (c != u' ') wanted += c;
+  }
+  const int pad = kKeyColumn - static_cast<int>(k.size());
+  const std::string new_line = key + std::string(pad > 0 ? pad : 0, ' ') + " " + values;
+  const bool wants_remainder =
+      OnNewFindedString && OnNewFindedString.target<DefaultHandler>() == nullptr;
+
+  TextEditPass pass(source_, *m.env().files, full_path_);
+  // The undo goes into the uninstaller before the change reaches the disk; a change that cannot
+  // be undone is not made.
+  if (m.WritingUninstaller()) {
+    pass.KeepUndo(*this, edit_format::kSettingsRecord, current_.path, "");
+  }
+  StreamSpan line;
+  while (source_.Next(&line)) {
     // The start of a line tells whether it holds the key and where its values begin: a long line
     // is read further only while it does not tell yet.
-    KeyMatch match = KeyMatch::kMore;
-    int from = 0;
-    for (std::size_t bytes = 256; match == KeyMatch::kMore; bytes *= 4) {
-      bool whole = false;
-      const std::string head = lines_.LineStart(i, bytes, &whole);
-      const std::u16string head16 = Utf8ToUtf16(head);
-      match = MatchKey(head16, k, whole);
-      if (match != KeyMatch::kYes) continue;
-      from = GetKeyCount(head, key);
-      // That walk stops before the line's last character: it must have stopped inside the head.
-      if (!whole && static_cast<std::size_t>(from) + 1 >= head16.size()) match = KeyMatch::kMore;
+    KeyWalk walk(k, wanted);
+    bool whole = false;
+    walk.Add(Utf8ToUtf16(source_.Head(line, 256, &whole)));
+    if (!walk.decided() && !whole) {
+      KeyWalk again(k, wanted);
+      source_.Pieces(line, [&again](std::string_view piece) {
+        if (!again.decided()) again.Add(Utf8ToUtf16(piece));
+      });
+      again.End();
+      walk = again;
+    } else {
+      walk.End();
     }
-    if (match == KeyMatch::kNo) continue;
-
-    TextFromUnit remainder(from > 0 ? static_cast<std::size_t>(from) - 1 : 0,
-                           lines_.StoredSize(i));
-    lines_.LinePieces(i, [&remainder](std::string_view piece) { remainder.Add(piece); });
-    const int pad = kKeyColumn - static_cast<int>(k.size());
-    lines_.Set(i, key + std::string(pad > 0 ? pad : 0, ' ') + " " + values);
-    if (OnNewFindedString) OnNewFindedString(this, key, remainder.text());
-  }
-  // The undo goes into the uninstaller before the change reaches the disk; a change that cannot
-  // be undone is not made. This action shows no message boxes, so a failure reaches the user as
-  // the run's.
-  TWMActionManager& m = *rActionManager();
-  std::vector<std::size_t> line_starts;
-  const std::string edited = lines_.Build(&line_starts);
-  if (m.WritingUninstaller()) {
-    if (ErrorCode e = WriteTextRestoreRecord(*this, edit_format::kSettingsRecord, current_.path, "",
-                                             lines_, edited, line_starts);
-        e != err::kSuccess) {
-      reverse_failed_ = true;
-      m.Action(this, m.Phrase(8) + " " + m.Phrase(9) + " " + std::to_string(e), "");
-      RaiseError();
-      m.SetFailed();
-      return;
+    if (!walk.matches()) {
+      pass.Keep(line);
+      continue;
     }
+    std::string remainder;
+    if (wants_remainder) {
+      const int from = walk.count();
+      TextFromUnit rest(from > 0 ? static_cast<std::size_t>(from) - 1 : 0,
+                        static_cast<std::size_t>(line.text_size()));
+      source_.Pieces(line, [&rest](std::string_view piece) { rest.Add(piece); });
+      remainder = std::move(rest.text());
+    }
+    pass.Set(line, new_line);
+    if (wants_remainder) OnNewFindedString(this, key, remainder);
   }
-  if (ErrorCode e = lines_.Write(*m.env().files, full_path_, edited); e != err::kSuccess) {
-    // The change did not happen although its undo is recorded: the run has failed.
+  // This action shows no message boxes, so a failure reaches the user as the run's.
+  const ErrorCode e = pass.Finish();
+  undo_bytes_ = pass.undo_bytes();
+  source_.Close();
+  if (e != err::kSuccess) {
+    // Neither the file nor the uninstaller holds half of the change.
+    reverse_failed_ = true;
     m.Action(this, full_path_ + " " + m.Phrase(9) + " " + std::to_string(e), "");
     RaiseError();
     m.SetFailed();
+  } else if (!pass.changed()) {
+    return;
   } else if (ErrorCode r = RefreshStateAfterInstall(m, full_path_); r != err::kSuccess) {
     m.Action(this, m.Phrase(8) + " " + m.Phrase(9) + " " + std::to_string(r), "");
     RaiseError();

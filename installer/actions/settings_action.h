@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "installer/actions/text_document.h"
+#include "installer/actions/text_edit.h"
 #include "installer/package/action.h"
 #include "installer/package/edit_records.h"
 #include "installer/util/code_page.h"
@@ -28,7 +28,10 @@ class TWMActionGTASettings : public TWMAction {
   void ShowErrorMessageCreateUninst() {}
   void ShowErrorMessageInstall() {}
 
+  // Opens `path` as the file ReplaceStr edits; false when it is missing, unreadable or empty.
   bool LoadFile(const std::string& path);
+  // Replaces the values of the lines that hold `key` in one pass over the loaded file and writes
+  // it in place (with its undo, when the run writes an uninstaller).
   void ReplaceStr(const std::string& key, const std::string& values);
   // `text` without blanks and tabs; `positions` gets, for each blank or tab before the last
   // character, its position (from 1) less the blanks and tabs before it.
@@ -42,13 +45,23 @@ class TWMActionGTASettings : public TWMAction {
   TNewFindedStringEvent OnNewFindedString;
 
   void SetCodePage(const CodePage* code_page) { code_page_ = code_page; }
-  const TextDocument& Document() const { return lines_; }
+  // What the undo of the last ReplaceStr holds: the bytes of the old lines.
+  std::uint64_t UndoBytes() const { return undo_bytes_; }
 
  private:
+  // The default handler keeps nothing (the undo is kept with the file's edit), so the old
+  // remainder, as long as the line, is made only for a handler that wants it.
+  struct DefaultHandler {
+    TWMActionGTASettings* action;
+    void operator()(TObject* sender, const std::string& wPath, const std::string& wData) const {
+      action->NewFindedString(sender, wPath, wData);
+    }
+  };
   void RecordManualEntry(const SettingsEntry& entry);
 
   const CodePage* code_page_;
-  TextDocument lines_;
+  TextSource source_;
+  std::uint64_t undo_bytes_ = 0;
   SettingsEntry current_;
   std::string full_path_;
   bool reverse_failed_ = false;

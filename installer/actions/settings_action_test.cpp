@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "installer/actions/text_edit.h"
+#include "installer/platform/text_services.h"
+
 #include <algorithm>
 #include <random>
 
@@ -10,6 +13,21 @@
 
 namespace quillon {
 namespace {
+
+// The lines of a text file as the edit actions read it.
+std::vector<std::string> TextLines(FakeEnv& fake, const std::string& path,
+                                   const CodePage& code_page) {
+  TextSource source;
+  std::vector<std::string> lines;
+  if (!source.Open(fake.files, path, code_page)) return lines;
+  StreamSpan line;
+  bool whole = false;
+  while (source.Next(&line)) {
+    lines.push_back(source.Head(line, static_cast<std::size_t>(line.text_size()), &whole));
+  }
+  return lines;
+}
+
 
 using testing::EditRig;
 using testing::EntryPayload;
@@ -78,7 +96,7 @@ TEST(GameSettingsTest, ReplaceStrCases) {
     manager.wGamePath("C:\\");
     ASSERT_TRUE(action.LoadFile("C:\\h.dat"));
     action.ReplaceStr(c.key, "9 9");
-    EXPECT_EQ(action.Document().Lines(), std::vector<std::string>{c.expected}) << c.name;
+    EXPECT_EQ(TextLines(fake, "C:\\h.dat", SystemCodePage()), std::vector<std::string>{c.expected}) << c.name;
     if (c.old_remainder.empty()) {
       EXPECT_TRUE(raised.empty()) << c.name;
     } else {
@@ -141,7 +159,7 @@ TEST(GameSettingsTest, KeysAreFoundInLongLinesAsInWholeOnes) {
     raised = "<none>";
     action.ReplaceStr(key, "1");
     SCOPED_TRACE("key \"" + key + "\" line \"" + line + "\"");
-    ASSERT_EQ(action.Document().Line(0) != line, expected);
+    ASSERT_EQ(TextLines(fake, "C:\\h.dat", SystemCodePage()).at(0) != line, expected);
     EXPECT_EQ(raised, expected ? remainder : "<none>");
     matches += expected;
   }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "installer/actions/package_paths.h"
+#include "installer/actions/text_edit.h"
 #include "installer/package/action_manager.h"
 #include "installer/package/format.h"
 #include "installer/package/reverse_record_writer.h"
@@ -14,28 +16,112 @@
 namespace quillon {
 namespace {
 
-bool ReadPackageAt(TWMActionManager& m, std::uint64_t at, std::uint32_t size, std::string* out) {
-  File* package = m.PackageFile();
-  if (package == nullptr || package->Seek(at) != err::kSuccess) return false;
-  out->resize(size);
-  std::size_t got = 0;
-  return package->Read(out->data(), size, &got) == err::kSuccess && got == size;
-}
-
-ErrorCode WriteWholeFile(FileSystem& fs, const std::string& path, const std::string& bytes,
-                         const std::string& previous) {
-  const KeepAttributes keep(fs, path);
-  std::unique_ptr<File> file;
-  if (ErrorCode e = fs.Open(path, OpenMode::kCreate, &file); e != err::kSuccess) return e;
-  ErrorCode e = file->Write(bytes.data(), bytes.size());
-  if (e == err::kSuccess) e = file->Flush();
-  if (e != err::kSuccess) {
-    file.reset();
-    if (fs.Open(path, OpenMode::kCreate, &file) == err::kSuccess) {
-      file->Write(previous.data(), previous.size());
-    }
+// The lines of a file as SplitTextLines divides it, found again by number without holding them:
+// where every 64th line starts is kept.
+class LineIndex {
+ public:
+  LineIndex(File& file, TextUnit unit, std::size_t bom_size) : file_(file), unit_(unit) {
+    file_.Size(&size_);
+    bom_ = std::min<std::uint64_t>(bom_size, size_);
   }
-  return e;
+
+  ErrorCode Build() {
+    std::uint64_t n = 0;
+    if (bom_ > 0) {
+      marks_.push_back(0);
+      n = 1;
+    }
+    LineReader reader(file_, unit_, bom_, size_);
+    StreamSpan span;
+    while (reader.Next(&span)) {
+      if (n % kEvery == 0) marks_.push_back(span.start);
+      ++n;
+    }
+    count_ = n;
+    return reader.error();
+  }
+
+  std::uint64_t count() const { return count_; }
+  std::uint64_t size() const { return size_; }
+
+  // Walks the starts of lines from `first` on; the start after the last line is the file's size.
+  class Walker {
+   public:
+    Walker(const LineIndex& index, std::uint64_t first) : index_(index), line_(first) {
+      const std::uint64_t mark = std::min(first, index.count_) / kEvery;
+      if (index.count_ == 0 || mark >= index.marks_.size()) {
+        at_ = index.size_;
+        line_ = index.count_;
+        return;
+      }
+      std::uint64_t n = mark * kEvery;
+      at_ = index.marks_[static_cast<std::size_t>(mark)];
+      reader_.emplace(index.file_, index.unit_, at_ < index.bom_ ? index.bom_ : at_, index.size_);
+      if (at_ < index.bom_) {
+        // Line 0 is the BOM.
+        if (n < first) {
+          ++n;
+          at_ = index.bom_;
+        }
+      }
+      while (n < first && Step()) ++n;
+      line_ = first;
+    }
+    std::uint64_t start() const { return at_; }
+    bool Step() {
+      StreamSpan span;
+      if (reader_ && reader_->Next(&span)) {
+        at_ = span.end();
+      } else {
+        at_ = index_.size_;
+      }
+      ++line_;
+      return true;
+    }
+    ErrorCode error() const { return reader_ ? reader_->error() : err::kSuccess; }
+
+   private:
+    const LineIndex& index_;
+    std::uint64_t line_;
+    std::uint64_t at_ = 0;
+    std::optional<LineReader> reader_;
+  };
+
+  std::uint64_t Start(std::uint64_t line) const {
+    if (line >= count_) return size_;
+    return Walker(*this, line).start();
+  }
+
+ private:
+  static constexpr std::uint64_t kEvery = 64;
+  File& file_;
+  TextUnit unit_;
+  std::uint64_t size_ = 0;
+  std::uint64_t bom_ = 0;
+  std::uint64_t count_ = 0;
+  std::vector<std::uint64_t> marks_;
+};
+
+// A run of bytes known by its size and digest.
+struct Lines {
+  std::uint64_t size = 0;
+  Md5Digest digest{};
+  std::uint64_t count = 0;  // lines in it
+};
+
+// Copies `size` bytes of `in` at `from` to the end of `out`.
+ErrorCode CopyRange(File& in, std::uint64_t from, std::uint64_t size, File& out,
+                    std::vector<std::uint8_t>& buffer) {
+  if (size == 0) return err::kSuccess;
+  if (ErrorCode e = in.Seek(from); e != err::kSuccess) return e;
+  for (std::uint64_t left = size; left > 0;) {
+    const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(left, 1u << 30));
+    const CopyResult r = in.CopyTo(out, take, buffer);
+    if (!r.ok()) return r.write != err::kSuccess ? r.write : r.read;
+    if (r.copied != take) return err::kReadFault;
+    left -= take;
+  }
+  return err::kSuccess;
 }
 
 void Restore(TWMAction& action, const TextRestoreRecord& record) {
@@ -58,73 +144,94 @@ void Restore(TWMAction& action, const TextRestoreRecord& record) {
     m.Action(&action, record.path + " is gone; its edits need no undo", "");
     return;
   }
-  std::string current;
-  if (const Status s = ReadWholeFile(fs, full_path, &current); !s) {
-    m.Action(&action, s.message() + "; its edits are not undone", "");
+  File* package = m.PackageFile();
+  std::unique_ptr<File> current;
+  ErrorCode opened = fs.Open(full_path, OpenMode::kRead, &current);
+  LineIndex index(*current, record.unit, record.bom_size);
+  if (opened == err::kSuccess) opened = index.Build();
+  if (opened != err::kSuccess || package == nullptr) {
+    m.Action(&action, record.path + ": cannot be read (" + DescribeError(opened) +
+                          "); its edits are not undone", "");
     m.NoteUndoFailed();
     return;
   }
-  const std::vector<LineSpan> spans = SplitTextLines(current, record.unit, record.bom_size);
-  auto start_of = [&](std::uint64_t n) {
-    return n < spans.size() ? spans[static_cast<std::size_t>(n)].start : current.size();
+  auto cannot_read_package = [&] {
+    m.Action(&action, record.path + ": cannot read the uninstaller; its edits are not undone", "");
+    m.NoteUndoFailed();
   };
-  // Whether `text` stands at line `line`, from its start to a line's end.
-  auto stands_at = [&](std::uint64_t line, std::uint32_t lines, const std::string& text) {
-    if (line + lines > spans.size()) return false;
-    const std::size_t from = start_of(line);
-    return start_of(line + lines) - from == text.size() &&
-           current.compare(from, text.size(), text) == 0;
+  // Whether `lines` stand at line `line`, from its start to a line's end.
+  auto stands_at = [&](std::uint64_t line, const Lines& lines) {
+    if (line + lines.count > index.count()) return false;
+    const std::uint64_t from = index.Start(line);
+    if (index.Start(line + lines.count) - from != lines.size) return false;
+    Md5Digest digest{};
+    return DigestRange(*current, from, lines.size, &digest) == err::kSuccess &&
+           digest == lines.digest;
   };
-  // The line nearest to `near` at or after `first` where `text` stands; -1 when it stands
+  // The line nearest to `near` at or after `first` where `lines` stand; -1 when they stand
   // nowhere.
-  auto find_near = [&](std::uint64_t first, std::int64_t near, std::uint32_t lines,
-                       const std::string& text) {
+  auto find_near = [&](std::uint64_t first, std::int64_t near, const Lines& lines) {
     std::int64_t best = -1;
-    for (std::uint64_t i = first; i + lines <= spans.size(); ++i) {
-      if (!stands_at(i, lines, text)) continue;
-      const auto distance = [&](std::int64_t at) { return at > near ? at - near : near - at; };
-      if (best < 0 || distance(static_cast<std::int64_t>(i)) < distance(best)) {
-        best = static_cast<std::int64_t>(i);
+    const auto distance = [&](std::int64_t at) { return at > near ? at - near : near - at; };
+    LineIndex::Walker a(index, first), b(index, first + lines.count);
+    for (std::uint64_t i = first; i + lines.count <= index.count(); ++i, a.Step(), b.Step()) {
+      const auto at = static_cast<std::int64_t>(i);
+      if (best >= 0 && at > near && distance(at) >= distance(best)) break;
+      if (b.start() - a.start() != lines.size) continue;
+      Md5Digest digest{};
+      if (DigestRange(*current, a.start(), lines.size, &digest) != err::kSuccess ||
+          digest != lines.digest) {
+        continue;
       }
+      if (best < 0 || distance(at) < distance(best)) best = at;
     }
     return best;
   };
-  auto lines_in = [&](const std::string& text) {
-    return static_cast<std::uint32_t>(
-        SplitTextLines(text, record.unit, 0).size());
-  };
 
-  std::string out;
-  std::size_t copied = 0;
+  const std::string temp_path = full_path + ".quillon-undo";
+  std::unique_ptr<File> out;
+  std::vector<std::uint8_t> buffer;
+  ErrorCode written = err::kSuccess;
+  std::uint64_t copied = 0;
   std::uint64_t next_line = 0;  // hunks stay in order and apart
   std::int64_t shift = 0;       // lines the player added (or removed) above the last hunk found
   bool changed = false;
-  std::string written, before;
   for (const TextHunk& h : record.hunks) {
-    if (!ReadPackageAt(m, h.written_at, h.written_size, &written) ||
-        !ReadPackageAt(m, h.before_at, h.before_size, &before)) {
-      m.Action(&action, record.path + ": cannot read the uninstaller; its edits are not undone", "");
-      m.NoteUndoFailed();
+    Lines written_lines, before;
+    written_lines.size = h.written_size;
+    written_lines.count = h.lines;
+    before.size = h.before_size;
+    written_lines.digest = h.written_digest;
+    if ((h.written_kept &&
+         DigestRange(*package, h.written_at, h.written_size, &written_lines.digest) !=
+             err::kSuccess) ||
+        DigestRange(*package, h.before_at, h.before_size, &before.digest) != err::kSuccess ||
+        CountTextLines(*package, record.unit, h.before_at, h.before_size, &before.count) !=
+            err::kSuccess) {
+      cannot_read_package();
+      if (out) {
+        out.reset();
+        fs.DeleteFile(temp_path);
+      }
       return;
     }
     const std::int64_t expected = std::max<std::int64_t>(
         static_cast<std::int64_t>(h.line) + shift, static_cast<std::int64_t>(next_line));
     const auto at = static_cast<std::uint64_t>(expected);
-    const std::uint32_t before_lines = lines_in(before);
     std::int64_t found = -1;
-    if (!written.empty() && stands_at(at, h.lines, written)) {
+    if (written_lines.size > 0 && stands_at(at, written_lines)) {
       found = expected;
-    } else if (!before.empty() && stands_at(at, before_lines, before)) {
-      next_line = at + before_lines;  // undone already, by an earlier run
+    } else if (before.size > 0 && stands_at(at, before)) {
+      next_line = at + before.count;  // undone already, by an earlier run
       continue;
-    } else if (written.empty()) {
+    } else if (written_lines.size == 0) {
       found = expected;  // lines the install removed go back where they were
     } else {
-      found = find_near(next_line, expected, h.lines, written);
+      found = find_near(next_line, expected, written_lines);
     }
     if (found < 0) {
       // Neither the install's lines nor the original ones: someone else's lines now.
-      if (!before.empty() && find_near(next_line, expected, before_lines, before) >= 0) continue;
+      if (before.size > 0 && find_near(next_line, expected, before) >= 0) continue;
       m.Action(&action, record.path + ": line " + std::to_string(h.line + 1) +
                             " was changed since the install and is left as it is", "");
       m.NoteChangedSinceInstall();
@@ -132,17 +239,28 @@ void Restore(TWMAction& action, const TextRestoreRecord& record) {
     }
     const auto line = static_cast<std::uint64_t>(found);
     shift = found - static_cast<std::int64_t>(h.line);
-    const std::size_t from = start_of(line);
-    out.append(current, copied, from - copied);
-    out += before;
-    copied = start_of(line + h.lines);
+    const std::uint64_t from = index.Start(line);
+    if (!out && written == err::kSuccess) written = fs.Open(temp_path, OpenMode::kCreate, &out);
+    if (written == err::kSuccess) written = CopyRange(*current, copied, from - copied, *out, buffer);
+    if (written == err::kSuccess) written = CopyRange(*package, h.before_at, h.before_size, *out, buffer);
+    copied = index.Start(line + h.lines);
     next_line = line + h.lines;
     changed = true;
   }
   if (!changed) return;
-  out.append(current, copied, std::string::npos);
-  if (ErrorCode e = WriteWholeFile(fs, full_path, out, current); e != err::kSuccess) {
-    m.Action(&action, record.path + ": cannot be written (" + DescribeError(e) + ")", "");
+  if (written == err::kSuccess) {
+    written = CopyRange(*current, copied, index.size() - copied, *out, buffer);
+  }
+  if (written == err::kSuccess) written = out->Flush();
+  out.reset();
+  current.reset();
+  if (written == err::kSuccess) {
+    written = ReplaceFileWith(fs, temp_path, full_path);
+  } else {
+    fs.DeleteFile(temp_path);
+  }
+  if (written != err::kSuccess) {
+    m.Action(&action, record.path + ": cannot be written (" + DescribeError(written) + ")", "");
     if (action.OnError) action.OnError(&action);
     if (m.RollingBack()) {
       m.SetFailed();
@@ -153,37 +271,6 @@ void Restore(TWMAction& action, const TextRestoreRecord& record) {
 }
 
 }  // namespace
-
-ErrorCode WriteTextRestoreRecord(TWMAction& action, std::uint32_t number, const std::string& path,
-                                 const std::string& folder, const TextDocument& document,
-                                 const std::string& edited,
-                                 const std::vector<std::size_t>& line_starts) {
-  TWMActionManager& m = *action.rActionManager();
-  const std::vector<TextDocument::Hunk> hunks = document.Hunks(edited, line_starts);
-  if (hunks.empty()) return err::kSuccess;
-  ByteWriter head;
-  head.U32(TextRestoreFormat::kVersion);
-  head.U32(static_cast<std::uint32_t>(path.size()));
-  head.Text(path);
-  head.U32(static_cast<std::uint32_t>(folder.size()));
-  head.Text(folder);
-  head.U8(static_cast<std::uint8_t>(document.Unit()));
-  head.U8(static_cast<std::uint8_t>(document.BomSize()));
-  head.U32(static_cast<std::uint32_t>(hunks.size()));
-  ReverseRecordWriter record(m);
-  record.Begin(number, TextRestoreFormat::kMarker);
-  record.Append(head.bytes().data(), head.bytes().size());
-  const std::string& loaded = document.Loaded();
-  for (const TextDocument::Hunk& h : hunks) {
-    record.AppendU32(h.line);
-    record.AppendU32(h.lines);
-    record.AppendU32(static_cast<std::uint32_t>(h.written_size));
-    record.Append(edited.data() + h.written_start, h.written_size);
-    record.AppendU32(static_cast<std::uint32_t>(h.before_size));
-    record.Append(loaded.data() + h.before_start, h.before_size);
-  }
-  return record.Commit();
-}
 
 bool ReadTextRestoreRecord(TWMAction& action) {
   TWMActionManager& m = *action.rActionManager();

@@ -3,22 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "installer/actions/text_document.h"
 #include "installer/package/action.h"
 
 namespace quillon {
 
 // The undo of a text edit, kept in the uninstaller as exactly the lines the edit changed: their
 // place, the bytes the install wrote there and the bytes that were there before (any length,
-// any byte, any encoding). See text_restore_record.h for the layout.
-
-// Appends the record that undoes `document`'s edits to the uninstaller being written, as an
-// N`number` record; `edited` and `line_starts` are what document.Build gave. Nothing is written
-// when nothing changed. A record that cannot be written whole is cut off again.
-ErrorCode WriteTextRestoreRecord(TWMAction& action, std::uint32_t number, const std::string& path,
-                                 const std::string& folder, const TextDocument& document,
-                                 const std::string& edited,
-                                 const std::vector<std::size_t>& line_starts);
+// any byte, any encoding). See text_restore_record.h for the layout; TextEditPass writes it.
 
 // Reads the rest of a record whose count was the text restore marker, from the manager's
 // package. In the uninstaller role the file is put back when the run ends (undos of text edits

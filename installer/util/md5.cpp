@@ -1,5 +1,6 @@
 #include "installer/util/md5.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quillon {
@@ -62,23 +63,42 @@ void Block(std::uint32_t state[4], const std::uint8_t* p) {
 }  // namespace
 
 Md5Digest ComputeMd5(const void* data, std::size_t size) {
-  std::uint32_t state[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+  Md5 md5;
+  md5.Update(data, size);
+  return md5.Finish();
+}
+
+void Md5::Update(const void* data, std::size_t size) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
-  std::size_t done = 0;
-  for (; size - done >= 64; done += 64) Block(state, bytes + done);
+  size_ += size;
+  if (held_ > 0) {
+    const std::size_t take = std::min(size, 64 - held_);
+    std::memcpy(block_ + held_, bytes, take);
+    held_ += take;
+    bytes += take;
+    size -= take;
+    if (held_ < 64) return;
+    Block(state_, block_);
+    held_ = 0;
+  }
+  for (; size >= 64; bytes += 64, size -= 64) Block(state_, bytes);
+  std::memcpy(block_, bytes, size);
+  held_ = size;
+}
+
+Md5Digest Md5::Finish() {
   // The tail, the 0x80 marker, zero padding and the bit length fill one or two last blocks.
   std::uint8_t tail[128] = {};
-  const std::size_t rest = size - done;
-  if (rest > 0) std::memcpy(tail, bytes + done, rest);
-  tail[rest] = 0x80;
-  const std::size_t tail_size = rest < 56 ? 64 : 128;
-  const std::uint64_t bits = static_cast<std::uint64_t>(size) * 8;
+  std::memcpy(tail, block_, held_);
+  tail[held_] = 0x80;
+  const std::size_t tail_size = held_ < 56 ? 64 : 128;
+  const std::uint64_t bits = size_ * 8;
   for (int i = 0; i < 8; ++i) tail[tail_size - 8 + i] = static_cast<std::uint8_t>(bits >> (8 * i));
-  for (std::size_t off = 0; off < tail_size; off += 64) Block(state, tail + off);
+  for (std::size_t off = 0; off < tail_size; off += 64) Block(state_, tail + off);
 
   Md5Digest digest;
   for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) digest[i * 4 + j] = static_cast<std::uint8_t>(state[i] >> (8 * j));
+    for (int j = 0; j < 4; ++j) digest[i * 4 + j] = static_cast<std::uint8_t>(state_[i] >> (8 * j));
   }
   return digest;
 }
