@@ -235,6 +235,56 @@ TEST(ReplaceStringTest, InstallThenUninstallLeavesTheFileByteIdentical) {
   EXPECT_EQ(rig.Read("data\\cfg.txt"), original);
 }
 
+// Lines far longer than the pieces a file is read in: the edit and its undo stream, and the
+// uninstaller keeps the old line once (the new one only by its size and digest).
+TEST(ReplaceStringTest, LongLinesAreEditedAndPutBackAndTheirUndoHoldsTheOldLineOnce) {
+  EditRig rig;
+  const std::string line = std::string(300000, 'a') + "needle" + std::string(300000, 'b');
+  const std::string original = "head\r\n" + line + "\r\n" + line + "\r\ntail";
+  rig.Write("long.txt", original);
+  rig.WriteInstaller({{5, EntryPayload<ReplaceStringEntry>(
+                              {Entry(2, 1, "long.txt", "needle", "R", false),
+                               Entry(1, 2, "long.txt", "tail", "after", true)})}});
+  ASSERT_FALSE(rig.Install().Failed());
+  const std::string edited = TWMActionReplaseString::ReplaseString(line, "R", 1, 6, 300001);
+  EXPECT_EQ(rig.Read("long.txt"), "head\r\n" + edited + "\r\n" + edited + "\r\ntail\r\nafter");
+  const std::size_t uninstaller = rig.fake.files.ReadWholeFile(EditRig::kUninstaller)->size();
+  const std::size_t installer = rig.fake.files.ReadWholeFile(EditRig::kInstaller)->size();
+  EXPECT_LT(uninstaller, installer + 2 * line.size() + 4096);
+  rig.Uninstall();
+  EXPECT_EQ(rig.Read("long.txt"), original);
+  EXPECT_FALSE(rig.fake.files.FileExists(std::string(EditRig::kGame) + "long.txt.quillon-edit"));
+}
+
+// An uninstaller written by an earlier installer keeps the lines the install wrote whole
+// (version 1 of the record); it still puts the old ones back.
+TEST(ReplaceStringTest, AnEarlierUninstallersRecordStillPutsTheLinesBack) {
+  EditRig rig;
+  rig.Write("a.txt", "x=1\r\nk=2\r\nz=3\r\n");
+  ByteWriter record;
+  record.U32(TextRestoreFormat::kMarker);
+  record.U32(TextRestoreFormat::kVersionWhole);
+  record.U32(5);
+  record.Text("a.txt");
+  record.U32(0);
+  record.U8(static_cast<std::uint8_t>(TextUnit::kByte));
+  record.U8(0);
+  record.U32(1);                  // one hunk
+  record.U32(1);                  // at line 1
+  record.U32(1);                  // of one line
+  record.U32(5);
+  record.Text("k=2\r\n");         // as the install wrote it
+  record.U32(5);
+  record.Text("k=1\r\n");         // as it was
+  testing::PackageBytes package;
+  package.Count(1).ModDescription(format::kRoleUninstaller, 2, "Mod");
+  package.Count(1).Raw('N', 5, record.bytes());
+  const std::vector<std::uint8_t> bytes = testing::MakeInstaller(package.bytes());
+  rig.fake.files.WriteWholeFile(EditRig::kUninstaller, std::string(bytes.begin(), bytes.end()));
+  rig.Uninstall();
+  EXPECT_EQ(rig.Read("a.txt"), "x=1\r\nk=1\r\nz=3\r\n");
+}
+
 TEST(ReplaceStringTest, DeletedLinesComeBackBesideANeighbourThatOccursOnce) {
   struct Case {
     const char* name;

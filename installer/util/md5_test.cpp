@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace quillon {
@@ -35,6 +36,18 @@ TEST(Md5Test, PaddingBoundaries) {
   for (const auto& [size, hex] : cases) {
     const std::string input(size, 'a');
     EXPECT_EQ(UpperHex(ComputeMd5(input.data(), input.size())), hex) << size;
+  }
+}
+
+TEST(Md5Test, PiecesGiveTheDigestOfTheWhole) {
+  std::string input;
+  for (int i = 0; i < 300; ++i) input += static_cast<char>(i * 7);
+  for (std::size_t piece : {1u, 3u, 55u, 63u, 64u, 65u, 129u}) {
+    Md5 md5;
+    for (std::size_t at = 0; at < input.size(); at += piece) {
+      md5.Update(input.data() + at, std::min(piece, input.size() - at));
+    }
+    EXPECT_EQ(md5.Finish(), ComputeMd5(input.data(), input.size())) << piece;
   }
 }
 
