@@ -4,6 +4,7 @@
 
 #include "installer/actions/text_edit.h"
 
+#include <algorithm>
 #include <random>
 
 #include "installer/app/testing/edit_rig.h"
@@ -394,6 +395,66 @@ TEST(ReplaceStringTest, AWriteFailureNeverLeavesAnEditWithoutItsUndo) {
     EXPECT_EQ(rig.Read("t.txt"), "A\r\nc\r\n") << "write " << n;
     rig.Uninstall();
     EXPECT_EQ(rig.Read("t.txt"), original) << "write " << n;
+  }
+}
+
+// Whichever open or write of the uninstall fails, each edit is undone whole or not at all (the
+// file is as the install left it after some of its edits, never half of one, and no file is left
+// beside it), and running the uninstaller again gives the original back.
+TEST(ReplaceStringTest, AnUndoFailingAtAnyStepFinishesWhenRunAgain) {
+  const std::string original = "a\r\nb\r\n" + std::string(200000, 'l') + "\r\nc";
+  const std::vector<ReplaceStringEntry> entries = {Entry(1, 0, "t.txt", "a", "A", true),
+                                                   Entry(2, 1, "t.txt", "lll", "R", false),
+                                                   Entry(1, 3, "t.txt", "c", "", true)};
+  auto install = [&](EditRig& rig, std::size_t count) {
+    rig.Write("t.txt", original);
+    rig.WriteInstaller({{5, EntryPayload<ReplaceStringEntry>(std::vector<ReplaceStringEntry>(
+                                entries.begin(), entries.begin() + count))}});
+    ASSERT_FALSE(rig.Install().Failed());
+  };
+  std::vector<std::string> states;  // after none, one, two and all of the edits
+  for (std::size_t count = 0; count <= entries.size(); ++count) {
+    EditRig rig;
+    install(rig, count);
+    states.push_back(rig.Read("t.txt"));
+  }
+  std::uint64_t writes = 0, opens = 0;
+  {
+    EditRig rig;
+    install(rig, entries.size());
+    rig.fake.files.ResetCounters();
+    rig.Uninstall();
+    ASSERT_EQ(rig.Read("t.txt"), original);
+    writes = rig.fake.files.write_calls();
+    opens = rig.fake.files.open_calls();
+  }
+  for (const bool fail_open : {false, true}) {
+    // The first open is the uninstaller's own: without it nothing runs.
+    for (std::uint64_t n = fail_open ? 2 : 1; n <= (fail_open ? opens : writes); ++n) {
+      SCOPED_TRACE(std::string(fail_open ? "failing open " : "failing write ") +
+                   std::to_string(n));
+      EditRig rig;
+      install(rig, entries.size());
+      rig.fake.files.ResetCounters();
+      if (fail_open) {
+        rig.fake.files.FailOpenAt(n);
+      } else {
+        rig.fake.files.FailWriteAt(n);
+      }
+      rig.Uninstall();
+      rig.fake.files.FailOpenAt(0);
+      rig.fake.files.FailWriteAt(0);
+      const std::string now = rig.Read("t.txt");
+      EXPECT_NE(std::find(states.begin(), states.end(), now), states.end());
+      if (now != original) {
+        ASSERT_TRUE(rig.fake.files.FileExists(EditRig::kUninstaller));
+        rig.Uninstall();
+      }
+      EXPECT_EQ(rig.Read("t.txt"), original);
+      std::vector<DirEntry> listed;
+      rig.fake.files.List(std::string(EditRig::kGame), &listed);
+      for (const DirEntry& e : listed) EXPECT_EQ(e.name.find(".quillon-"), std::string::npos);
+    }
   }
 }
 

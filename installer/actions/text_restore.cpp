@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "installer/actions/package_paths.h"
 #include "installer/actions/text_edit.h"
@@ -138,6 +139,15 @@ void Restore(TWMAction& action, const TextRestoreRecord& record) {
     m.Action(&action, reason, "");
     return;
   }
+  // The undos of one file run newest first, each expecting the file as the next newer one
+  // leaves it: after one could not be done, the older ones wait for the next run too.
+  auto& held_back = m.RunState<std::set<std::string>>("text undo held back");
+  if (held_back.count(full_path) != 0) {
+    m.Action(&action, record.path + ": left for the next run, with the later edits' undo", "");
+    m.NoteUndoFailed();
+    return;
+  }
+  auto hold_back = [&] { held_back.insert(full_path); };
   if (!fs.FileExists(full_path)) {
     // Gone (removed by this uninstall as a file its install created, or by the player): none of
     // the install's lines are left to undo.
@@ -147,17 +157,20 @@ void Restore(TWMAction& action, const TextRestoreRecord& record) {
   File* package = m.PackageFile();
   std::unique_ptr<File> current;
   ErrorCode opened = fs.Open(full_path, OpenMode::kRead, &current);
-  LineIndex index(*current, record.unit, record.bom_size);
-  if (opened == err::kSuccess) opened = index.Build();
+  std::optional<LineIndex> built;
+  if (opened == err::kSuccess) opened = built.emplace(*current, record.unit, record.bom_size).Build();
   if (opened != err::kSuccess || package == nullptr) {
     m.Action(&action, record.path + ": cannot be read (" + DescribeError(opened) +
                           "); its edits are not undone", "");
     m.NoteUndoFailed();
+    hold_back();
     return;
   }
+  const LineIndex& index = *built;
   auto cannot_read_package = [&] {
     m.Action(&action, record.path + ": cannot read the uninstaller; its edits are not undone", "");
     m.NoteUndoFailed();
+    hold_back();
   };
   // Whether `lines` stand at line `line`, from its start to a line's end.
   auto stands_at = [&](std::uint64_t line, const Lines& lines) {
@@ -261,6 +274,7 @@ void Restore(TWMAction& action, const TextRestoreRecord& record) {
   }
   if (written != err::kSuccess) {
     m.Action(&action, record.path + ": cannot be written (" + DescribeError(written) + ")", "");
+    hold_back();
     if (action.OnError) action.OnError(&action);
     if (m.RollingBack()) {
       m.SetFailed();
