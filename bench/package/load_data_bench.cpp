@@ -101,7 +101,7 @@ int main() {
       components.manager().wFileName(installer);
       counting.bytes_read = 0;
       const auto start = std::chrono::steady_clock::now();
-      ok = components.manager().LoadData() && ok;
+      ok = components.manager().LoadData().ok() && ok;
       total_us += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     }
     std::printf("  payload %4llu MiB: %s, %.1f us per load, %llu bytes read\n",

@@ -56,9 +56,9 @@ class TWMActionManager : public TWMLangSource {
 
   // --- the run --------------------------------------------------------------------------------
   void AddAction(TWMAction* item, bool is_data_block);
-  // Reads the data block section. False (nothing loaded, LoadError() says why) when the file
-  // cannot be opened or its package is malformed.
-  bool LoadData();
+  // Reads the data block section. A failure (nothing loaded; PackageStatus() keeps it for the
+  // run) when the file cannot be opened or its package is malformed.
+  [[nodiscard]] Status LoadData();
   void Start();
   // Finishes the uninstaller being written (final count and trailer) and closes it.
   void Reverse();
@@ -69,15 +69,16 @@ class TWMActionManager : public TWMLangSource {
   void wProgress(std::uint64_t n);
   // Reads exactly `size` bytes of the action section through wProgress. False when the package
   // ends early or cannot be read; the run is then marked failed (PackageError() says why).
-  bool ReadPackage(void* buffer, std::size_t size);
+  [[nodiscard]] bool ReadPackage(void* buffer, std::size_t size);
   // ReadPackage of a little-endian u32 (a count).
-  bool ReadPackageU32(std::uint32_t* value);
+  [[nodiscard]] bool ReadPackageU32(std::uint32_t* value);
   // Copies `size` bytes of the action section to `out` through wProgress. A package that ends
   // early or cannot be read fails the run as ReadPackage does (result.read); a failed write is
   // left to the caller to report (result.write).
-  CopyResult CopyPackage(File& out, std::size_t size, std::vector<std::uint8_t>& buffer);
+  [[nodiscard]] CopyResult CopyPackage(File& out, std::size_t size,
+                                       std::vector<std::uint8_t>& buffer);
   // Skips `size` bytes of the action section through wProgress.
-  bool SkipPackage(std::uint64_t size);
+  [[nodiscard]] bool SkipPackage(std::uint64_t size);
   // Hands the next `size` bytes of the action section to another thread: the package and their
   // offset, skipped here without progress (the caller adds it through wProgress as the bytes are
   // copied). Null, with nothing moved, when the package cannot be read by a second thread or
@@ -89,9 +90,9 @@ class TWMActionManager : public TWMLangSource {
     SetFailed();
   }
   // Reads exactly `size` bytes of a data block record (LoadData); no progress.
-  bool ReadBlock(void* buffer, std::size_t size);
+  [[nodiscard]] bool ReadBlock(void* buffer, std::size_t size);
 
-  bool RelativeForceDir(const std::string& path);
+  [[nodiscard]] bool RelativeForceDir(const std::string& path);
   void EnVarInit();
   EnVarEntry EnVarPath(const std::string& name) const;
   std::uint32_t FileSize(const std::string& path);
@@ -191,6 +192,7 @@ class TWMActionManager : public TWMLangSource {
   ErrorCode WriteOffsetToData(File& out);
 
  private:
+  bool LoadSections();
   bool ReadOffset();
   bool ValidateSection(bool data_blocks, std::uint32_t count);
   // Checks the trailer's checksum against the file; the action section must have been walked.

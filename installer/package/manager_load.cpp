@@ -168,33 +168,25 @@ bool TWMActionManager::LoadBlock(std::uint32_t index) {
   return true;
 }
 
-bool TWMActionManager::LoadData() {
+Status TWMActionManager::LoadData() {
   package_status_ = Status::Ok();
-  if (!ReadOffset()) return false;
+  if (LoadSections()) return Status::Ok();
+  package_.reset();
+  return package_status_.ok() ? Status::IOError("cannot open " + file_name_) : package_status_;
+}
 
+bool TWMActionManager::LoadSections() {
+  if (!ReadOffset()) return false;
   std::uint8_t count_bytes[4];
-  if (!ReadBlock(count_bytes, 4)) {
-    package_.reset();
-    return false;
-  }
+  if (!ReadBlock(count_bytes, 4)) return false;
   const std::uint32_t count = ByteReader(count_bytes).U32();
-  if (!ValidateSection(true, count)) {
-    package_.reset();
-    return false;
-  }
+  if (!ValidateSection(true, count)) return false;
   data_block_count_ = count;
   // Nothing of a package is acted on before its checksum holds: a flipped role byte would
   // otherwise decide what the file is taken for.
-  if (!CheckWholePackage()) {
-    package_.reset();
-    return false;
-  }
-
+  if (!CheckWholePackage()) return false;
   for (std::uint32_t i = 0; i < count; ++i) {
-    if (!LoadBlock(i)) {
-      package_.reset();
-      return false;
-    }
+    if (!LoadBlock(i)) return false;
   }
   return true;
 }

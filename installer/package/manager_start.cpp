@@ -196,7 +196,8 @@ std::string TWMActionManager::SwitchToRollback() {
   const std::string source = uninstaller_path_;
   file_name_ = source;
   completed_ = false;
-  LoadData();
+  // An uninstaller that cannot be loaded leaves no package in hand: the pass reports why.
+  (void)LoadData();
   Installator = false;
   failed_ = true;
   rolling_back_ = true;
@@ -257,8 +258,9 @@ bool TWMActionManager::PrepareOutputs() {
 
 // Reads the record count and reserves the uninstaller's count, filled in once known.
 std::uint32_t TWMActionManager::BeginActionSection() {
-  std::uint8_t count_bytes[4];
-  ReadBlock(count_bytes, 4);
+  std::uint8_t count_bytes[4] = {};
+  // The section was measured before; a read that fails now runs no record and fails the run.
+  if (!ReadBlock(count_bytes, 4)) SetFailed();
   const std::uint32_t count = ByteReader(count_bytes).U32();
   if (uninstaller_) {
     count_position_ = uninstaller_->Position();

@@ -14,8 +14,8 @@ std::string UninstallerPathIn(std::string_view folder, std::string_view replaced
   return uninstaller + std::string(installer_file_name);
 }
 
-ErrorCode PlaceUninstaller(TWMActionManager& m, std::string_view folder,
-                           UninstallerPlacement* placement) {
+Status PlaceUninstaller(TWMActionManager& m, std::string_view folder,
+                        UninstallerPlacement* placement) {
   FileSystem& fs = *m.env().files;
   *placement = UninstallerPlacement{};
   ErrorCode error = err::kSuccess;
@@ -34,7 +34,10 @@ ErrorCode PlaceUninstaller(TWMActionManager& m, std::string_view folder,
   placement->creating = !fs.FileExists(placement->path);
   m.SetUninstallerPath(placement->path);
   m.SetCreatingUninstaller(placement->creating);
-  return error;
+  if (error == err::kSuccess) return Status::Ok();
+  return Status::IOError("cannot create the folder " + path::WithTrailingSeparator(folder) +
+                             kServiceFolder + ": " + DescribeError(error),
+                         error);
 }
 
 }  // namespace quillon

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "installer/platform/errors.h"
+#include "installer/util/status.h"
 
 namespace quillon {
 
@@ -26,10 +26,10 @@ struct UninstallerPlacement {
 // Readies `m` for a run into `folder`, the same way for every front end: in automatic mode the
 // service folder is made when missing, the uninstaller's path is set, and the run writes the
 // uninstaller only when none is there yet (a repeated install of the same mod keeps the first
-// one and its backups). When the service folder cannot be made, the error is returned and the
-// manager is still told to write its uninstaller there: its run then refuses to start, with
-// its error box, before anything changes.
-ErrorCode PlaceUninstaller(TWMActionManager& m, std::string_view folder,
+// one and its backups). When the service folder cannot be made, an I/O error with the system's
+// code is returned and the manager is still told to write its uninstaller there: its run then
+// refuses to start, with its error box, before anything changes.
+[[nodiscard]] Status PlaceUninstaller(TWMActionManager& m, std::string_view folder,
                            UninstallerPlacement* placement);
 
 }  // namespace quillon

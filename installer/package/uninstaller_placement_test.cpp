@@ -24,7 +24,7 @@ class UninstallerPlacementTest : public ::testing::Test {
 };
 
 TEST_F(UninstallerPlacementTest, ServiceFolderMadeOnceAndAnEarlierUninstallerKept) {
-  ASSERT_EQ(PlaceUninstaller(manager_, kGame, &placement_), err::kSuccess);
+  ASSERT_TRUE(PlaceUninstaller(manager_, kGame, &placement_).ok());
   EXPECT_TRUE(fake_.files.DirectoryExists("C:\\Games\\GTA\\Halvorn"));
   EXPECT_TRUE(placement_.made_service_folder);
   EXPECT_EQ(manager_.UninstallerPath(), "C:\\Games\\GTA\\Halvorn\\Uninstall abc.exe");
@@ -32,7 +32,7 @@ TEST_F(UninstallerPlacementTest, ServiceFolderMadeOnceAndAnEarlierUninstallerKep
   EXPECT_TRUE(manager_.CreatingUninstaller());
 
   fake_.files.WriteWholeFile(manager_.UninstallerPath(), "MZ");
-  ASSERT_EQ(PlaceUninstaller(manager_, "C:\\Games\\GTA", &placement_), err::kSuccess);
+  ASSERT_TRUE(PlaceUninstaller(manager_, "C:\\Games\\GTA", &placement_).ok());
   EXPECT_FALSE(placement_.made_service_folder);
   EXPECT_FALSE(placement_.creating);
   EXPECT_FALSE(manager_.CreatingUninstaller());
@@ -52,7 +52,7 @@ TEST_F(UninstallerPlacementTest, ReplacedModelNamesTheUninstallerAsOneSafeCompon
   };
   for (const auto& c : cases) {
     manager_.DescriptionStore().WriteString("RPM", "REPLASE_MODEL_NAME", c.model);
-    ASSERT_EQ(PlaceUninstaller(manager_, kGame, &placement_), err::kSuccess);
+    ASSERT_TRUE(PlaceUninstaller(manager_, kGame, &placement_).ok());
     EXPECT_EQ(manager_.UninstallerPath(), c.path) << c.model;
   }
 }
@@ -60,7 +60,7 @@ TEST_F(UninstallerPlacementTest, ReplacedModelNamesTheUninstallerAsOneSafeCompon
 TEST_F(UninstallerPlacementTest, ManualModeMakesNoServiceFolder) {
   manager_.AutoInstall = false;
   fake_.files.MakeDirectories("C:\\Mods");
-  ASSERT_EQ(PlaceUninstaller(manager_, "C:\\Mods\\", &placement_), err::kSuccess);
+  ASSERT_TRUE(PlaceUninstaller(manager_, "C:\\Mods\\", &placement_).ok());
   EXPECT_FALSE(fake_.files.DirectoryExists("C:\\Mods\\Halvorn"));
   EXPECT_FALSE(placement_.made_service_folder);
 }
@@ -87,7 +87,9 @@ TEST_F(UninstallerPlacementTest, ServiceFolderThatCannotBeMadeLeavesTheRunUnable
     manager.wFileName("C:\\Downloads\\abc.exe");
     manager.wGamePath(kGame);
     UninstallerPlacement placement;
-    EXPECT_EQ(PlaceUninstaller(manager, kGame, &placement), c.error) << c.name;
+    const Status status = PlaceUninstaller(manager, kGame, &placement);
+    EXPECT_TRUE(status.IsIOError()) << c.name;
+    EXPECT_EQ(status.code(), static_cast<std::uint32_t>(c.error)) << c.name;
     EXPECT_FALSE(placement.made_service_folder) << c.name;
     EXPECT_EQ(manager.UninstallerPath(), "C:\\Games\\GTA\\Halvorn\\Uninstall abc.exe") << c.name;
     EXPECT_TRUE(manager.CreatingUninstaller()) << c.name;

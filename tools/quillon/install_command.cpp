@@ -2,7 +2,7 @@
 
 #include "installer/app/package_components.h"
 #include "installer/app/registry_records.h"
-#include "installer/package/uninstaller_placement.h"
+#include "installer/package/install_run.h"
 #include "installer/util/path.h"
 #include "installer/util/text.h"
 #include "tools/quillon/progress_display.h"
@@ -24,12 +24,6 @@ std::string Absolute(FileSystem& fs, const std::string& p) {
   return rooted ? p : path::Join(fs.CurrentDirectory(), p);
 }
 
-// The game folder test of the installer's window.
-bool HoldsTheGame(FileSystem& fs, const std::string& folder) {
-  const std::string base = path::WithTrailingSeparator(folder);
-  return fs.FileExists(base + "gta_sa.exe") || fs.FileExists(base + "gta-sa.exe");
-}
-
 // The engine's events, printed.
 struct Session {
   Session(const Env& env, Console& console) : components(env), display(console.out, console.terminal) {
@@ -42,7 +36,6 @@ struct Session {
       TWMActionManager& mm = components.manager();
       display.Progress(mm.Progress, mm.ProgressTotal());
     };
-    m.OnFinish = [this](TObject*) { finished = true; };
     // No message boxes on a command line: failures reach the log lines instead.
     m.SetSilent(true);
   }
@@ -51,7 +44,6 @@ struct Session {
 
   PackageComponents components;
   ProgressDisplay display;
-  bool finished = false;
 };
 
 // Prints why a package failed and gives the exit code of its kind.
@@ -86,46 +78,17 @@ bool RegistryReadable(const Env& env, Console& console) {
   return false;
 }
 
-// What one install run decided before it started, for its report afterwards.
-struct InstallRun {
-  std::string installer;
-  std::string game;  // with a trailing separator
-  bool manual = false;
-  std::string uninstaller;
-  bool made_service_folder = false;
-  bool creating = false;  // no uninstaller was there: this run writes one
-};
-
-void ReportInstalled(const InstallRun& run, TWMActionManager& m, Console& console) {
-  if (run.manual) {
+void ReportInstalled(const InstallRun& run, bool manual, TWMActionManager& m, Console& console) {
+  if (manual) {
     console.out << "Extracted into " << m.rGamePath() << " (see readme.txt there)\n";
     return;
   }
-  console.out << "Installed. Uninstall with: quillon uninstall \"" << run.uninstaller << "\"\n";
-  if (!run.creating) {
+  console.out << "Installed. Uninstall with: quillon uninstall \"" << run.placement().path
+              << "\"\n";
+  if (!run.placement().creating) {
     console.out << "(an uninstaller from an earlier install was kept: it restores the files "
                    "as they were before that install)\n";
   }
-}
-
-// What a failed run left behind decides what it says: a bad package, an uninstaller that could
-// not be written before anything changed, a rollback, or changes an earlier uninstaller covers.
-int ReportInstallFailure(const InstallRun& run, Session& s, Console& console) {
-  const Status& package = s.manager().PackageStatus();
-  if (!package.ok()) return PackageFailure(run.installer, package, console);
-  if (!s.finished) {
-    console.err << "quillon: install failed: the uninstaller " << run.uninstaller
-                << " could not be written; nothing was changed\n";
-  } else if (!run.manual && run.creating) {
-    console.err << "quillon: install failed; every change was rolled back\n";
-  } else if (!run.manual) {
-    console.err << "quillon: install failed; changes made before the failure were not rolled "
-                   "back, because an uninstaller from an earlier install exists at "
-                << run.uninstaller << "\n";
-  } else {
-    console.err << "quillon: extraction failed\n";
-  }
-  return kExitFailed;
 }
 
 bool ParseCommon(const std::vector<std::string>& args, std::size_t* i, std::string* game,
@@ -180,27 +143,25 @@ bool ParseUninstallArgs(const std::vector<std::string>& args, UninstallOptions* 
 
 int RunInstall(const Env& env, const InstallOptions& options, Console& console) {
   FileSystem& fs = *env.files;
-  InstallRun run;
-  run.installer = Absolute(fs, options.installer);
-  run.game = path::WithTrailingSeparator(Absolute(fs, options.game));
-  run.manual = options.manual;
-  if (!options.manual && !HoldsTheGame(fs, run.game)) {
-    console.err << "quillon: " << run.game
+  const std::string installer = Absolute(fs, options.installer);
+  const std::string game = path::WithTrailingSeparator(Absolute(fs, options.game));
+  if (!options.manual && !HoldsGame(fs, game)) {
+    console.err << "quillon: " << game
                 << " does not hold GTA San Andreas (no gta_sa.exe or gta-sa.exe); "
                    "nothing was installed\n";
     return kExitNotGameFolder;
   }
   Session s(env, console);
   TWMActionManager& m = s.manager();
-  if (int code = Load(s, fs, run.installer, options.language, console); code != kExitOk) {
+  if (int code = Load(s, fs, installer, options.language, console); code != kExitOk) {
     return code;
   }
   if (!m.Installator) {
-    console.err << "quillon: " << run.installer << " is an uninstaller; use \"quillon uninstall\"\n";
+    console.err << "quillon: " << installer << " is an uninstaller; use \"quillon uninstall\"\n";
     return kExitUsage;
   }
-  if (options.manual && !fs.DirectoryExists(run.game) && !m.RelativeForceDir(run.game)) {
-    console.err << "quillon: cannot create the folder " << run.game << "\n";
+  if (options.manual && !fs.DirectoryExists(game) && !m.RelativeForceDir(game)) {
+    console.err << "quillon: cannot create the folder " << game << "\n";
     return kExitFailed;
   }
   if (!options.manual && !RegistryReadable(env, console)) return kExitFailed;
@@ -211,29 +172,20 @@ int RunInstall(const Env& env, const InstallOptions& options, Console& console) 
   // archive carried no mark yet is a fresh copy of the game, whose stale records go.
   TRegistryRecords records(m);
   records.AttachTo(s.components);
-  m.wGamePath(run.game);
-  if (!options.manual) records.ClaimGameFolder();
-  UninstallerPlacement placement;
-  PlaceUninstaller(m, run.game, &placement);
-  run.uninstaller = placement.path;
-  run.made_service_folder = placement.made_service_folder;
-  run.creating = placement.creating;
+  m.wGamePath(game);
   console.out << (options.manual ? "Extracting \"" : "Installing \"") << mod_name << "\" into "
-              << run.game << "\n";
-  m.Start();
+              << game << "\n";
+  InstallRun run(m, {[&] { records.ClaimGameFolder(); },
+                     [&] { records.CompleteRun(TRegistryRecords::kStartMenuHere); }});
+  const Status status = run.Run();
   s.display.Finish();
-
-  if (!m.Failed()) {
-    m.SetCompleted(true);
-    records.CompleteRun(TRegistryRecords::kStartMenuHere);
-    ReportInstalled(run, m, console);
+  if (status.ok()) {
+    ReportInstalled(run, options.manual, m, console);
     return kExitOk;
   }
-  m.SetCompleted(false);
-  // A run that changed nothing leaves no service folder of its own behind (removing a folder
-  // only succeeds when it is empty).
-  if (run.made_service_folder) fs.RemoveDirectory(run.game + kServiceFolder);
-  return ReportInstallFailure(run, s, console);
+  if (!m.PackageStatus().ok()) return PackageFailure(installer, status, console);
+  console.err << "quillon: " << status.message() << "\n";
+  return kExitFailed;
 }
 
 int RunUninstall(const Env& env, const UninstallOptions& options, Console& console) {
@@ -267,7 +219,7 @@ int RunUninstall(const Env& env, const UninstallOptions& options, Console& conso
                 << " does not exist; nothing was changed\n";
     return kExitNotGameFolder;
   }
-  if (!is_recorded && !HoldsTheGame(fs, game)) {
+  if (!is_recorded && !HoldsGame(fs, game)) {
     console.err << "quillon: " << game
                 << " does not hold GTA San Andreas (no gta_sa.exe or gta-sa.exe); nothing was "
                    "changed\n";
@@ -276,28 +228,21 @@ int RunUninstall(const Env& env, const UninstallOptions& options, Console& conso
   if (!RegistryReadable(env, console)) return kExitFailed;
   m.AutoInstall = true;
   m.wGamePath(game);
-  m.SetUninstallerPath(uninstaller);
-  m.SetCreatingUninstaller(false);
   console.out << "Uninstalling \""
               << m.DescriptionStore().ReadString("MOD_DESCRIPTION", "MOD_NAME", "") << "\" from "
               << game << "\n";
-  m.Start();
+  TRegistryRecords records(m);
+  InstallRun run(m, {{}, [&] { records.CompleteRun(TRegistryRecords::kStartMenuHere); }});
+  const Status status = run.Run();
   s.display.Finish();
-  if (m.Failed()) {
-    m.SetCompleted(false);
-    const Status& package = m.PackageStatus();
-    if (package.ok() && m.UndoFailures() != 0) {
-      console.err << "quillon: uninstall incomplete: " << m.UndoFailures()
-                  << " change(s) could not be undone; what was undone stays undone, and "
-                  << uninstaller << " was kept: run it again to finish\n";
-      return kExitFailed;
+  if (!status.ok()) {
+    if (!m.PackageStatus().ok()) {
+      console.err << "quillon: uninstall failed: " << status.message() << "\n";
+      return ExitCodeFor(status);
     }
-    console.err << "quillon: uninstall failed" << (package.ok() ? "" : ": " + package.message())
-                << "\n";
-    return package.ok() ? kExitFailed : ExitCodeFor(package);
+    console.err << "quillon: " << status.message() << "\n";
+    return kExitFailed;
   }
-  m.SetCompleted(true);
-  TRegistryRecords(m).CompleteRun(TRegistryRecords::kStartMenuHere);
   // The window's uninstaller deletes itself after it exits; here the command does it.
   if (ErrorCode e = fs.DeleteFile(uninstaller); e != err::kSuccess) {
     console.err << "quillon: uninstalled, but " << uninstaller

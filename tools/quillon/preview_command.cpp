@@ -103,7 +103,7 @@ int RunPreview(const Env& env, const PreviewOptions& options, std::ostream& out,
   components.WMSkinManager1.AddComponent("frmMain", &published_form);
   FeedScreenshotsTo(components, pages);
   pages.LockStrip();
-  const bool loaded = m.LoadData();
+  const bool loaded = m.LoadData().ok();
   pages.UnlockStrip();
   if (!loaded) {
     err << "quillon: " << options.installer << ": " << m.PackageError() << "\n";

@@ -1,7 +1,7 @@
 #include "tools/quillon/preview_run.h"
 
 #include "installer/app/package_components.h"
-#include "installer/package/uninstaller_placement.h"
+#include "installer/package/install_run.h"
 #include "installer/platform/fake/fake_env.h"
 #include "installer/platform/whole_file.h"
 #include "installer/util/path.h"
@@ -58,10 +58,8 @@ PreviewRun Run(Sandbox& box, const std::string& language, const std::string& sho
   }
   m.AutoInstall = automatic;
   m.wGamePath(folder);
-  UninstallerPlacement placement;
-  PlaceUninstaller(m, folder, &placement);
-  m.Start();
-  run.failed = m.Failed();
+  InstallRun install(m);
+  run.failed = !install.Run().ok();
   return run;
 }
 

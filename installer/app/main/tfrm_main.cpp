@@ -6,10 +6,10 @@
 #include "installer/app/window/install_press.h"
 #include "installer/app/window/install_start.h"
 #include "installer/app/window/language_picker.h"
-#include "installer/app/window/prepare_run.h"
 #include "installer/app/window/run_end.h"
 #include "installer/app/window/run_texts.h"
 #include "installer/app/window/window_texts_by_state.h"
+#include "installer/package/install_run.h"
 #include "installer/package/pe_reader.h"
 #include "installer/package/publisher.h"
 #include "installer/util/path.h"
@@ -136,7 +136,7 @@ void TfrmMain::FormCreate(const std::vector<std::string>& arguments) {
   }
   // 8.
   view_->LockStrip();
-  const bool loaded = m.LoadData();
+  const bool loaded = m.LoadData().ok();
   view_->UnlockStrip();
   if (!loaded) {
     windows_.ShowMessage(kIncorrectData + std::string("\n") + m.PackageError(), kErrorTitle,
@@ -326,25 +326,18 @@ void TfrmMain::StartInstall() {
   }
   // 5.
   if (state_.Done) return;
-  // 6-8.
-  // The archive is marked only now that the player installs: one who only looks changes
-  // nothing in the game folder.
-  if (state_.AutoInstall && state_.role == WindowRole::kInstaller) records_->ClaimGameFolder();
-  // A service folder that cannot be made leaves the manager set to write its uninstaller
-  // there: its run then refuses to start, with its error box, before anything changes.
-  PrepareRun(state_, view_->Path(), m);
+  // 6-8. The offer rows are read before the run; the run claims the game folder, places the
+  // uninstaller and runs. Its records follow the offer kit and the host (see Complete).
+  m.AutoInstall = state_.AutoInstall;
   if (offers_ && state_.role == WindowRole::kInstaller && !m.Failed()) offers_->CollectChoices(state_);
   // 9-10.
   state_.Busy = true;
-  finish_seen_ = false;
   miLangManagerLangChange();
-  m.Start();
-  // A run that could not begin (its uninstaller could not be written) ends without the
-  // manager's finish: the window ends it the same way.
-  if (!finish_seen_) {
-    m.SetFailed();
-    miActionManagerFinish();
-  }
+  RunRecords records;
+  if (state_.role == WindowRole::kInstaller) records.claim = [this] { records_->ClaimGameFolder(); };
+  InstallRun run(m, std::move(records));
+  // What went wrong is already in the log and the error boxes; the finish shows the rest.
+  (void)run.Run();
 }
 
 void TfrmMain::miActionManagerProgress() {
@@ -358,7 +351,6 @@ void TfrmMain::miActionManagerAction(const std::string& path, const std::string&
 void TfrmMain::miActionManagerError() { monitor_->Error(); }
 
 void TfrmMain::miActionManagerFinish() {
-  finish_seen_ = true;
   TWMActionManager& m = manager();
   state_.Failed = m.Failed();
   const RunEndPlan plan = PlanRunEnd(state_);

@@ -120,7 +120,6 @@ class TfrmMain {
   WindowRunState state_;
   TMParams params_;
   void* host_window_ = nullptr;
-  bool finish_seen_ = false;
   bool terminated_ = false;
   int exit_code_ = 0;
 };

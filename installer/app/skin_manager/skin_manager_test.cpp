@@ -248,7 +248,7 @@ struct RecordRig : SkinRig {
     skin.wActionManager(manager.get());
     manager->wCurrentLanguage("EN");
     manager->wFileName(kInstaller);
-    return manager->LoadData();
+    return manager->LoadData().ok();
   }
 };
 

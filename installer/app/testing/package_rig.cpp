@@ -83,7 +83,7 @@ bool PackageRig::Load(const std::string& file, const RunOptions& options) {
   m.wFileName(file);
   m.SetUninstallerPath(kUninstallerPath);
   m.SetCreatingUninstaller(file != kUninstallerPath && !fake_.files.FileExists(kUninstallerPath));
-  result.loaded = m.LoadData();
+  result.loaded = m.LoadData().ok();
   result.package_error = m.PackageError();
   return result.loaded;
 }
