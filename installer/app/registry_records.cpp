@@ -277,7 +277,7 @@ bool TRegistryRecords::CreateShorcutToProgramms() {
   const std::string link_path = ShortcutPath(kGameName, path::FileName(uninstaller));
   if (fs.FileExists(link_path)) return true;
   const std::string folder = ShortcutFolder(kGameName);
-  if (!fs.DirectoryExists(folder)) manager_.RelativeForceDir(folder);
+  if (!fs.DirectoryExists(folder) && !manager_.RelativeForceDir(folder)) return false;
   ShellLink link;
   link.link_path = link_path;
   link.target = uninstaller;

@@ -246,7 +246,8 @@ bool TWMActionManager::PrepareOutputs() {
   if (!AutoInstall) {
     const std::string folder = rGamePath() + path::RemoveExtensionOnce(path::FileName(file_name_));
     wGamePath(folder);
-    if (!env_.files->DirectoryExists(folder)) RelativeForceDir(folder);
+    // A folder that cannot be made fails the first write into it, with that action's error.
+    if (!env_.files->DirectoryExists(folder)) (void)RelativeForceDir(folder);
   }
   if (Installator && AutoInstall && create_uninstaller_ && !OpenUninstaller()) {
     failed_ = true;
