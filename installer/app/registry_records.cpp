@@ -4,6 +4,7 @@
 
 #include "installer/actions/folder_hash.h"
 #include "installer/app/package_components.h"
+#include "installer/package/install_run.h"
 #include "installer/platform/text_services.h"
 #include "installer/util/path.h"
 
@@ -67,9 +68,7 @@ std::string TRegistryRecords::AccountSuffix() const {
 }
 
 bool TRegistryRecords::HoldsGame(FileSystem& fs, const std::string& folder) {
-  const std::string base = path::WithTrailingSeparator(folder);
-  return !folder.empty() &&
-         (fs.FileExists(base + "gta_sa.exe") || fs.FileExists(base + "gta-sa.exe"));
+  return quillon::HoldsGame(fs, folder);
 }
 
 std::string TRegistryRecords::DefaultGamePath() const {

@@ -9,8 +9,10 @@
 namespace quillon {
 
 bool HoldsGame(FileSystem& fs, const std::string& folder) {
+  // No folder is no game: "" would otherwise test the root of the current drive.
   const std::string base = path::WithTrailingSeparator(folder);
-  return fs.FileExists(base + "gta_sa.exe") || fs.FileExists(base + "gta-sa.exe");
+  return !folder.empty() &&
+         (fs.FileExists(base + "gta_sa.exe") || fs.FileExists(base + "gta-sa.exe"));
 }
 
 InstallRun::InstallRun(TWMActionManager& manager, RunRecords records)
