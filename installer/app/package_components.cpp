@@ -9,7 +9,7 @@ PackageComponents::PackageComponents(const Env& env)
            &WMModDescriptionData, &WMScrinsReader, &WMXTEGData1, &WMCopyAction, &WMActionDelete,
            &WMCustomHeaderData1, &WMUpploaderDescriptionData1, &lblReplaseModel,
            &WMActionGTAInstallSA1, &WMActionGTADeleteSA1, &WMActionGTASettings1,
-           &WMActionReplaseString1, &WMRegistry1, &WMSkinManager1}) {
+           &WMActionReplaseString1, &WMRegistry1, &WMSkinData1}) {
     component->wActionManager(manager_.get());
   }
   WMCustomHeaderData1.wXTAGData(&WMXTEGData1);

@@ -7,7 +7,6 @@
 #include "installer/actions/replace_string_action.h"
 #include "installer/actions/settings_action.h"
 #include "installer/actions/xteg_data.h"
-#include "installer/app/skin_manager/skin_manager.h"
 #include "installer/app/tag_panels.h"
 #include "installer/game/delete_img.h"
 #include "installer/game/install_sa.h"
@@ -15,6 +14,7 @@
 #include "installer/package/action_manager.h"
 #include "installer/package/mod_description_data.h"
 #include "installer/package/screenshots_reader.h"
+#include "installer/package/skin_data.h"
 #include "installer/platform/env.h"
 
 namespace quillon {
@@ -44,9 +44,8 @@ class PackageComponents {
   TWMActionGTASettings WMActionGTASettings1;
   TWMActionReplaseString WMActionReplaseString1;
   TWMRegistry WMRegistry1;
-  // Re-skins the window from the package's skin block; components it may name are added by
-  // whoever shows the window.
-  TWMSkinManager WMSkinManager1;
+  // The package's skin block; whoever shows the window applies it (TWMSkinManager).
+  TWMSkinData WMSkinData1;
 
  private:
   // Declared last so it goes first: components only hold pointers to it.

@@ -41,11 +41,13 @@ TEST(PackSkinTest, TheSkinBlockReadsBackAsItWasGiven) {
   TWMModDescriptionData v1;
   TWMScrinsReader v2;
   TWMXTEGData v3;
+  TWMSkinData record;
   TWMSkinManager skin;
+  skin.Attach(record);
   v1.wActionManager(&manager);
   v2.wActionManager(&manager);
   v3.wActionManager(&manager);
-  skin.wActionManager(&manager);
+  record.wActionManager(&manager);
   manager.wCurrentLanguage("EN");
   manager.wFileName("out/Installer.exe");
   ASSERT_TRUE(manager.LoadData()) << manager.PackageError();
@@ -53,7 +55,7 @@ TEST(PackSkinTest, TheSkinBlockReadsBackAsItWasGiven) {
   EXPECT_EQ(skin.JsonText(), document);
   EXPECT_EQ(skin.Atlas().size(), (ui::Size{3, 2}));
   EXPECT_EQ(skin.Atlas().At(2, 1), ui::Rgb(9, 8, 7));
-  skin.wActionManager(nullptr);
+  record.wActionManager(nullptr);
 }
 
 // A skin the installer would refuse is refused when the package is built, with one line that

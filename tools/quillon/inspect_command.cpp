@@ -2,6 +2,7 @@
 
 #include "installer/app/main/skin_check.h"
 #include "installer/app/package_components.h"
+#include "installer/app/skin_manager/skin_manager.h"
 #include "installer/ui/picture.h"
 #include "installer/package/package_inspector.h"
 #include "tools/quillon/exit_codes.h"
@@ -41,13 +42,15 @@ int Failure(const std::string& file, const Status& status, std::ostream& err) {
 }
 
 // Whether the window applies the package's skin: the first fault when it would refuse it.
-void PrintSkin(std::ostream& out, const PackageSummary& summary, const TWMSkinManager& skin) {
+void PrintSkin(std::ostream& out, const PackageSummary& summary, const TWMSkinData& record) {
   bool has_skin = false;
   for (const RecordInfo& block : summary.data_blocks) has_skin |= block.id == "V7";
   if (!has_skin) {
     out << "skin: none\n";
     return;
   }
+  TWMSkinManager skin;
+  if (record.Loaded()) skin.Apply(record);
   Status state = skin.LastError();
   if (state.ok()) state = CheckSkin(ui::EncodePng(skin.Atlas()), skin.JsonText());
   out << "skin: atlas " << skin.Atlas().width() << " x " << skin.Atlas().height() << ", "
@@ -95,7 +98,7 @@ int RunInspect(const Env& env, const std::string& file, std::ostream& out, std::
   out << "engine: loaded as " << (manager.Installator ? "installer" : "uninstaller") << ", "
       << pictures << " screenshot(s), author \""
       << manager.DescriptionStore().ReadString("XTags", "3", "") << "\"\n";
-  PrintSkin(out, summary, components.WMSkinManager1);
+  PrintSkin(out, summary, components.WMSkinData1);
   return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "installer/app/lang/window_languages.h"
 #include "installer/app/package_components.h"
+#include "installer/app/skin_manager/skin_manager.h"
 #include "installer/app/pages/main_pages.h"
 #include "installer/app/pages/package_panels.h"
 #include "installer/app/pages/page_render.h"
@@ -100,7 +101,9 @@ int RunPreview(const Env& env, const PreviewOptions& options, std::ostream& out,
   MainPages pages(windows, *form, skin);
   // The package's skin dresses the window as it does in the installer.
   ui::PublishedForm published_form(*form);
-  components.WMSkinManager1.AddComponent("frmMain", &published_form);
+  TWMSkinManager skin_manager;
+  skin_manager.AddComponent("frmMain", &published_form);
+  skin_manager.Attach(components.WMSkinData1);
   FeedScreenshotsTo(components, pages);
   pages.LockStrip();
   const bool loaded = m.LoadData().ok();

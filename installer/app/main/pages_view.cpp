@@ -34,7 +34,7 @@ void PagesView::Connect(TfrmMain& frm) {
   };
   FeedScreenshotsTo(frm.components(), pages_);
   published_picker_ = std::make_unique<ui::PublishedForm>(frmRPM_->form());
-  frm.components().WMSkinManager1.AddComponent("frmRPM", published_picker_.get());
+  frm.skin_manager().AddComponent("frmRPM", published_picker_.get());
 }
 
 void PagesView::ShowPackage(PackageComponents& components, const TmiLangManager& languages) {

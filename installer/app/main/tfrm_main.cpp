@@ -37,10 +37,12 @@ TfrmMain::TfrmMain(const Env& env, ui::WindowSystem& windows, ViewFactory make_v
   view_ = make_view ? make_view(*form_) : nullptr;
   if (!view_) view_ = std::make_unique<HeadlessView>();
   published_form_ = std::make_unique<ui::PublishedForm>(*form_);
+  skin_manager_ = std::make_unique<TWMSkinManager>();
+  skin_manager_->AddComponent("frmMain", published_form_.get());
+  skin_manager_->SetFileServices(env_.files, &windows_.Timers(),
+                                 path::Directory(env_.system->ModulePath()));
   components_ = std::make_unique<PackageComponents>(env_);
-  components_->WMSkinManager1.AddComponent("frmMain", published_form_.get());
-  components_->WMSkinManager1.SetFileServices(env_.files, &windows_.Timers(),
-                                              path::Directory(env_.system->ModulePath()));
+  skin_manager_->Attach(components_->WMSkinData1);
   records_ = std::make_unique<TRegistryRecords>(manager());
   monitor_ = std::make_unique<RunMonitor>(state_, windows_, *form_);
 
@@ -147,7 +149,7 @@ void TfrmMain::FormCreate(const std::vector<std::string>& arguments) {
   state_.role = m.Installator ? WindowRole::kInstaller : WindowRole::kUninstaller;
   // A skin designer's files beside the program are watched and win over the package's skin.
   if (!params_.Hosted && SkinFilesBesideProgram()) {
-    components_->WMSkinManager1.SetLoadedFromFiles(true);
+    skin_manager_->SetLoadedFromFiles(true);
   }
   // 9.
   ApplySettings(records_->LoadSettingToRegistry(kGameName));

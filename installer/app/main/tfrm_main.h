@@ -7,6 +7,7 @@
 #include "installer/app/lang/window_languages.h"
 #include "installer/app/package_components.h"
 #include "installer/app/registry_records.h"
+#include "installer/app/skin_manager/skin_manager.h"
 #include "installer/app/main/main_view.h"
 #include "installer/app/offers/hand_over.h"
 #include "installer/app/offers/offer_flow.h"
@@ -68,6 +69,7 @@ class TfrmMain {
   ui::Form& form() { return *form_; }
   MainView& view() { return *view_; }
   PackageComponents& components() { return *components_; }
+  TWMSkinManager& skin_manager() { return *skin_manager_; }
   TWMActionManager& manager() { return components_->manager(); }
   TmiLangManager& languages() { return languages_.miLangManager; }
   TRegistryRecords& records() { return *records_; }
@@ -106,6 +108,8 @@ class TfrmMain {
   std::unique_ptr<MainView> view_;
   // What a skin names "frmMain"; it outlives the components that apply skins to it.
   std::unique_ptr<ui::PublishedForm> published_form_;
+  // Applies the package's skin block, or a skin designer's files, to the window.
+  std::unique_ptr<TWMSkinManager> skin_manager_;
   WindowLanguages languages_;
   std::unique_ptr<PackageComponents> components_;
   std::unique_ptr<TRegistryRecords> records_;

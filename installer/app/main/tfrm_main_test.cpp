@@ -608,7 +608,7 @@ TEST_F(TfrmMainTest, PackageSkinDressesTheWindowAndTheUninstallerItWrites) {
   testing::PrepareMachine(fake_, package_);
   TfrmMain& frm = Create();
   ASSERT_FALSE(frm.Terminated()) << frm.manager().PackageError();
-  EXPECT_FALSE(frm.components().WMSkinManager1.LoadedFromFiles());
+  EXPECT_FALSE(frm.skin_manager().LoadedFromFiles());
   EXPECT_EQ(WindowLook(frm), std::make_pair(kRed, kBlue));
   frm.btnInstallClick();
   ASSERT_EQ(frm.state().Stage, 3);
@@ -627,7 +627,7 @@ TEST_F(TfrmMainTest, DesignersSkinFilesBesideTheProgramAreAppliedAndWatched) {
   fake_.files.WriteWholeFile(folder + "skin.json",
                              R"({"frmMain":{"Color":"clRed","Background":{"left":0,"top":0,"width":1,"height":1}}})");
   TfrmMain& frm = Create();
-  ASSERT_TRUE(frm.components().WMSkinManager1.LoadedFromFiles());
+  ASSERT_TRUE(frm.skin_manager().LoadedFromFiles());
   const ui::Color before = frm.form().GetSurface().GetColor();
   EXPECT_NE(before, kRed);
   windows_->timers().Advance(TWMSkinManager::kWatchIntervalMs);
@@ -661,7 +661,7 @@ TEST_F(TfrmMainTest, DesignersModeStaysOffWithoutBothFilesOrWhenHosted) {
     if (c.hosted) windows_->AddOtherWindow(kHostWindowClass, "Host");
     TfrmMain& frm = Create(c.hosted ? Hosted() : std::vector<std::string>{});
     ASSERT_FALSE(frm.Terminated());
-    EXPECT_FALSE(frm.components().WMSkinManager1.LoadedFromFiles());
+    EXPECT_FALSE(frm.skin_manager().LoadedFromFiles());
     windows_->timers().Advance(1000);
     EXPECT_NE(frm.form().GetSurface().GetColor(), kRed);
     Close();

@@ -1,40 +1,16 @@
 #include "installer/app/skin_manager/skin_manager.h"
 
-#include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include "installer/app/skin_manager/skin_document.h"
-#include "installer/package/action_manager.h"
-#include "installer/package/format.h"
 #include "installer/platform/whole_file.h"
 #include "installer/ui/picture.h"
-#include "installer/util/byte_reader.h"
 #include "installer/util/crc32.h"
 #include "installer/util/path.h"
 
 namespace quillon {
 
-namespace {
-
-// Appends `size` bytes of the record to `out` in pieces, so that a damaged length cannot make
-// us allocate more than the package holds.
-bool ReadCounted(TWMActionManager& m, std::uint64_t size, std::vector<std::uint8_t>* out) {
-  constexpr std::uint64_t kPiece = 1 << 20;
-  while (size > 0) {
-    const std::size_t n = static_cast<std::size_t>(std::min(size, kPiece));
-    const std::size_t at = out->size();
-    out->resize(at + n);
-    if (!m.ReadBlock(out->data() + at, n)) return false;
-    size -= n;
-  }
-  return true;
-}
-
-}  // namespace
-
 TWMSkinManager::TWMSkinManager() {
-  SetComponentID(format::kSkin);
   timer_.SetInterval(kWatchIntervalMs);
   timer_.OnTimer = [this] { WatchFiles(); };
 }
@@ -50,33 +26,15 @@ void TWMSkinManager::SetFileServices(FileSystem* files, ui::TimerService* timers
   timer_.SetService(timers);
 }
 
-void TWMSkinManager::ReadData() {
-  TWMActionManager& m = *rActionManager();
-  data_stream_.clear();
-  if (!ReadCounted(m, format::kSkinHeadSize, &data_stream_)) return;
-  const std::uint32_t atlas_size =
-      ByteReader(data_stream_.data() + format::kSkinAtlasLengthOffset, 4).U32();
-  if (!ReadCounted(m, atlas_size, &data_stream_)) return;
-  const std::size_t atlas_at = format::kSkinHeadSize;
-  if (!ReadCounted(m, 4, &data_stream_)) return;
-  const std::uint32_t json_size = ByteReader(data_stream_.data() + atlas_at + atlas_size, 4).U32();
-  if (!ReadCounted(m, json_size, &data_stream_)) return;
+void TWMSkinManager::Attach(TWMSkinData& skin) {
+  skin.OnRead = [this](const TWMSkinData& read) { Apply(read); };
+}
 
-  const std::vector<std::uint8_t> atlas(data_stream_.begin() + atlas_at,
-                                        data_stream_.begin() + atlas_at + atlas_size);
-  last_error_ = LoadAtlas(atlas);
+void TWMSkinManager::Apply(const TWMSkinData& skin) {
+  last_error_ = LoadAtlas(skin.AtlasPng());
   if (!last_error_.ok()) return;
-  json_.assign(reinterpret_cast<const char*>(data_stream_.data()) + atlas_at + atlas_size + 4,
-               json_size);
+  json_ = skin.Json();
   last_error_ = ParseJson(json_);
-}
-
-void TWMSkinManager::GetData(void* buffer) {
-  std::memcpy(buffer, data_stream_.data(), data_stream_.size());
-}
-
-std::uint32_t TWMSkinManager::GetDataSize() {
-  return static_cast<std::uint32_t>(data_stream_.size());
 }
 
 void TWMSkinManager::SetLoadedFromFiles(bool on) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "installer/package/action.h"
+#include "installer/package/skin_data.h"
 #include "installer/platform/file_system.h"
 #include "installer/ui/bitmap.h"
 #include "installer/ui/published.h"
@@ -14,24 +14,27 @@
 
 namespace quillon {
 
-// The skin block ("V7"): an atlas PNG and a JSON document that re-skin the application's
-// components through their published properties. With LoadedFromFiles on (a skin designer's
-// mode) it reads "skin.png" and "skin.json" beside the executable instead, and applies them
-// again whenever either file changes.
-class TWMSkinManager : public TWMAction {
+// Applies a skin (an atlas PNG and a JSON document) to the application's components through
+// their published properties: the package's skin block as it is read, or, with LoadedFromFiles
+// on (a skin designer's mode), "skin.png" and "skin.json" beside the executable, again whenever
+// either file changes.
+class TWMSkinManager {
  public:
   static constexpr int kWatchIntervalMs = 300;
 
   TWMSkinManager();
+  TWMSkinManager(const TWMSkinManager&) = delete;
+  TWMSkinManager& operator=(const TWMSkinManager&) = delete;
+
+  // Applies `skin`'s record whenever it is read.
+  void Attach(TWMSkinData& skin);
+  // Applies a skin record read from a package.
+  void Apply(const TWMSkinData& skin);
 
   // The components a skin may name at its top level (a form, "frmMain").
   void AddComponent(const std::string& name, ui::Published* component);
   // What file mode needs: the file layer, the timers and the executable's folder.
   void SetFileServices(FileSystem* files, ui::TimerService* timers, std::string folder);
-
-  void ReadData() override;
-  void GetData(void* buffer) override;
-  std::uint32_t GetDataSize() override;
 
   bool LoadedFromFiles() const { return loaded_from_files_; }
   void SetLoadedFromFiles(bool on);

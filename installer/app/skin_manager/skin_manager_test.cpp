@@ -234,8 +234,10 @@ std::vector<std::uint8_t> SkinRecord(const std::vector<std::uint8_t>& png, const
 struct RecordRig : SkinRig {
   FakeEnv fake;
   TWMModDescriptionData v1;
+  TWMSkinData data;
   std::unique_ptr<TWMActionManager> manager;
-  ~RecordRig() { skin.wActionManager(nullptr); }
+  RecordRig() { skin.Attach(data); }
+  ~RecordRig() { data.wActionManager(nullptr); }
 
   // Loads an installer whose package holds V1 and a V7 record with `payload`.
   bool Load(const std::vector<std::uint8_t>& payload) {
@@ -245,7 +247,7 @@ struct RecordRig : SkinRig {
     fake.files.WriteWholeFile(kInstaller, std::string(installer.begin(), installer.end()));
     manager = std::make_unique<TWMActionManager>(fake.env());
     v1.wActionManager(manager.get());
-    skin.wActionManager(manager.get());
+    data.wActionManager(manager.get());
     manager->wCurrentLanguage("EN");
     manager->wFileName(kInstaller);
     return manager->LoadData().ok();
@@ -258,13 +260,13 @@ TEST(SkinRecordTest, ReadsTheRecordKeepsItAndAppliesIt) {
   const std::vector<std::uint8_t> payload = SkinRecord(SampleAtlasPng(), json, 0xABCD);
   ASSERT_TRUE(rig.Load(payload)) << rig.manager->PackageError();
   EXPECT_TRUE(rig.skin.LastError().ok()) << rig.skin.LastError().message();
-  EXPECT_EQ(rig.skin.ComponentID(), "V7");
+  EXPECT_EQ(rig.data.ComponentID(), "V7");
   EXPECT_EQ(rig.skin.JsonText(), json);
   EXPECT_EQ(rig.skin.Atlas().size(), (ui::Size{4, 2}));
   EXPECT_EQ(rig.back->GetPicture().width(), 4);
   EXPECT_EQ(rig.back->GetPicture().bitmap().At(3, 0), ui::Argb(203, 180, 100, 255));
-  std::vector<std::uint8_t> kept(rig.skin.GetDataSize());
-  rig.skin.GetData(kept.data());
+  std::vector<std::uint8_t> kept(rig.data.GetDataSize());
+  rig.data.GetData(kept.data());
   EXPECT_EQ(kept, payload);
 }
 
