@@ -28,6 +28,11 @@ TmiAlphaShow::TmiAlphaShow(Form* form, TimerService* timers) : form_(form), time
   };
 }
 
+TmiAlphaShow::~TmiAlphaShow() {
+  form_->OnShow = std::move(next_show_);
+  form_->OnCloseQuery = std::move(next_close_query_);
+}
+
 void TmiAlphaShow::SetAlphaSpeed(int speed) { speed_ = std::clamp(speed, 1, 20); }
 
 void TmiAlphaShow::Tick() {

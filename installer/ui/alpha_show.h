@@ -7,8 +7,13 @@ namespace quillon::ui {
 // Fades a layered form in when it is shown and out when it is closed.
 class TmiAlphaShow {
  public:
-  // Takes over the form's OnShow and OnCloseQuery (chaining to what was there).
+  // Takes over the form's OnShow and OnCloseQuery (chaining to what was there) until it goes;
+  // the form must outlive it.
   TmiAlphaShow(Form* form, TimerService* timers);
+  // Gives the form its own handlers back, so that nothing calls into a fade that is gone.
+  ~TmiAlphaShow();
+  TmiAlphaShow(const TmiAlphaShow&) = delete;
+  TmiAlphaShow& operator=(const TmiAlphaShow&) = delete;
 
   int AlphaSpeed() const { return speed_; }
   // Clamped to 1..20.

@@ -75,5 +75,26 @@ TEST(AlphaShow, EndingTheSessionClosesAtOnce) {
   EXPECT_FALSE(rig.fade->Fading());
 }
 
+// Once the fade goes, the form shows and closes with its own handlers again.
+TEST(AlphaShow, TheFormGetsItsHandlersBackWhenTheFadeGoes) {
+  FadeRig rig(20);
+  rig.fade.reset();
+  int shows = 0;
+  rig.form->OnShow = [&] { ++shows; };
+  rig.form->OnCloseQuery = [] { return false; };
+  {
+    TmiAlphaShow fade(rig.form.get(), &rig.system.Timers());
+    rig.form->Show();
+    EXPECT_EQ(shows, 1);
+    EXPECT_TRUE(fade.Fading());
+  }
+  rig.form->SetAlpha(255);
+  rig.form->Show();
+  EXPECT_EQ(shows, 2);
+  EXPECT_EQ(rig.form->Alpha(), 255);
+  ASSERT_TRUE(rig.form->OnCloseQuery);
+  EXPECT_FALSE(rig.form->OnCloseQuery());
+}
+
 }  // namespace
 }  // namespace quillon::ui
