@@ -91,10 +91,7 @@ int RunInspect(const Env& env, const std::string& file, std::ostream& out, std::
   manager.SetSilent(true);
   manager.SetCompleted(false);
   manager.wFileName(file);
-  if (!manager.LoadData()) {
-    const Status& s = manager.PackageStatus();
-    return Failure(file, s.ok() ? Status::Corruption("the package cannot be loaded") : s, err);
-  }
+  if (const Status loaded = manager.LoadData(); !loaded) return Failure(file, loaded, err);
   out << "engine: loaded as " << (manager.Installator ? "installer" : "uninstaller") << ", "
       << pictures << " screenshot(s), author \""
       << manager.DescriptionStore().ReadString("XTags", "3", "") << "\"\n";

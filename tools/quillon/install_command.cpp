@@ -59,7 +59,7 @@ int Load(Session& s, FileSystem& fs, const std::string& file, const std::string&
   if (!fs.FileExists(file)) return PackageFailure(file, Status::NotFound("no such file"), console);
   m.wCurrentLanguage(language);
   m.wFileName(file);
-  if (!m.LoadData()) return PackageFailure(file, m.PackageStatus(), console);
+  if (const Status loaded = m.LoadData(); !loaded) return PackageFailure(file, loaded, console);
   return kExitOk;
 }
 
