@@ -228,18 +228,8 @@ void WTSPPageGraphicControl::Layout() {
 std::string WTSPPageGraphicControl::ShortCaption(const TImageData& image, bool* shortened) {
   *shortened = false;
   if (HostText() == nullptr) return image.caption;
-  TextRenderer& text = *HostText();
-  std::vector<std::string_view> chars = Utf8Characters(image.caption);
-  std::string shown = image.caption;
-  int limit = image.picture.width();
-  while (text.Width(FontLabels, shown) > limit && chars.size() > 4) {
-    chars.pop_back();
-    shown.clear();
-    for (auto ch : chars) shown += ch;
-    shown += "...";
-    *shortened = true;
-  }
-  return shown;
+  // A caption keeps at least four characters, however narrow its picture.
+  return EndEllipsis(*HostText(), FontLabels, image.caption, image.picture.width(), 4, shortened);
 }
 
 void WTSPPageGraphicControl::Paint(Canvas& canvas) {

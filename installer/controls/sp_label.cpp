@@ -135,16 +135,9 @@ void TSPLabel::Paint(Canvas& canvas) {
     const bool shown_here =
         whole_lines ? y >= 0 && y + lh <= Height() : y + lh > 0 && y < Height();
     if (shown_here) {
-      std::string shown = line;
-      if (ellipsis_ == TEllipsisPosition::epEndEllipsis && text.Width(GetFont(), shown) > Width()) {
-        std::vector<std::string_view> chars = Utf8Characters(line);
-        while (!chars.empty() && text.Width(GetFont(), shown) > Width()) {
-          chars.pop_back();
-          shown.clear();
-          for (auto c : chars) shown += c;
-          shown += "...";
-        }
-      }
+      const std::string shown = ellipsis_ == TEllipsisPosition::epEndEllipsis
+                                    ? EndEllipsis(text, GetFont(), line, Width())
+                                    : line;
       DrawTextAligned(canvas, text, GetFont(), GetFont().color, shown, {0, y, Width(), y + lh},
                       alignment_, VAlign::kTop);
     }

@@ -78,6 +78,22 @@ std::string_view FirstCharacters(std::string_view text, std::size_t count) {
   return text.substr(0, bytes);
 }
 
+std::string EndEllipsis(TextRenderer& text, const Font& font, std::string_view input, int width,
+                        std::size_t keep, bool* shortened) {
+  if (shortened != nullptr) *shortened = false;
+  std::string shown(input);
+  if (text.Width(font, shown) <= width) return shown;
+  std::vector<std::string_view> chars = Utf8Characters(input);
+  while (text.Width(font, shown) > width && chars.size() > keep) {
+    chars.pop_back();
+    shown.clear();
+    for (std::string_view ch : chars) shown += ch;
+    shown += "...";
+    if (shortened != nullptr) *shortened = true;
+  }
+  return shown;
+}
+
 std::vector<std::string> WrapText(TextRenderer& text, const Font& font, std::string_view input,
                                   int width) {
   std::vector<std::string> lines;

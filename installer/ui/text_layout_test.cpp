@@ -37,5 +37,29 @@ TEST(TextLayout, CountsCharactersNotBytes) {
   EXPECT_EQ(FirstCharacters("ab", 5), "ab");
 }
 
+TEST(TextLayout, EndEllipsisCutsWholeCharactersDownToWhatIsKept) {
+  testing::FixedText text(10, 14);
+  Font font;
+  const struct {
+    std::string input;
+    int width;
+    std::size_t keep;
+    std::string shown;
+    bool shortened;
+  } cases[] = {
+      {"abcdef", 60, 0, "abcdef", false},
+      {"abcdef", 50, 0, "ab...", true},
+      {"abcdef", 10, 0, "...", true},
+      {"abcdef", 10, 4, "abcd...", true},
+      {"приветы", 50, 0, "пр...", true},
+      {"", 0, 0, "", false},
+  };
+  for (const auto& c : cases) {
+    bool shortened = !c.shortened;
+    EXPECT_EQ(EndEllipsis(text, font, c.input, c.width, c.keep, &shortened), c.shown) << c.input;
+    EXPECT_EQ(shortened, c.shortened) << c.input;
+  }
+}
+
 }  // namespace
 }  // namespace quillon::ui
