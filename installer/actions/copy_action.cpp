@@ -69,7 +69,8 @@ TWMCopyAction::Outcome TWMCopyAction::CopyFile(const FileEntry& entry) {
   if (!reason.empty()) return FailOrSkip(name, err::kInvalidName, length, reason);
   const std::string relative = NormalizeRelative(path_);
 
-  if (!fs.DirectoryExists(m.rGamePath())) m.RelativeForceDir(m.rGamePath());
+  // A folder that cannot be made fails the copy into it, with its error.
+  if (!fs.DirectoryExists(m.rGamePath())) (void)m.RelativeForceDir(m.rGamePath());
   const std::string env_folder = ChDirToGame(folder_);
   std::string base;
   std::string target_relative;

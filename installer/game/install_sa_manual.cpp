@@ -117,7 +117,8 @@ bool TWMActionGTAInstallSA::ExtractRecord(const ImgFileRecord& record) {
   const ExtractionFolder folder = FolderFor(archive_path);
   const std::string folder_path = m.rGamePath() + Phrase(21) + path::FileName(folder.key);
   fs.SetCurrentDirectory(m.rGamePath());
-  if (!fs.DirectoryExists(folder_path)) m.RelativeForceDir(folder_path);
+  // A folder that cannot be made fails the extraction into it, with its error.
+  if (!fs.DirectoryExists(folder_path)) (void)m.RelativeForceDir(folder_path);
   m.Action(this, file_name_, caption_);
 
   if (!IsPlainFileName(file_name_)) {

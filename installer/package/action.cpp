@@ -36,7 +36,8 @@ std::string TWMAction::ChDirToGame(const std::string& folder_name) {
     return "";
   }
   const std::string folder = path::WithoutTrailingSeparator(entry.path);
-  if (!fs.DirectoryExists(folder)) m.RelativeForceDir(folder);
+  // A folder that cannot be made fails the write into it, with that action's error.
+  if (!fs.DirectoryExists(folder)) (void)m.RelativeForceDir(folder);
   fs.SetCurrentDirectory(path::WithTrailingSeparator(folder));
   return folder;
 }
