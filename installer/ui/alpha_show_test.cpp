@@ -88,6 +88,7 @@ TEST(AlphaShow, TheFormGetsItsHandlersBackWhenTheFadeGoes) {
     EXPECT_EQ(shows, 1);
     EXPECT_TRUE(fade.Fading());
   }
+  rig.form->Hide();
   rig.form->SetAlpha(255);
   rig.form->Show();
   EXPECT_EQ(shows, 2);
