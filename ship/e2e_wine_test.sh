@@ -1,96 +1,282 @@
 #!/usr/bin/env bash
-# QuillonCamera.exe end to end under Wine: a host program installs it into a game folder
-# through the hosted protocol; the game simulator, for builds 1 to 3, loads the installed
-# Hooks.asi, which loads the installed GUI.vt and Vantor.sp with the installed dictionary, font
-# and Vantor.cfg: the change-view control switches first person on, Alt+B opens the menu
-# (captured), a slider is dragged and Alt+B saves Vantor.cfg. The game's Vantor.cfg is written
-# into the installed folder, then the uninstaller, driven the same way, leaves the folder byte for
-# byte as it was.
-#   e2e_wine_test.sh <QuillonCamera.exe> <i686 build folder> <wine-run.sh> <scratch>
+# QuillonCamera.exe end to end under Wine, one scenario per game build. Each game folder holds
+# the simulated game (the simulator's launcher as gta_sa.exe, with gamesim.dll beside it); the
+# installer installs into it, the game runs there on the installed files (Hooks.asi, which loads
+# GUI.vt and Vantor.sp, the dictionary, the font and Vantor.cfg): the change-view control
+# switches first person on and Alt+B opens the menu (its picture: menu_v<build>.png here).
+#   build 1: a host program installs through the hosted protocol; a slider is dragged and Alt+B
+#            closes the menu, which saves Vantor.cfg; the uninstaller, hosted too, ends with 0
+#            and leaves the saved Vantor.cfg, everything else as it was.
+#   build 2: a player who has a Vantor.cfg of their own installs by clicking through the window
+#            (the language picker, the game folder typed in, install, close); the menu saves as
+#            in build 1; `quillon uninstall` takes the written uninstaller: exit 5, the saved
+#            Vantor.cfg left and the player's own beside it as Vantor.cfg.original.
+#   build 3: hosted install; the menu is opened and a slider dragged, but the game ends with the
+#            menu open, so nothing is saved; the uninstaller, clicked through, ends with 0 and
+#            the folder is byte for byte as it was.
+# Wine starts are slow in the emulated test VM: one Wine process stays up for the whole run so
+# that the prefix's services start once.
+#   e2e_wine_test.sh <QuillonCamera.exe> <host_check.exe> <launcher.exe> <quillon.exe> <wine-run.sh> <scratch>
 set -euo pipefail
-installer="$1"; win32="$2"; wine_run="$3"; scratch="$4"
+installer="$1"; check="$2"; launcher="$3"; quillon="$4"; wine_run="$5"; scratch="$6"
+win64=OFF
 rm -rf "$scratch"
 mkdir -p "$scratch"
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/private_display.sh"
-win() { echo "Z:$(echo "$1" | tr '/' '\\')"; }
-tree() { (cd "$1" && find . -type d | sort && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
-check="$win32/tests/hosted/host_check.exe"
-launcher="$win32/ingame/launcher.exe"
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/hosted/installer_fixture.sh"
+ingame="$(dirname "$launcher")"
+name="$(basename "$installer")"
+caption="Quillon first-person camera"
+shipped=(Vantor.sp Vantor.cfg GUI.vt Hooks.asi DATA/FONTS/vt_font.TXD DATA/FONTS/vt_font.DAT
+         DATA/FONTS/vt_font.LICENSE.txt MODELS/Vantor.txd)
+# The installer's buttons share one place in its frameless window (installer/app/pages/page_layout.h),
+# the path field sits at the welcome page's path row, English is the language picker's second row.
+button_x=701; button_y=563
+path_x=300; path_y=440
+english_x=14; english_y=40
+
+[ -f "$installer" ] || { echo "FAIL: no $installer (the native tree builds it: scripts/build.sh)"; exit 1; }
+"$wine_run" --can-run "$launcher" || exit $?
+
 fail=0
+problem() { echo "FAIL: $*"; fail=1; }
+started=$(date +%s)
+elapsed() { echo "[$(($(date +%s) - started)) s] $*"; }
 
 private_display_start "$scratch"
+"$wine_run" "$check" wait 3600 >/dev/null 2>&1 &
+private_display_pids+=($!)
 
-game="$scratch/GTA San Andreas"
-mkdir -p "$game/Halvorn" "$game/DATA/FONTS"
-printf 'game' >"$game/gta_sa.exe"
-printf 'a font of the game\n' >"$game/DATA/FONTS/fonts.txd"
-before="$(tree "$game")"
+# lay_out <folder>: the simulated game's folder.
+lay_out() {
+  mkdir -p "$1/DATA/FONTS" "$1/MODELS"
+  cp "$launcher" "$1/gta_sa.exe"
+  cp "$ingame/gamesim.dll" "$1/gamesim.dll"
+  printf 'a font of the game\n' >"$1/DATA/FONTS/fonts.txd"
+  printf 'a dictionary of the game\n' >"$1/MODELS/generic.txd"
+}
 
-echo "== hosted install"
-out="$("$wine_run" "$check" host "$(win "$installer")" "$(win "$game")\\" "Quillon test host" 2>&1 | tr -d '\r')" ||
-  { code=$?; echo "$out"; [ "$code" -eq 77 ] && exit 77; exit 1; }
-echo "$out"
-grep -qF "installer exit 0" <<<"$out" || { echo "FAIL: the install did not end well"; exit 1; }
-for file in Hooks.asi GUI.vt Vantor.sp Vantor.cfg MODELS/Vantor.txd DATA/FONTS/vt_font.TXD \
-            DATA/FONTS/vt_font.DAT; do
-  [ -s "$game/$file" ] || { echo "FAIL: $file was not installed"; fail=1; }
-done
-
-# The scenario's frames: 2 change-view, 5-6 Alt+B held (captured at 6), 7 the cursor onto the
-# left "Offset X" knob, 8-10 press, drag and release, 11 Alt+B closes and saves.
-for version in 1 2 3; do
-  echo "== the simulated game, build $version, on the installed files"
-  args=(--version "$version" --camera --frames 14 --act 2:view
-        --input 5:0,0,0,18+66 --input 6:0,0,0,18+66 --input 7:0,130.4,241.6
-        --input 8:1,0,0 --input 9:1,16,0 --input 10:0,0,0 --input 11:0,0,0,18+66
-        --png "6=$(win "$scratch/menu_v$version.png")")
-  for file in Hooks.asi GUI.vt Vantor.sp Vantor.cfg 'MODELS\Vantor.txd' 'DATA\FONTS\vt_font.TXD' \
-              'DATA\FONTS\vt_font.DAT'; do
-    args+=(--file "$file=$(win "$game")\\$file")
+# installed <folder>: the shipped files are in place, the DLLs this tree's own.
+installed() {
+  local file
+  for file in "${shipped[@]}"; do [ -s "$1/$file" ] || problem "$file was not installed"; done
+  for file in Hooks.asi GUI.vt Vantor.sp; do
+    cmp -s "$ingame/$file" "$1/$file" ||
+      problem "the installed $file is not this tree's (build the native tree again)"
   done
-  args+=(--asi Hooks.asi)
-  (cd "$win32/ingame" && "$wine_run" "$launcher" "${args[@]}") >"$scratch/report_v$version.json" \
-    2>"$scratch/launcher_v$version.log" || true
-  python3 - "$scratch/report_v$version.json" "$game/Vantor.cfg" "$scratch/menu_v$version.png" <<'PY' || fail=1
-import json, os, sys
-report_path, cfg_path, png = sys.argv[1:]
-text = open(report_path, encoding="utf-8", errors="replace").read()
-report = json.loads(text[text.index("{"):])
+  [ -f "$1/Halvorn/Uninstall $name" ] || problem "no uninstaller in Halvorn"
+}
+
+# hosted <program> <folder> [hm-]: the program run by host_check as a host program does.
+hosted() {
+  local out
+  out="$("$wine_run" "$check" host "$(win "$1")" "$(win "$2")\\" "Quillon test host" ${3:-} 2>&1 |
+         tr -d '\r')" || true
+  echo "$out"
+  local want
+  for want in "code 20002" "installer window found visible 0" "code 40513" "installer exit 0"; do
+    grep -qxF "$want" <<<"$out" || problem "hosted $(basename "$1"): no '$want'"
+  done
+}
+
+# clicked <shot> <wait>: on the window of $program titled $caption, a person presses the button
+# (install or uninstall), waits for the run (the function <wait>) and the finish page, and
+# presses it again to close; the program's exit code in $ended. Captures: <shot>-welcome.png,
+# <shot>-finish.png.
+clicked() {
+  local shot="$1"
+  window="$(find_window "$caption")"
+  [ -n "$window" ] || { problem "no window titled $caption"; return 1; }
+  sleep 1.5  # the fade-in
+  import -window "$window" "$scratch/$shot-welcome.png" 2>/dev/null || true
+  xdotool mousemove --window "$window" "$button_x" "$button_y" click 1
+  "$2"
+  sleep 3
+  import -window "$window" "$scratch/$shot-finish.png" 2>/dev/null || true
+  # The run page ignores the button; the finish page closes. Pressed until the program ends.
+  for _ in $(seq 1 40); do
+    kill -0 "$program" 2>/dev/null || break
+    xdotool mousemove --window "$window" "$button_x" "$button_y" click 1 2>/dev/null || true
+    sleep 3
+  done
+  wait_for_program_end
+}
+
+# play <build> <folder> <saves: 1|0>: the game on the installed files. The frames: 2 change-view;
+# 5-6 Alt+B held (captured at 6); 7 the cursor onto the left "Offset X" slider's knob; 8-10
+# press, drag 20 units right, release; 11 Alt+B again closes the menu and saves Vantor.cfg (only
+# when <saves>). The simulator's report is moved out of the game folder.
+play() {
+  local version="$1" game="$2" saves="$3"
+  local args=(--run --version "$version" --camera --frames 14 --act 2:view
+              --input 5:0,0,0,18+66 --input 6:0,0,0,18+66 --input 7:0,130.4,241.6
+              --input 8:1,0,0 --input 9:1,16,0 --input 10:0,0,0
+              --png "6=$(win "$scratch/menu_v$version.png")" --asi Hooks.asi)
+  [ "$saves" = 0 ] || args+=(--input 11:0,0,0,18+66)
+  local before_run
+  before_run="$(tree "$game")"
+  cp "$game/Vantor.cfg" "$scratch/installed_v$version.cfg"
+  (cd "$game" && timeout 900 "$wine_run" "$game/gta_sa.exe" "${args[@]}") \
+    >"$scratch/game_v$version.log" 2>&1 || problem "build $version: the game ended with $?"
+  mv "$game/gamesim-report.json" "$scratch/report_v$version.json" 2>/dev/null ||
+    { problem "build $version: the game left no report"; cat "$scratch/game_v$version.log"; return; }
+  python3 - "$version" "$saves" "$scratch/report_v$version.json" "$game/Vantor.cfg" \
+    "$scratch/installed_v$version.cfg" "$scratch/menu_v$version.png" <<'PY' || fail=1
+import json, os, struct, sys
+version, saves = int(sys.argv[1]), sys.argv[2] == "1"
+report = json.load(open(sys.argv[3], encoding="utf-8"))
+now, installed = open(sys.argv[4], "rb").read(), open(sys.argv[5], "rb").read()
 problems = []
-if "error" in report:
-    problems.append("error: %s" % report["error"])
+def want(ok, text):
+    if not ok:
+        problems.append(text)
+want("error" not in report, "error: %s" % report.get("error"))
+want(report.get("game_version") == version, "Hooks saw game %s" % report.get("game_version"))
+plugins = sorted(os.path.basename(p["path"].replace("\\", "/")) for p in report.get("plugins", []))
+want(plugins == ["GUI.vt", "Vantor.sp"], "plug-ins loaded: %s" % plugins)
 camera = report.get("camera", {})
-if len(report.get("plugins", [])) != 2:
-    problems.append("plugins: %s" % report.get("plugins"))
+want(camera.get("bad_actions") == [], "actions refused: %s" % camera.get("bad_actions"))
 frames = camera.get("frames", [])
-if len(frames) < 12 or frames[3].get("patches") != "on":
-    problems.append("first person did not come on")
-installed = open(cfg_path, "rb").read().hex().upper()
-if camera.get("cfg_after_load", "").upper() != installed:
-    problems.append("the installed Vantor.cfg was not the one loaded")
-if camera.get("cfg_at_end", "").upper() in ("", installed):
-    problems.append("the slider did not change Vantor.cfg")
-if not os.path.getsize(png) if os.path.exists(png) else True:
-    problems.append("no picture of the menu")
+want(len(frames) == 14, "%d frames ran" % len(frames))
+want(all(f.get("patches") == "on" for f in frames[2:]), "first person did not come on and stay")
+want(bytes.fromhex(camera.get("cfg_after_load", "")) == installed,
+     "the camera did not start with the installed Vantor.cfg")
+shapes = [len(f.get("shapes", [])) for f in report.get("gui", {}).get("frames", [])]
+want(len(shapes) == 14 and shapes[6] > shapes[4] + 20, "the menu did not open: %s" % shapes)
+want(len(shapes) == 14 and report["gui"]["frames"][6].get("png_written") is True
+     and os.path.getsize(sys.argv[6]) > 0, "no picture of the menu")
+if saves:
+    want(len(shapes) == 14 and shapes[13] < shapes[4] + 5, "the menu did not close")
+    want(now != installed, "the menu did not save Vantor.cfg")
+    # One entry (the model shown) whose Offset X the drag set: 20 of the bar's 90 units right of
+    # its middle, in a range of -0.2 to 0.2.
+    offset = struct.unpack_from("<f", now, 9)[0] if len(now) >= 13 else None
+    want(offset is not None and abs(offset - (-0.2 + 65 / 90 * 0.4)) < 2e-3,
+         "the saved Offset X is %s" % offset)
+else:
+    want(now == installed, "Vantor.cfg changed though the menu never closed")
 for p in problems:
-    print("FAIL: build %s: %s" % (report_path[-6], p))
+    print("FAIL: build %d: %s" % (version, p))
 sys.exit(1 if problems else 0)
 PY
-done
+  # The game wrote nothing but its settings.
+  local after_run
+  after_run="$(tree "$game")"
+  if [ "$(grep -v ' ./Vantor.cfg$' <<<"$before_run")" != "$(grep -v ' ./Vantor.cfg$' <<<"$after_run")" ]; then
+    problem "build $version: the game changed more than Vantor.cfg"
+    diff <(echo "$before_run") <(echo "$after_run") || true
+  fi
+  cp "$game/Vantor.cfg" "$scratch/played_v$version.cfg"
+}
 
-# The game saves the camera's settings into the game folder while it runs.
-printf 'settings the menu saved\n' >"$game/Vantor.cfg"
+# same_but_settings <before tree> <folder> <saved cfg>: the folder is as before but for
+# Vantor.cfg, which holds the saved settings.
+same_but_settings() {
+  cmp -s "$2/Vantor.cfg" "$3" || problem "$2: the saved Vantor.cfg was not left as the game wrote it"
+  local after
+  after="$(tree "$2")"
+  if [ "$(grep -v ' ./Vantor.cfg$' <<<"$1")" != "$(grep -v ' ./Vantor.cfg$' <<<"$after")" ]; then
+    problem "$2 differs after the uninstall"
+    diff <(echo "$1") <(echo "$after") || true
+  fi
+}
 
-echo "== hosted uninstall"
-uninstaller="$game/Halvorn/Uninstall $(basename "$installer")"
-out="$("$wine_run" "$check" host "$(win "$uninstaller")" "$(win "$game")\\" "Quillon test host" hm- 2>&1 | tr -d '\r')" || true
+# --- build 1: hosted, settings saved ---------------------------------------------------------
+elapsed "== build 1: hosted install"
+game="$scratch/v1/GTA San Andreas"
+lay_out "$game"
+before="$(tree "$game")"
+hosted "$installer" "$game"
+installed "$game"
+elapsed "== build 1: the game"
+play 1 "$game" 1
+elapsed "== build 1: hosted uninstall"
+hosted "$game/Halvorn/Uninstall $name" "$game" hm-
+# A hosted uninstaller leaves itself to its host, which deletes it and the emptied folder.
+rm -f "$game/Halvorn/Uninstall $name"
+rmdir "$game/Halvorn" || problem "build 1: Halvorn holds more than the uninstaller"
+same_but_settings "$before" "$game" "$scratch/played_v1.cfg"
+
+# --- build 2: clicked, the player's own Vantor.cfg, `quillon uninstall` ------------------------
+elapsed "== build 2: install by clicks"
+game="$scratch/v2/GTA San Andreas"
+lay_out "$game"
+printf "the player's own settings\n" >"$game/Vantor.cfg"
+before="$(tree "$game")"
+run_done_install() {
+  for _ in $(seq 1 300); do
+    [ -f "$game/Halvorn/Uninstall $name" ] && [ -f "$game/MODELS/Vantor.txd" ] && break
+    sleep 1
+  done
+}
+"$wine_run" "$installer" >"$scratch/program.log" 2>&1 &
+program=$!
+private_display_pids+=($program)
+# A first start asks for the language.
+picker="$(find_window "Quillon 3.0")"
+if [ -z "$picker" ]; then
+  problem "no language picker"
+else
+  sleep 1
+  import -window "$picker" "$scratch/v2-language.png" 2>/dev/null || true
+  xdotool mousemove --window "$picker" "$english_x" "$english_y" click 1
+fi
+window="$(find_window "$caption")"
+if [ -n "$window" ]; then
+  sleep 1.5
+  # The game folder typed into the path field.
+  xdotool mousemove --window "$window" "$path_x" "$path_y" click 1
+  sleep 0.5
+  xdotool key End shift+Home BackSpace
+  xdotool type --delay 30 "$(win "$game")\\"
+  sleep 1
+fi
+clicked v2-install run_done_install || true
+[ "${ended:-1}" = 0 ] || problem "build 2: the installer ended with ${ended:-nothing}"
+installed "$game"
+elapsed "== build 2: the game"
+play 2 "$game" 1
+elapsed "== build 2: quillon uninstall"
+code=0
+out="$("$wine_run" "$quillon" uninstall "$(win "$game/Halvorn/Uninstall $name")" 2>&1 | tr -d '\r')" ||
+  code=$?
 echo "$out"
-grep -qF "installer exit 0" <<<"$out" || { echo "FAIL: the uninstall did not end well"; fail=1; }
-rm -f "$uninstaller"  # a hosted uninstaller leaves itself to its host
+[ "$code" = 5 ] || problem "build 2: quillon uninstall exited $code, not 5"
+grep -qF "Uninstalled, but 1 change(s) were left as they are" <<<"$out" ||
+  problem "build 2: quillon uninstall does not say the saved settings were left"
+[ ! -e "$game/Halvorn" ] || problem "build 2: Halvorn is still there"
+[ "$(cat "$game/Vantor.cfg.original" 2>/dev/null)" = "the player's own settings" ] ||
+  problem "build 2: the player's own Vantor.cfg is not kept as Vantor.cfg.original"
+rm -f "$game/Vantor.cfg.original"
+same_but_settings "$before" "$game" "$scratch/played_v2.cfg"
+
+# --- build 3: hosted install, nothing saved, clicked uninstall ---------------------------------
+elapsed "== build 3: hosted install"
+game="$scratch/v3/GTA San Andreas"
+lay_out "$game"
+before="$(tree "$game")"
+hosted "$installer" "$game"
+installed "$game"
+elapsed "== build 3: the game"
+play 3 "$game" 0
+elapsed "== build 3: uninstall by clicks"
+run_done_uninstall() {
+  for _ in $(seq 1 300); do [ -f "$game/MODELS/Vantor.txd" ] || break; sleep 1; done
+}
+"$wine_run" "$game/Halvorn/Uninstall $name" >"$scratch/program.log" 2>&1 &
+program=$!
+private_display_pids+=($program)
+clicked v3-uninstall run_done_uninstall || true
+[ "${ended:-1}" = 0 ] || problem "build 3: the uninstaller ended with ${ended:-nothing}"
+# The uninstaller deletes itself after it ends (through the command interpreter, started a
+# second after), and then the service folder it emptied.
+for _ in $(seq 1 300); do [ -e "$game/Halvorn" ] || break; sleep 1; done
 after="$(tree "$game")"
 if [ "$before" != "$after" ]; then
-  echo "FAIL: the game folder differs after the uninstall"
+  problem "build 3: the game folder differs after the uninstall"
   diff <(echo "$before") <(echo "$after") || true
-  fail=1
 fi
-exit $fail
+
+elapsed "== done; pictures in $scratch"
+ls "$scratch"/*.png
+[ "$fail" -eq 0 ] && echo "PASS"
+exit "$fail"
