@@ -15,7 +15,8 @@
 #            menu open, so nothing is saved; the uninstaller, clicked through, ends with 0 and
 #            the folder is byte for byte as it was.
 # Wine starts are slow in the emulated test VM: one Wine process stays up for the whole run so
-# that the prefix's services start once.
+# that the prefix's services start once. Every Wine program writes to a file, never to a pipe:
+# the services Wine starts keep the output of the program that started them open.
 #   e2e_wine_test.sh <QuillonCamera.exe> <host_check.exe> <launcher.exe> <quillon.exe> <wine-run.sh> <scratch>
 set -euo pipefail
 installer="$1"; check="$2"; launcher="$3"; quillon="$4"; wine_run="$5"; scratch="$6"
@@ -40,11 +41,17 @@ english_x=14; english_y=40
 fail=0
 problem() { echo "FAIL: $*"; fail=1; }
 started=$(date +%s)
-elapsed() { echo "[$(($(date +%s) - started)) s] $*"; }
+elapsed() { echo "[$(($(date +%s) - started)) s] $*" | tee -a "$scratch/steps.log"; }
 
 private_display_start "$scratch"
-"$wine_run" "$check" wait 3600 >/dev/null 2>&1 &
-private_display_pids+=($!)
+keeper=""
+# keep_wine_up: after the first Wine program, one that waits keeps the session's services up.
+keep_wine_up() {
+  [ -z "$keeper" ] || return 0
+  "$wine_run" "$check" wait 3600 >/dev/null 2>&1 &
+  keeper=$!
+  private_display_pids+=($keeper)
+}
 
 # lay_out <folder>: the simulated game's folder.
 lay_out() {
@@ -53,6 +60,16 @@ lay_out() {
   cp "$ingame/gamesim.dll" "$1/gamesim.dll"
   printf 'a font of the game\n' >"$1/DATA/FONTS/fonts.txd"
   printf 'a dictionary of the game\n' >"$1/MODELS/generic.txd"
+}
+
+# await_window <caption>: find_window, patient enough for a Wine start in the emulated test VM.
+await_window() {
+  local found=""
+  for _ in 1 2 3; do
+    found="$(find_window "$1")"
+    [ -z "$found" ] || break
+  done
+  echo "$found"
 }
 
 # installed <folder>: the shipped files are in place, the DLLs this tree's own.
@@ -68,10 +85,13 @@ installed() {
 
 # hosted <program> <folder> [hm-]: the program run by host_check as a host program does.
 hosted() {
-  local out
-  out="$("$wine_run" "$check" host "$(win "$1")" "$(win "$2")\\" "Quillon test host" ${3:-} 2>&1 |
-         tr -d '\r')" || true
+  local out code=0 log="$scratch/host-$(basename "$(dirname "$2")")-${3:-install}.log"
+  "$wine_run" "$check" host "$(win "$1")" "$(win "$2")\\" "Quillon test host" ${3:-} >"$log" 2>&1 ||
+    code=$?
+  keep_wine_up
+  out="$(tr -d '\r' <"$log")"
   echo "$out"
+  [ "$code" = 0 ] || problem "host_check ended with $code"
   local want
   for want in "code 20002" "installer window found visible 0" "code 40513" "installer exit 0"; do
     grep -qxF "$want" <<<"$out" || problem "hosted $(basename "$1"): no '$want'"
@@ -84,11 +104,12 @@ hosted() {
 # <shot>-finish.png.
 clicked() {
   local shot="$1"
-  window="$(find_window "$caption")"
+  ended=""
+  window="$(await_window "$caption")"
   [ -n "$window" ] || { problem "no window titled $caption"; return 1; }
   sleep 1.5  # the fade-in
   import -window "$window" "$scratch/$shot-welcome.png" 2>/dev/null || true
-  xdotool mousemove --window "$window" "$button_x" "$button_y" click 1
+  xdotool mousemove --window "$window" "$button_x" "$button_y" click 1 || problem "no click"
   "$2"
   sleep 3
   import -window "$window" "$scratch/$shot-finish.png" 2>/dev/null || true
@@ -112,6 +133,7 @@ play() {
               --input 8:1,0,0 --input 9:1,16,0 --input 10:0,0,0
               --png "6=$(win "$scratch/menu_v$version.png")" --asi Hooks.asi)
   [ "$saves" = 0 ] || args+=(--input 11:0,0,0,18+66)
+  [ -f "$game/Vantor.cfg" ] || { problem "build $version: no game to play: nothing was installed"; return; }
   local before_run
   before_run="$(tree "$game")"
   cp "$game/Vantor.cfg" "$scratch/installed_v$version.cfg"
@@ -165,7 +187,7 @@ PY
     problem "build $version: the game changed more than Vantor.cfg"
     diff <(echo "$before_run") <(echo "$after_run") || true
   fi
-  cp "$game/Vantor.cfg" "$scratch/played_v$version.cfg"
+  cp "$game/Vantor.cfg" "$scratch/played_v$version.cfg" || problem "build $version: Vantor.cfg is gone"
 }
 
 # same_but_settings <before tree> <folder> <saved cfg>: the folder is as before but for
@@ -212,22 +234,22 @@ run_done_install() {
 program=$!
 private_display_pids+=($program)
 # A first start asks for the language.
-picker="$(find_window "Quillon 3.0")"
+picker="$(await_window "Quillon 3.0")"
 if [ -z "$picker" ]; then
   problem "no language picker"
 else
   sleep 1
   import -window "$picker" "$scratch/v2-language.png" 2>/dev/null || true
-  xdotool mousemove --window "$picker" "$english_x" "$english_y" click 1
+  xdotool mousemove --window "$picker" "$english_x" "$english_y" click 1 || problem "no click"
 fi
-window="$(find_window "$caption")"
+window="$(await_window "$caption")"
 if [ -n "$window" ]; then
   sleep 1.5
   # The game folder typed into the path field.
-  xdotool mousemove --window "$window" "$path_x" "$path_y" click 1
-  sleep 0.5
-  xdotool key End shift+Home BackSpace
-  xdotool type --delay 30 "$(win "$game")\\"
+  xdotool mousemove --window "$window" "$path_x" "$path_y" click 1 &&
+    sleep 0.5 &&
+    xdotool key End shift+Home BackSpace &&
+    xdotool type --delay 30 "$(win "$game")\\" || problem "the game folder could not be typed in"
   sleep 1
 fi
 clicked v2-install run_done_install || true
@@ -237,8 +259,9 @@ elapsed "== build 2: the game"
 play 2 "$game" 1
 elapsed "== build 2: quillon uninstall"
 code=0
-out="$("$wine_run" "$quillon" uninstall "$(win "$game/Halvorn/Uninstall $name")" 2>&1 | tr -d '\r')" ||
+"$wine_run" "$quillon" uninstall "$(win "$game/Halvorn/Uninstall $name")" >"$scratch/uninstall_v2.log" 2>&1 ||
   code=$?
+out="$(tr -d '\r' <"$scratch/uninstall_v2.log")"
 echo "$out"
 [ "$code" = 5 ] || problem "build 2: quillon uninstall exited $code, not 5"
 grep -qF "Uninstalled, but 1 change(s) were left as they are" <<<"$out" ||
