@@ -44,14 +44,17 @@ started=$(date +%s)
 elapsed() { echo "[$(($(date +%s) - started)) s] $*" | tee -a "$scratch/steps.log"; }
 
 private_display_start "$scratch"
-keeper=""
-# keep_wine_up: after the first Wine program, one that waits keeps the session's services up.
-keep_wine_up() {
-  [ -z "$keeper" ] || return 0
-  "$wine_run" "$check" wait 3600 >/dev/null 2>&1 &
-  keeper=$!
-  private_display_pids+=($keeper)
-}
+# One Wine program waits for the whole run and keeps the session's services up. Under a loaded
+# emulation the first start of Wine's desktop can take longer than Wine waits for it, and that
+# program then has no windows: a host window is made (for an installer that is not there) until
+# one comes up.
+"$wine_run" "$check" wait 3600 >/dev/null 2>&1 &
+private_display_pids+=($!)
+for attempt in 1 2 3; do
+  "$wine_run" "$check" host 'Z:\nothing here.exe' 'Z:\' "Quillon warm-up" >"$scratch/warm-up.log" 2>&1 || true
+  grep -q "cannot start the installer" "$scratch/warm-up.log" && break
+  echo "Wine's desktop did not come up (attempt $attempt)"
+done
 
 # lay_out <folder>: the simulated game's folder.
 lay_out() {
@@ -88,7 +91,6 @@ hosted() {
   local out code=0 log="$scratch/host-$(basename "$(dirname "$2")")-${3:-install}.log"
   "$wine_run" "$check" host "$(win "$1")" "$(win "$2")\\" "Quillon test host" ${3:-} >"$log" 2>&1 ||
     code=$?
-  keep_wine_up
   out="$(tr -d '\r' <"$log")"
   echo "$out"
   [ "$code" = 0 ] || problem "host_check ended with $code"
