@@ -113,13 +113,13 @@ clicked() {
   import -window "$window" "$scratch/$shot-welcome.png" 2>/dev/null || true
   xdotool mousemove --window "$window" "$button_x" "$button_y" click 1 || problem "no click"
   "$2"
-  sleep 3
-  import -window "$window" "$scratch/$shot-finish.png" 2>/dev/null || true
-  # The run page ignores the button; the finish page closes. Pressed until the program ends.
-  for _ in $(seq 1 40); do
-    kill -0 "$program" 2>/dev/null || break
-    xdotool mousemove --window "$window" "$button_x" "$button_y" click 1 2>/dev/null || true
+  # The run page ignores the button; the finish page closes. Pressed until the program ends: the
+  # last capture before a press is the finish page.
+  for _ in $(seq 1 60); do
     sleep 3
+    kill -0 "$program" 2>/dev/null || break
+    import -window "$window" "$scratch/$shot-finish.png" 2>/dev/null || true
+    xdotool mousemove --window "$window" "$button_x" "$button_y" click 1 2>/dev/null || true
   done
   wait_for_program_end
 }
@@ -144,9 +144,9 @@ play() {
   mv "$game/gamesim-report.json" "$scratch/report_v$version.json" 2>/dev/null ||
     { problem "build $version: the game left no report"; cat "$scratch/game_v$version.log"; return; }
   python3 - "$version" "$saves" "$scratch/report_v$version.json" "$game/Vantor.cfg" \
-    "$scratch/installed_v$version.cfg" "$scratch/menu_v$version.png" <<'PY' || fail=1
+    "$scratch/installed_v$version.cfg" "$scratch/menu_v$version.png" "$(win "$game")\\" <<'PY' || fail=1
 import json, os, struct, sys
-version, saves = int(sys.argv[1]), sys.argv[2] == "1"
+version, saves, folder = int(sys.argv[1]), sys.argv[2] == "1", sys.argv[7]
 report = json.load(open(sys.argv[3], encoding="utf-8"))
 now, installed = open(sys.argv[4], "rb").read(), open(sys.argv[5], "rb").read()
 problems = []
@@ -155,8 +155,9 @@ def want(ok, text):
         problems.append(text)
 want("error" not in report, "error: %s" % report.get("error"))
 want(report.get("game_version") == version, "Hooks saw game %s" % report.get("game_version"))
-plugins = sorted(os.path.basename(p["path"].replace("\\", "/")) for p in report.get("plugins", []))
-want(plugins == ["GUI.vt", "Vantor.sp"], "plug-ins loaded: %s" % plugins)
+want(report.get("game_folder") == folder, "the game ran in %s" % report.get("game_folder"))
+want([(a.get("path"), a.get("loaded")) for a in report.get("asi", [])] == [("Hooks.asi", True)],
+     "the ASI files loaded: %s" % report.get("asi"))
 camera = report.get("camera", {})
 want(camera.get("bad_actions") == [], "actions refused: %s" % camera.get("bad_actions"))
 frames = camera.get("frames", [])
