@@ -236,14 +236,14 @@ run_done_install() {
 "$wine_run" "$installer" >"$scratch/program.log" 2>&1 &
 program=$!
 private_display_pids+=($program)
-# A first start asks for the language.
-picker="$(await_window "Quillon 3.0")"
-if [ -z "$picker" ]; then
-  problem "no language picker"
-else
+# A first start asks for the language (a prefix that ran an installer before remembers it).
+first="$(await_window "(Quillon 3\.0|$caption)")"
+if [ -z "$first" ]; then
+  problem "the installer shows no window"
+elif [ "$(xdotool getwindowname "$first" 2>/dev/null)" = "Quillon 3.0" ]; then
   sleep 1
-  import -window "$picker" "$scratch/v2-language.png" 2>/dev/null || true
-  xdotool mousemove --window "$picker" "$english_x" "$english_y" click 1 || problem "no click"
+  import -window "$first" "$scratch/v2-language.png" 2>/dev/null || true
+  xdotool mousemove --window "$first" "$english_x" "$english_y" click 1 || problem "no click"
 fi
 window="$(await_window "$caption")"
 if [ -n "$window" ]; then
