@@ -44,17 +44,19 @@ started=$(date +%s)
 elapsed() { echo "[$(($(date +%s) - started)) s] $*" | tee -a "$scratch/steps.log"; }
 
 private_display_start "$scratch"
-# One Wine program waits for the whole run and keeps the session's services up. Under a loaded
-# emulation the first start of Wine's desktop can take longer than Wine waits for it, and that
-# program then has no windows: a host window is made (for an installer that is not there) until
-# one comes up.
-"$wine_run" "$check" wait 3600 >/dev/null 2>&1 &
-private_display_pids+=($!)
-for attempt in 1 2 3; do
+# Under a loaded emulation the first start of Wine's desktop can take longer than Wine waits for
+# it, and then no program of that Wine session gets a window: a host window is made (for an
+# installer that is not there) until one comes up, in a new session each time. Then one Wine
+# program waits for the whole run and keeps the session and its services up.
+for attempt in 1 2 3 4; do
   "$wine_run" "$check" host 'Z:\nothing here.exe' 'Z:\' "Quillon warm-up" >"$scratch/warm-up.log" 2>&1 || true
   grep -q "cannot start the installer" "$scratch/warm-up.log" && break
-  echo "Wine's desktop did not come up (attempt $attempt)"
+  elapsed "Wine's desktop did not come up (attempt $attempt)"
+  WINEPREFIX="${QUILLON_WINEPREFIX:-}" wineserver -k 2>/dev/null || true
+  sleep 2
 done
+"$wine_run" "$check" wait 3600 >/dev/null 2>&1 &
+private_display_pids+=($!)
 
 # lay_out <folder>: the simulated game's folder.
 lay_out() {
