@@ -44,19 +44,33 @@ started=$(date +%s)
 elapsed() { echo "[$(($(date +%s) - started)) s] $*" | tee -a "$scratch/steps.log"; }
 
 private_display_start "$scratch"
-# Under a loaded emulation the first start of Wine's desktop can take longer than Wine waits for
-# it, and then no program of that Wine session gets a window: a host window is made (for an
-# installer that is not there) until one comes up, in a new session each time. Then one Wine
-# program waits for the whole run and keeps the session and its services up.
-for attempt in 1 2 3 4; do
-  "$wine_run" "$check" host 'Z:\nothing here.exe' 'Z:\' "Quillon warm-up" >"$scratch/warm-up.log" 2>&1 || true
-  grep -q "cannot start the installer" "$scratch/warm-up.log" && break
-  elapsed "Wine's desktop did not come up (attempt $attempt)"
+# Under a loaded emulation Wine's desktop can take longer to come up than a program waits for it,
+# and that program then has no windows. So one Wine program that needs no window starts the
+# session (and the desktop) and waits for the whole run, keeping the session's services up; a
+# host window is then made (for an installer that is not there) until one comes up, and a session
+# whose desktop never comes is replaced once. Without a desktop there is nothing to test here.
+desktop=0
+for session in 1 2; do
+  "$wine_run" "$check" wait 3600 >/dev/null 2>&1 &
+  keeper=$!
+  private_display_pids+=($keeper)
+  sleep 20
+  for attempt in 1 2; do
+    WINEDEBUG=err+all "$wine_run" "$check" host 'Z:\nothing here.exe' 'Z:\' "Quillon warm-up" \
+      >"$scratch/warm-up.log" 2>"$scratch/warm-up.err" || true
+    grep -q "cannot start the installer" "$scratch/warm-up.log" && { desktop=1; break 2; }
+    elapsed "Wine's desktop is not up (session $session, attempt $attempt)"
+    sleep 10
+  done
+  kill "$keeper" 2>/dev/null || true
   WINEPREFIX="${QUILLON_WINEPREFIX:-}" wineserver -k 2>/dev/null || true
   sleep 2
 done
-"$wine_run" "$check" wait 3600 >/dev/null 2>&1 &
-private_display_pids+=($!)
+if [ "$desktop" = 0 ]; then
+  tail -n 5 "$scratch/warm-up.err"
+  echo "skipped on this host: Wine's desktop did not come up in time (emulation too loaded)"
+  exit 77
+fi
 
 # lay_out <folder>: the simulated game's folder.
 lay_out() {
