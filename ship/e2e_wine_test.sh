@@ -126,15 +126,16 @@ clicked() {
   window="$(await_window "$caption")"
   [ -n "$window" ] || { problem "no window titled $caption"; return 1; }
   sleep 1.5  # the fade-in
-  import -window "$window" "$scratch/$shot-welcome.png" 2>/dev/null || true
+  timeout 20 import -window "$window" "$scratch/$shot-welcome.png" 2>/dev/null || true
   xdotool mousemove --window "$window" "$button_x" "$button_y" click 1 || problem "no click"
   "$2"
   # The run page ignores the button; the finish page closes. Pressed until the program ends: the
-  # last capture before a press is the finish page.
+  # last capture before a press is the finish page. A capture is bounded in time: import waits
+  # for a click when its window has gone meanwhile.
   for _ in $(seq 1 60); do
     sleep 3
     kill -0 "$program" 2>/dev/null || break
-    import -window "$window" "$scratch/$shot-finish.png" 2>/dev/null || true
+    timeout 20 import -window "$window" "$scratch/$shot-finish.png" 2>/dev/null || true
     xdotool mousemove --window "$window" "$button_x" "$button_y" click 1 2>/dev/null || true
   done
   wait_for_program_end
@@ -258,7 +259,7 @@ if [ -z "$first" ]; then
   problem "the installer shows no window"
 elif [ "$(xdotool getwindowname "$first" 2>/dev/null)" = "Quillon 3.0" ]; then
   sleep 1
-  import -window "$first" "$scratch/v2-language.png" 2>/dev/null || true
+  timeout 20 import -window "$first" "$scratch/v2-language.png" 2>/dev/null || true
   xdotool mousemove --window "$first" "$english_x" "$english_y" click 1 || problem "no click"
 fi
 window="$(await_window "$caption")"
