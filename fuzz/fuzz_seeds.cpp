@@ -1,5 +1,5 @@
 // Writes the fuzzers' starting corpora, made here by code: fuzz_seeds <folder> gives
-// <folder>/package, archive, text, registry, picture, txd and font.
+// <folder>/package, archive, text, registry, picture, txd, font, skin and offers.
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -144,6 +144,14 @@ int main(int argc, char** argv) {
     Put(root / "txd", "one_texture", Text(dictionary));
   }
   Put(root / "font", "metrics", FontMetrics());
+
+  Put(root / "skin", "document",
+      R"({"frmMain":{"Caption":"Skinned","imgBack":{"Left":5,"Top":"6","Width":7,"Height":8,)"
+      R"("Picture":{"left":1,"top":0,"width":2,"height":2},"Font":{"Color":"clRed","Bold":true}},)"
+      R"("imgLogo":{"Visible":false,"Font":{"Name":"Verdana","Size":"14","Color":16711680}}}})");
+  Put(root / "offers", "two",
+      R"({"offers": [{"title": "A browser", "page": "https://example.org/browser"},)"
+      R"({"title": "Ein Archivprogramm \u00e4", "page": "https://example.org/archiver"}]})");
 
   MemoryRegistry registry;
   registry.WriteString(RegistryRoot::kLocalMachine, "SOFTWARE\\Halvorn\\GTA San Andreas", "install",

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (package loader, archive readers, text and settings readers,
-# registry file, the camera's Vantor.cfg, pictures, texture dictionaries, the font's metrics) with
+# registry file, the camera's Vantor.cfg, pictures, texture dictionaries, the font's metrics, the skin document, offers.json) with
 # clang, AddressSanitizer and UBSan into build/fuzz, writes their seeds and runs each for the given
 # number of seconds (default 5; run longer by hand, e.g. 600). With QUILLON_FUZZ_RUNS=N each runs N
 # inputs from a fixed seed instead, the same inputs every time (the test command's way: its result
@@ -18,7 +18,7 @@ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLON_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 targets=(fuzz_package fuzz_archive fuzz_text fuzz_registry fuzz_vantor_cfg fuzz_picture fuzz_txd
-  fuzz_font)
+  fuzz_font fuzz_skin fuzz_offers)
 cmake --build "$out" -j "$jobs" --target fuzz_seeds "${targets[@]}"
 
 rm -rf "$out/seeds"
