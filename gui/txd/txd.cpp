@@ -185,6 +185,12 @@ bool ReadNative(const Chunk& native, Texture* texture, std::string* error) {
   std::size_t name_length = 0;
   while (name_length < kNameField && name[name_length] != 0) ++name_length;
   texture->name.assign(reinterpret_cast<const char*>(name), name_length);
+  // Textures are found by name: a dictionary with a nameless one, or one whose name fills the
+  // field without its terminating zero, is refused as the writer refuses it.
+  if (name_length == 0 || name_length > kMaxNameLength) {
+    return Fail(error, "a texture name must be 1 to " + std::to_string(kMaxNameLength) +
+                           " bytes long");
+  }
   const std::uint32_t format = raster_format & kRasterFormatMask;
   if (platform != kPlatformD3D9 || (format != kRasterFormat8888 && format != kRasterFormat888) ||
       (d3d_format != kD3DFormatA8R8G8B8 && d3d_format != kD3DFormatX8R8G8B8) || depth != 32 ||

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace txd {
 namespace {
 
@@ -116,7 +118,13 @@ TEST(TxdTest, ReaderRefusesCutAndDamagedFiles) {
   wrapping[52 + 81] = 0x81;
   wrapping[52 + 82] = 0x01;
   wrapping[52 + 83] = 0x7F;
-  for (const auto& damaged : {huge_level, compressed, more_textures, wrapping}) {
+  // Names the writer would refuse: none, and one filling its field without a terminating zero.
+  std::vector<std::uint8_t> nameless = file;
+  nameless[52 + 8] = 0;
+  std::vector<std::uint8_t> unterminated = file;
+  std::fill(unterminated.begin() + 52 + 8, unterminated.begin() + 52 + 40, 'n');
+  for (const auto& damaged :
+       {huge_level, compressed, more_textures, wrapping, nameless, unterminated}) {
     std::vector<Texture> read;
     error.clear();
     EXPECT_FALSE(ReadDictionary(damaged.data(), damaged.size(), &read, &error));

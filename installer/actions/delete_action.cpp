@@ -75,7 +75,7 @@ bool TWMActionDelete::DeleteEntry(const std::string& path, const std::string& fo
                                                : "%" + folder + "%\\" + NormalizeRelative(path));
     return true;
   }
-  ChDirToGame(folder);
+  ChDirToGame(folder, /*make_missing=*/false);
   const std::string relative = NormalizeRelative(path);
   const std::string target = TargetBase(m, folder) + relative;
 

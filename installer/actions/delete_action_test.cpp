@@ -41,6 +41,20 @@ TEST(DeleteActionTest, DeletedFilesComeBackAndMissingOnesWriteNoRecord) {
   EXPECT_EQ(MachineTree(fake), before);
 }
 
+// Deleting from a documents folder that does not exist makes no folder, neither when installing
+// nor when the uninstaller runs.
+TEST(DeleteActionTest, AMissingDocumentsFolderIsNotMade) {
+  FakeEnv fake;
+  PrepareMachine(fake, ActionPackage().Delete({{"old.dff"}, {"save.cfg", "DOCUMENTS"}}));
+  fake.files.WriteWholeFile(kGame + "\\old.dff", "model");
+  ASSERT_EQ(fake.files.RemoveDirectory(kDocumentsPath), err::kSuccess);
+  const TreeSnapshot before = MachineTree(fake);
+  ASSERT_FALSE(RunInstaller(fake).failed);
+  EXPECT_FALSE(fake.files.DirectoryExists(kDocumentsPath));
+  ASSERT_FALSE(RunUninstaller(fake).failed);
+  EXPECT_EQ(MachineTree(fake), before);
+}
+
 TEST(DeleteActionTest, LockedFileIsReportedAndLeftWhileTheRunGoesOn) {
   struct Case {
     ErrorCode code;

@@ -19,6 +19,10 @@ std::string ModelsKey(const std::string& account) {
   return std::string(kHalvorn) + "\\" + account + "\\Models";
 }
 
+std::string ModelKey(const std::string& account, std::uint32_t model) {
+  return ModelsKey(account) + "\\" + std::to_string(model);
+}
+
 }  // namespace
 
 TWMRegistry::TWMRegistry() {
@@ -84,7 +88,7 @@ bool TWMRegistry::AddRegInfo(const std::string& account, const TData& entry) {
   Registry& reg = *rActionManager()->env().registry;
   if (reg.CreateKey(kRoot, ModelsKey(account)) != err::kSuccess) return false;
   RemoveRegInfo(account, entry);
-  const std::string key = ModelsKey(account) + "\\" + std::to_string(entry.model);
+  const std::string key = ModelKey(account, entry.model);
   if (reg.CreateKey(kRoot, key) != err::kSuccess) return false;
   const std::string mod_id = std::to_string(entry.mod_id);
   return reg.WriteString(kRoot, key, mod_id, "") == err::kSuccess &&
@@ -95,8 +99,32 @@ bool TWMRegistry::AddRegInfo(const std::string& account, const TData& entry) {
 void TWMRegistry::RemoveRegInfo(const std::string& account, const TData& entry) {
   if (account.empty()) return;  // no record for this folder: nothing of it to remove
   Registry& reg = *rActionManager()->env().registry;
-  const std::string key = ModelsKey(account) + "\\" + std::to_string(entry.model);
+  const std::string key = ModelKey(account, entry.model);
   if (reg.KeyExists(kRoot, key)) reg.DeleteKey(kRoot, key);
+}
+
+// The uninstaller takes a model's record away only while it still names this mod: another mod
+// installed later may have replaced the model since, and that record is its own uninstaller's.
+// These undos run at the end of the uninstall, newest first, so that of two entries this install
+// wrote for one model the later one, which the record names, goes first.
+void TWMRegistry::UndoRegInfo(const std::string& account, const TData& entry) {
+  if (account.empty()) return;
+  TWMActionManager& m = *rActionManager();
+  Registry& reg = *m.env().registry;
+  const std::string key = ModelKey(account, entry.model);
+  if (!reg.KeyExists(kRoot, key)) return;
+  std::string id;
+  std::string name;
+  if (reg.ReadString(kRoot, key, "ID", &id) != err::kSuccess || id != std::to_string(entry.mod_id) ||
+      reg.ReadString(kRoot, key, "Name", &name) != err::kSuccess || name != entry.name) {
+    m.Action(this,
+             "the record of model " + std::to_string(entry.model) +
+                 " was changed since the install (another mod replaced it) and was left as it is",
+             "");
+    m.NoteChangedSinceInstall();
+    return;
+  }
+  reg.DeleteKey(kRoot, key);
 }
 
 void TWMRegistry::InstallMod() {
@@ -110,7 +138,7 @@ void TWMRegistry::InstallMod() {
     if (!m.AutoInstall) continue;
     const TData entry = TData::Parse(raw);
     if (!m.Installator) {
-      RemoveRegInfo(account, entry);
+      m.DeferUndo([this, account, entry] { UndoRegInfo(account, entry); });
       continue;
     }
     if (account.empty()) account = CreateAccount(m.rGamePath());

@@ -28,6 +28,10 @@ class TWMRegistry : public TWMAction {
   std::string CreateAccount(const std::string& game_path);
   bool AddRegInfo(const std::string& account, const TData& entry);
   void RemoveRegInfo(const std::string& account, const TData& entry);
+
+ private:
+  // Removes the record of `entry`'s model while it still names `entry`'s mod.
+  void UndoRegInfo(const std::string& account, const TData& entry);
 };
 
 }  // namespace quillon

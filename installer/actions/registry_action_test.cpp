@@ -58,7 +58,7 @@ TEST(RegistryActionTest, InstallRecordsModelsAndTheUninstallerRemovesThem) {
   EXPECT_EQ(Values(reg, kGameKey + "\\" + kHash + "\\Models\\541"),
             (std::vector<std::string>{"77=", "ID=77", "Name=Bullet"}));
 
-  rig.Uninstall();
+  EXPECT_EQ(rig.Uninstall().ChangedSinceInstall(), 0u);
   EXPECT_FALSE(reg.KeyExists(kHklm, kGameKey + "\\" + kHash + "\\Models\\411"));
   EXPECT_FALSE(reg.KeyExists(kHklm, kGameKey + "\\" + kHash + "\\Models\\541"));
   EXPECT_TRUE(reg.KeyExists(kHklm, kGameKey + "\\" + kHash));
@@ -104,6 +104,26 @@ TEST(RegistryActionTest, UninstallerWithoutARecordAndManualModeTouchNothing) {
   reg.WriteString(kHklm, kGameKey + "\\" + kHash, "install", "E:\\Elsewhere\\");
   rig.Uninstall();
   EXPECT_TRUE(reg.KeyExists(kHklm, models));
+}
+
+// A model that another mod replaced after this install keeps that mod's record; the uninstall says
+// it left it.
+TEST(RegistryActionTest, TheUninstallerLeavesAModelRecordAnotherModTookOver) {
+  EditRig rig;
+  MemoryRegistry& reg = rig.fake.registry;
+  rig.WriteInstaller({{7, EntryPayload<RegistryEntry>({Model(411, 77, "Infernus"),
+                                                       Model(541, 77, "Bullet")})}});
+  rig.Install();
+  const std::string models = kGameKey + "\\" + kHash + "\\Models\\";
+  reg.WriteString(kHklm, models + "411", "ID", "90");
+  reg.WriteString(kHklm, models + "411", "Name", "Another car");
+  EXPECT_EQ(rig.Uninstall().ChangedSinceInstall(), 1u);
+  EXPECT_EQ(Values(reg, models + "411"),
+            (std::vector<std::string>{"77=", "ID=90", "Name=Another car"}));
+  EXPECT_FALSE(reg.KeyExists(kHklm, models + "541"));
+  bool said = false;
+  for (const std::string& line : rig.log) said |= line.find("model 411 was changed") != std::string::npos;
+  EXPECT_TRUE(said);
 }
 
 }  // namespace

@@ -287,11 +287,54 @@ TEST_F(ArchiveUndoTest, AnArchiveChangedAfterTheInstallGetsItsEntriesBack) {
             log_.end());
 }
 
+// Two mods replace the same entries and are uninstalled in the order they were installed: the
+// first uninstaller finds the archive changed and puts back only what still holds its own data.
+// The second mod's entries stay; the first one's originals are kept beside the archive.
+TEST_F(ArchiveUndoTest, EntriesAnotherModChangedSinceAreLeftAndTheirOriginalsKept) {
+  const std::string first_uninstaller = std::string(kGame) + "Halvorn\\Uninstall first.exe";
+  const auto set_aside = [&](const std::string& to) {
+    ASSERT_EQ(fake_.files.Rename(kUninstaller, to), err::kSuccess);
+  };
+  Package({{'3', "models\\gta3.img", "b.dff", Pattern(5000, '1')},
+           {'3', "models\\gta3.img", "n.dff", Pattern(100, '2')},
+           {'3', "models\\gta3.img", "c.txd", Pattern(900, '5')}});
+  Load();
+  Start();
+  ASSERT_TRUE(Ran());
+  set_aside(first_uninstaller);
+  Package({{'3', "models\\gta3.img", "b.dff", Pattern(3000, '3')},
+           {'3', "models\\gta3.img", "n.dff", Pattern(200, '4')}});
+  Load();
+  Start();
+  ASSERT_TRUE(Ran());
+
+  Load(first_uninstaller);
+  Start();
+  ASSERT_TRUE(Ran());
+  EXPECT_EQ(components_->manager().ChangedSinceInstall(), 2u);
+  const auto view = Entries(File(kGta3));
+  const auto entry = [&](const std::string& name) {
+    for (const auto& e : view) {
+      if (e.first == name) return e.second;
+    }
+    return std::string("<missing>");
+  };
+  EXPECT_EQ(entry("b.dff").substr(0, 3000), Pattern(3000, '3'));
+  EXPECT_EQ(entry("n.dff").substr(0, 200), Pattern(200, '4'));
+  // Still as the first install left it: put back.
+  EXPECT_EQ(entry("c.txd").substr(0, 3000), Pattern(3000, 'c'));
+  EXPECT_EQ(File(std::string(kGame) + "models\\b.dff.original"), Pattern(4096, 'b'));
+  EXPECT_FALSE(fake_.files.FileExists(std::string(kGame) + "models\\n.dff.original"));
+  int left = 0;
+  for (const std::string& line : log_) left += line.find("was left as it is") != std::string::npos;
+  EXPECT_EQ(left, 2);
+}
+
 // Records of a package whose reserved bytes imitate the uninstaller's private ones are plain
 // imports, and their reverse records do not carry the imitation.
 TEST_F(ArchiveUndoTest, PrivateRecordsCannotComeFromAPackage) {
   for (const char* tag : {ImgFileRecord::kRestoreTag, ImgFileRecord::kRestorePointTag,
-                          ImgFileRecord::kOriginalBytesTag}) {
+                          ImgFileRecord::kOriginalBytesTag, ImgFileRecord::kInstalledTag}) {
     SCOPED_TRACE(std::string(tag, 8));
     fake_.files.DeleteFile(kUninstaller);
     std::vector<std::uint8_t> replace = ImgRecord("models\\gta3.img", "a.dff", Pattern(300, 'r'));

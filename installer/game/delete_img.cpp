@@ -2,6 +2,7 @@
 
 #include "installer/game/archive_links.h"
 #include "installer/game/changed_entries.h"
+#include "installer/game/entry_digest.h"
 #include "installer/game/install_sa_phrases.h"
 #include "installer/game/uninstaller_sink.h"
 #include "installer/package/action_manager.h"
@@ -105,6 +106,21 @@ void TWMActionGTADelete::InstallMod() {
         !WriteReverseRecord(record)) {
       break;
     }
+    if (!m.Installator && !m.RollingBack() && remove_index_ >= 0) {
+      bool changed = false;
+      if (Status s = ChangedSinceInstall(record, &changed); !s) {
+        Fail(s);
+        break;
+      }
+      if (changed) {
+        m.Action(this,
+                 file_name_ + " in " + archive_path +
+                     " was changed since the install and was left as it is",
+                 "");
+        m.NoteChangedSinceInstall();
+        continue;
+      }
+    }
     if (remove_index_ >= 0 && !RemoveFile()) break;
   }
   Close();
@@ -126,6 +142,21 @@ bool TWMActionGTADelete::Close() {
   journaled_ = false;
   CloseArchive();
   return wrote.ok();
+}
+
+// An entry the install added goes again only while it holds what the install left there: another
+// mod may have replaced it since.
+Status TWMActionGTADelete::ChangedSinceInstall(const ImgFileRecord& record, bool* changed) {
+  *changed = false;
+  const std::optional<ImgFileRecord::Installed> installed = record.InstalledEntry();
+  if (!installed) return Status::Ok();
+  std::optional<EntryDigest> now;
+  Status s = DigestOfEntry(
+      EntryAt(static_cast<std::size_t>(remove_index_)), installed->size,
+      [this](const img::Entry& e, const img::DataSink& sink) { return ReadEntryData(e, sink); },
+      &now);
+  *changed = s && now != EntryDigest{installed->size, installed->crc};
+  return s;
 }
 
 bool TWMActionGTADelete::WriteReverseRecord(const ImgFileRecord& record) {

@@ -57,6 +57,8 @@ class TWMActionGTADelete : public TWMAction {
   // be written.
   bool Close();
   bool WriteReverseRecord(const ImgFileRecord& record);
+  // Whether the entry the current record removes differs from what the install left there.
+  Status ChangedSinceInstall(const ImgFileRecord& record, bool* changed);
   void Fail(const Status& status);
 
   std::string open_path_;

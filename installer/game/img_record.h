@@ -52,9 +52,29 @@ struct ImgFileRecord {
   // were before the run overwrote them. Together they put the file back byte for byte.
   static constexpr char kRestorePointTag[8] = {'Q', 'A', 'R', 'C', 'H', 'I', 'V', 'E'};
   static constexpr char kOriginalBytesTag[8] = {'Q', 'O', 'R', 'I', 'G', 'I', 'N', 'L'};
+  // "QINSTALD": what the install left in the entry a reverse record undoes (the data's length
+  // and CRC-32C), written once the import is done; see entry_digest.h.
+  static constexpr char kInstalledTag[8] = {'Q', 'I', 'N', 'S', 'T', 'A', 'L', 'D'};
+  struct Installed {
+    std::uint32_t size;
+    std::uint32_t crc;
+  };
+  using InstalledField = std::array<std::uint8_t, 16>;
+  static void EncodeInstalled(std::uint32_t size, std::uint32_t crc, InstalledField* field) {
+    std::memcpy(field->data(), kInstalledTag, sizeof kInstalledTag);
+    StoreU32(field->data() + 8, size);
+    StoreU32(field->data() + 12, crc);
+  }
+  std::optional<Installed> InstalledEntry() const {
+    const std::uint8_t* field = bytes.data() + kReservedOffset;
+    if (std::memcmp(field, kInstalledTag, sizeof kInstalledTag) != 0) return std::nullopt;
+    return Installed{Reader().U32At(kReservedOffset + 8), Reader().U32At(kReservedOffset + 12)};
+  }
+
   // Which file of an archive such a record is about.
   enum class ArchiveFile : std::uint8_t { kData = 'I', kDirectory = 'D' };
-  static constexpr std::size_t kPrivateSize = 13;
+  static constexpr std::size_t kPrivateSize = 16;
+  static_assert(kPrivateSize <= format::kImgReservedSize);
 
   void MarkRestore(ArchiveKind kind, std::uint32_t index) {
     std::uint8_t* field = ClearedPrivateField();
@@ -78,7 +98,7 @@ struct ImgFileRecord {
   // A package's own reserved bytes must never pass for a private record in a reverse record.
   void ClearRestore() {
     const std::uint8_t* field = bytes.data() + kReservedOffset;
-    for (const char* tag : {kRestoreTag, kRestorePointTag, kOriginalBytesTag}) {
+    for (const char* tag : {kRestoreTag, kRestorePointTag, kOriginalBytesTag, kInstalledTag}) {
       if (std::memcmp(field, tag, 8) == 0) ClearedPrivateField();
     }
   }

@@ -4,12 +4,15 @@
 
 #include "installer/game/archive_links.h"
 #include "installer/game/archive_undo.h"
+#include "installer/actions/reverse_records.h"
 #include "installer/game/changed_entries.h"
+#include "installer/game/entry_digest.h"
 #include "installer/game/img/img_writer.h"
 #include "installer/game/install_sa_phrases.h"
 #include "installer/game/uninstaller_sink.h"
 #include "installer/game/name_resolution.h"
 #include "installer/package/action_manager.h"
+#include "installer/util/crc32c.h"
 #include "installer/util/path.h"
 #include "installer/util/text.h"
 
@@ -256,7 +259,15 @@ bool TWMActionGTAInstallSA::ImportRecord(ImgFileRecord& record, const std::strin
                        err::kInvalidName));
     return false;
   }
-  const bool changed_before = EntryChangedInRun(m, ArchiveEntryKey(full_path, file_name_));
+  const std::string key = ArchiveEntryKey(full_path, file_name_);
+  if (!m.Installator && m.AutoInstall && !m.RollingBack() && found_index_ >= 0) {
+    switch (CheckEntryBeforeUndo(record, full_path)) {
+      case Outcome::kProceed: break;
+      case Outcome::kNext: return true;
+      case Outcome::kStop: return false;
+    }
+  }
+  const bool changed_before = EntryChangedInRun(m, key);
   if (m.WritingUninstaller() && !changed_before && !WriteReverseRecord(record, full_path)) {
     return false;
   }
@@ -267,17 +278,73 @@ bool TWMActionGTAInstallSA::ImportRecord(ImgFileRecord& record, const std::strin
     file_name_ = archive_->entries()[static_cast<std::size_t>(found_index_)].name;
   }
 
-  const img::DataSource package = PackageSource();
-  const Status s =
+  // The data's digest goes into the entry's reverse record once it is in: the uninstaller then
+  // knows the entry as this install left it.
+  std::uint32_t crc = 0;
+  img::DataSource package = PackageSource();
+  if (m.WritingUninstaller()) {
+    package = [read = std::move(package), &crc](std::uint8_t* data, std::size_t size) {
+      Status s = read(data, size);
+      if (s) crc = Crc32cExtend(crc, data, size);
+      return s;
+    };
+  }
+  Status s =
       found_index_ < 0
           ? img::WriteNewFile(*archive_, file_name_, record.DataSize(), package)
           : img::ReplaseFile(*archive_, static_cast<std::size_t>(found_index_),
                              path::FileName(record.Path()), file_name_, record.DataSize(), package);
+  if (s && m.WritingUninstaller()) s = WriteEntryDigest(m, key, {record.DataSize(), crc});
   if (!s) {
     Fail(s);
     return false;
   }
   return true;
+}
+
+// The uninstaller puts an entry back only while it holds what the install left there (or
+// nothing, when the entry is gone): an entry changed since stays as it is, and its original is
+// written beside the archive.
+TWMActionGTAInstallSA::Outcome TWMActionGTAInstallSA::CheckEntryBeforeUndo(
+    const ImgFileRecord& record, const std::string& full_path) {
+  TWMActionManager& m = *rActionManager();
+  const std::optional<ImgFileRecord::Installed> installed = record.InstalledEntry();
+  if (!installed) return Outcome::kProceed;  // an uninstaller written before entries had digests
+  const img::Entry entry = archive_->entries()[static_cast<std::size_t>(found_index_)];
+  const EntryReader read = [this](const img::Entry& e, const img::DataSink& sink) {
+    return archive_->ReadData(e, sink);
+  };
+  std::optional<EntryDigest> now;
+  Status s = DigestOfEntry(entry, installed->size, read, &now);
+  if (s && now == EntryDigest{installed->size, installed->crc}) return Outcome::kProceed;
+  std::uint32_t original_crc = 0;
+  if (s) {
+    if (ErrorCode e = PackageRangeCrc(m, record.DataSize(), package_buffer_, &original_crc)) {
+      s = Status::Corruption("the uninstaller cannot be read: " + DescribeError(e), e);
+    }
+  }
+  if (s) s = DigestOfEntry(entry, record.DataSize(), read, &now);
+  if (!s) {
+    Fail(s);
+    return Outcome::kStop;
+  }
+  const std::string name = entry.name + " in " + record.Path();
+  if (now == EntryDigest{record.DataSize(), original_crc}) {
+    m.Action(this, name + " is as it was before the install", "");
+    return m.SkipPackage(record.DataSize()) ? Outcome::kNext : Outcome::kStop;
+  }
+  const std::string kept =
+      KeptOriginalPath(*m.env().files, path::Join(path::Directory(full_path), entry.name));
+  if (Status saved = ExtractData(record, kept); !saved) {
+    Fail(saved);
+    return Outcome::kStop;
+  }
+  m.Action(this,
+           name + " was changed since the install and was left as it is; its original was kept "
+                  "as " + path::FileName(kept),
+           "");
+  m.NoteChangedSinceInstall();
+  return Outcome::kNext;
 }
 
 bool TWMActionGTAInstallSA::WriteReverseRecord(const ImgFileRecord& record,
@@ -293,11 +360,13 @@ bool TWMActionGTAInstallSA::WriteReverseRecord(const ImgFileRecord& record,
     reverse.ClearRestore();
     reverse.SetDataSize(0);
     writer.Begin(links_[1]);
+    const std::uint64_t record_at = writer.Position();
     writer.Append(reverse.bytes.data(), reverse.bytes.size());
     s = UninstallerStatus(writer.Commit());
     if (s) {
       m.BackedUpList().push_back(key);
       added_.insert(UpperCase(key));
+      RememberEntryRecord(m, key, record_at);
     }
   } else {
     const img::Entry entry = archive_->entries()[static_cast<std::size_t>(found_index_)];
@@ -313,10 +382,14 @@ bool TWMActionGTAInstallSA::WriteReverseRecord(const ImgFileRecord& record,
     reverse.SetName(entry.name);
     reverse.SetDataSize(static_cast<std::uint32_t>(bytes));
     writer.Begin(links_[0]);
+    const std::uint64_t record_at = writer.Position();
     writer.Append(reverse.bytes.data(), reverse.bytes.size());
     s = archive_->ReadData(entry, UninstallerSink(writer));
     if (s) s = UninstallerStatus(writer.Commit());
-    if (s) m.BackedUpList().push_back(key);
+    if (s) {
+      m.BackedUpList().push_back(key);
+      RememberEntryRecord(m, key, record_at);
+    }
   }
   if (!s) Fail(s);
   return static_cast<bool>(s);

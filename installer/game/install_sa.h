@@ -59,6 +59,10 @@ class TWMActionGTAInstallSA : public TWMAction {
   enum class UndoStep { kNotUndo, kDone, kFailed };
   UndoStep Undo(const ImgFileRecord& record, const std::string& full_path);
   bool ImportRecord(ImgFileRecord& record, const std::string& full_path);
+  // Whether the uninstaller puts the entry found for `record` back, passes over the record
+  // (the entry is as it was, or changed since and left), or stops.
+  enum class Outcome { kProceed, kNext, kStop };
+  Outcome CheckEntryBeforeUndo(const ImgFileRecord& record, const std::string& full_path);
   // The uninstaller's side of an archive deletion: the saved entry goes back into its slot.
   bool RestoreRecord(const ImgFileRecord& record, const std::string& full_path,
                      const ImgFileRecord::RestorePlace& place);
@@ -96,6 +100,7 @@ class TWMActionGTAInstallSA : public TWMAction {
   // backed-up list that names every entry changed.
   std::set<std::string> added_;
   std::uint64_t archive_bytes_written_ = 0;
+  std::vector<std::uint8_t> package_buffer_;  // for digests of package data
   // The open archive's original bytes are being kept for the uninstaller.
   bool journaled_ = false;
 };

@@ -27,7 +27,7 @@ void TWMAction::wActionManager(TWMActionManager* manager) {
   else if (record_key_.letter == format::kActionLetter) manager->AddAction(this, false);
 }
 
-std::string TWMAction::ChDirToGame(const std::string& folder_name) {
+std::string TWMAction::ChDirToGame(const std::string& folder_name, bool make_missing) {
   TWMActionManager& m = *action_manager_;
   FileSystem& fs = *m.env().files;
   const EnVarEntry entry = m.EnVarPath(folder_name);
@@ -36,8 +36,11 @@ std::string TWMAction::ChDirToGame(const std::string& folder_name) {
     return "";
   }
   const std::string folder = path::WithoutTrailingSeparator(entry.path);
-  // A folder that cannot be made fails the write into it, with that action's error.
-  if (!fs.DirectoryExists(folder)) (void)m.RelativeForceDir(folder);
+  if (!fs.DirectoryExists(folder)) {
+    if (!make_missing) return folder;
+    // A folder that cannot be made fails the write into it, with that action's error.
+    (void)m.RelativeForceDir(folder);
+  }
   fs.SetCurrentDirectory(path::WithTrailingSeparator(folder));
   return folder;
 }

@@ -56,7 +56,10 @@ class TWMAction : public TWMLangSource {
   char IdSimbo() const { return record_key_.letter; }
   std::uint32_t IdNum() const { return record_key_.number; }
 
-  std::string ChDirToGame(const std::string& folder_name);
+  // Makes the folder named `folder_name` (the game folder for "") the current one and answers its
+  // path; a missing environment folder is made only when `make_missing` (an action that only
+  // deletes there must not leave an empty folder behind).
+  std::string ChDirToGame(const std::string& folder_name, bool make_missing = true);
   static std::string SetStringTemplate(const std::string& text, const std::string& old_text,
                                        const std::string& new_text);
   void SetLog(const std::string& text);

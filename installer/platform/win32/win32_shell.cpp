@@ -16,7 +16,9 @@ using win32::WidePath;
 
 int FolderId(KnownFolder folder) {
   switch (folder) {
-    case KnownFolder::kDocuments: return CSIDL_PERSONAL | CSIDL_FLAG_CREATE;
+    // Only named here: the action that writes into it makes it, so that a command that puts
+    // nothing there leaves no empty folder behind.
+    case KnownFolder::kDocuments: return CSIDL_PERSONAL | CSIDL_FLAG_DONT_VERIFY;
     case KnownFolder::kCommonPrograms: return CSIDL_COMMON_PROGRAMS;
     case KnownFolder::kWindows: return CSIDL_WINDOWS;
     case KnownFolder::kLocalAppData: return CSIDL_LOCAL_APPDATA;
