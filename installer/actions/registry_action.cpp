@@ -103,7 +103,7 @@ void TWMRegistry::RemoveRegInfo(const std::string& account, const TData& entry) 
   if (reg.KeyExists(kRoot, key)) reg.DeleteKey(kRoot, key);
 }
 
-// The uninstaller takes a model's record away only while it still names this mod: another mod
+// The uninstaller takes a model's record away only while its ID is still this mod's: another mod
 // installed later may have replaced the model since, and that record is its own uninstaller's.
 // These undos run at the end of the uninstall, newest first, so that of two entries this install
 // wrote for one model the later one, which the record names, goes first.
@@ -113,10 +113,11 @@ void TWMRegistry::UndoRegInfo(const std::string& account, const TData& entry) {
   Registry& reg = *m.env().registry;
   const std::string key = ModelKey(account, entry.model);
   if (!reg.KeyExists(kRoot, key)) return;
+  // The mod's own record of a replaced model shares the key and writes its ID there too.
   std::string id;
-  std::string name;
-  if (reg.ReadString(kRoot, key, "ID", &id) != err::kSuccess || id != std::to_string(entry.mod_id) ||
-      reg.ReadString(kRoot, key, "Name", &name) != err::kSuccess || name != entry.name) {
+  const std::string mod_id = m.DescriptionStore().ReadString("MOD_DESCRIPTION", "ID_MOD", "");
+  if (reg.ReadString(kRoot, key, "ID", &id) != err::kSuccess ||
+      (id != std::to_string(entry.mod_id) && (mod_id.empty() || id != mod_id))) {
     m.Action(this,
              "the record of model " + std::to_string(entry.model) +
                  " was changed since the install (another mod replaced it) and was left as it is",

@@ -106,8 +106,8 @@ TEST(RegistryActionTest, UninstallerWithoutARecordAndManualModeTouchNothing) {
   EXPECT_TRUE(reg.KeyExists(kHklm, models));
 }
 
-// A model that another mod replaced after this install keeps that mod's record; the uninstall says
-// it left it.
+// A model that another mod replaced after this install keeps that mod's record (its ID tells);
+// the uninstall says it left it.
 TEST(RegistryActionTest, TheUninstallerLeavesAModelRecordAnotherModTookOver) {
   EditRig rig;
   MemoryRegistry& reg = rig.fake.registry;

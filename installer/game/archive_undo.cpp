@@ -216,6 +216,7 @@ Status ArchiveUndo::ApplyRestorePoint(const ImgFileRecord& record, const std::st
     }
   }
   run_.restored[key] = stored.original_length;
+  m_.Action(sender_, file_path + " is put back as it was before the install", "");
   return Status::Ok();
 }
 

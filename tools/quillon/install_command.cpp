@@ -1,5 +1,7 @@
 #include "tools/quillon/install_command.h"
 
+#include <algorithm>
+
 #include "installer/app/package_components.h"
 #include "installer/app/registry_records.h"
 #include "installer/package/install_run.h"
@@ -9,6 +11,18 @@
 
 namespace quillon::cli {
 namespace {
+
+// Paths as the person at this machine types them: the engine joins Windows-style parts onto the
+// folder it was given, which elsewhere would read as one name with backslashes in it.
+std::string Shown(const std::string& path) {
+#ifdef _WIN32
+  return path;
+#else
+  std::string shown = path;
+  std::replace(shown.begin(), shown.end(), '\\', '/');
+  return shown;
+#endif
+}
 
 bool ParseLanguage(const std::string& value, std::string* language) {
   const std::string upper = UpperCase(value);
@@ -80,10 +94,10 @@ bool RegistryReadable(const Env& env, Console& console) {
 
 void ReportInstalled(const InstallRun& run, bool manual, TWMActionManager& m, Console& console) {
   if (manual) {
-    console.out << "Extracted into " << m.rGamePath() << " (see readme.txt there)\n";
+    console.out << "Extracted into " << Shown(m.rGamePath()) << " (see readme.txt there)\n";
     return;
   }
-  console.out << "Installed. Uninstall with: quillon uninstall \"" << run.placement().path
+  console.out << "Installed. Uninstall with: quillon uninstall \"" << Shown(run.placement().path)
               << "\"\n";
   if (!run.placement().creating) {
     console.out << "(an uninstaller from an earlier install was kept: it restores the files "
@@ -230,7 +244,7 @@ int RunUninstall(const Env& env, const UninstallOptions& options, Console& conso
   m.wGamePath(game);
   console.out << "Uninstalling \""
               << m.DescriptionStore().ReadString("MOD_DESCRIPTION", "MOD_NAME", "") << "\" from "
-              << game << "\n";
+              << Shown(game) << "\n";
   TRegistryRecords records(m);
   InstallRun run(m, {{}, [&] { records.CompleteRun(TRegistryRecords::kStartMenuHere); }});
   const Status status = run.Run();
