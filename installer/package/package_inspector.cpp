@@ -33,6 +33,17 @@ Status InspectPackage(File& file, PackageSummary* summary) {
   if (Status s = ReadPeLayout(file, summary->file_size, &layout); !s) return s;
   summary->data_offset = layout.data_offset;
   summary->signature_size = layout.certificate_size;
+  // A manifest is a few kilobytes; anything far larger is no manifest of ours.
+  constexpr std::uint32_t kMaxManifest = 1 << 16;
+  if (layout.manifest_size > 0 && layout.manifest_size <= kMaxManifest) {
+    summary->manifest.resize(layout.manifest_size);
+    std::size_t got = 0;
+    if (file.ReadAt(layout.manifest_offset, summary->manifest.data(), layout.manifest_size,
+                    &got) != err::kSuccess ||
+        got != layout.manifest_size) {
+      return Status::Corruption("the executable's manifest cannot be read");
+    }
+  }
   if (layout.data_offset > summary->file_size ||
       layout.certificate_size > summary->file_size - layout.data_offset) {
     return Status::Corruption("the package's position lies outside the file");
@@ -66,6 +77,39 @@ Status InspectPackage(File& file, PackageSummary* summary) {
         fields.FixedTextAt(format::kV1UninstallPathOffset, format::kTextFieldSize);
   }
   return Status::Ok();
+}
+
+std::string DescribeManifest(std::string_view manifest) {
+  if (manifest.empty()) return "";
+  std::string facts;
+  const auto add = [&facts](const std::string& fact) {
+    facts += (facts.empty() ? "" : ", ") + fact;
+  };
+  // The attribute's value, quoted with either mark.
+  const auto attribute = [&manifest](std::string_view element, std::string_view name) {
+    const std::size_t at = manifest.find(element);
+    if (at == std::string_view::npos) return std::string();
+    const std::size_t end = manifest.find('>', at);
+    const std::size_t key = manifest.find(name, at);
+    if (key == std::string_view::npos || key > end) return std::string();
+    const std::size_t open = manifest.find_first_of("\"'", key);
+    if (open == std::string_view::npos || open > end) return std::string();
+    const std::size_t close = manifest.find(manifest[open], open + 1);
+    if (close == std::string_view::npos || close > end) return std::string();
+    return std::string(manifest.substr(open + 1, close - open - 1));
+  };
+  const std::string level = attribute("<requestedExecutionLevel", "level=");
+  add(level.empty() ? "no execution level" : level);
+  if (manifest.find("Microsoft.Windows.Common-Controls") != std::string_view::npos) {
+    add("common controls " + attribute("Microsoft.Windows.Common-Controls", "version=").substr(0, 1));
+  }
+  std::size_t versions = 0;
+  for (std::size_t at = manifest.find("<supportedOS"); at != std::string_view::npos;
+       at = manifest.find("<supportedOS", at + 1)) {
+    ++versions;
+  }
+  add(std::to_string(versions) + " Windows version(s)");
+  return facts;
 }
 
 }  // namespace quillon

@@ -1,5 +1,6 @@
 #include "installer/package/pe_reader.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -144,53 +145,70 @@ class ResourceTree {
 };
 
 // The resource tree is type -> name -> language, so the walk is exactly three levels deep; a
-// subdirectory that points back up cannot make it run on.
-Status FindFileResource(ResourceTree& tree, std::uint32_t* data_rva, std::uint32_t* data_size) {
-  const Status missing = Status::Corruption("no resource \"FILE\"");
+// subdirectory that points back up cannot make it run on. Finds the data of the first resource of
+// `type` whose name entry `matches` (in its first language); `*found` says whether there is one.
+Status FindResource(ResourceTree& tree, std::uint32_t type, const std::string& what,
+                    const std::function<Status(std::uint32_t name, bool* match)>& matches,
+                    bool* found, std::uint32_t* data_rva, std::uint32_t* data_size) {
+  *found = false;
   std::vector<std::uint8_t> entries;
   if (Status s = tree.Entries(0, &entries); !s) return s;
 
-  std::uint32_t rcdata = 0;
-  bool found = false;
-  for (ByteReader read(entries); read.remaining() > 0 && !found;) {
+  std::uint32_t names = 0;
+  bool typed = false;
+  for (ByteReader read(entries); read.remaining() > 0 && !typed;) {
     const std::uint32_t name = read.U32();
     const std::uint32_t target = read.U32();
-    if (name != pe::kRtRcdata) continue;
-    if (!(target & pe::kResourceHighBit)) return BadResources("RCDATA entry is not a directory");
-    rcdata = target & ~pe::kResourceHighBit;
-    found = true;
+    if (name != type) continue;
+    if (!(target & pe::kResourceHighBit)) return BadResources(what + " type entry is not a directory");
+    names = target & ~pe::kResourceHighBit;
+    typed = true;
   }
-  if (!found) return missing;
+  if (!typed) return Status::Ok();
 
-  if (Status s = tree.Entries(rcdata, &entries); !s) return s;
+  if (Status s = tree.Entries(names, &entries); !s) return s;
   std::uint32_t languages = 0;
-  found = false;
-  for (ByteReader read(entries); read.remaining() > 0 && !found;) {
+  bool named = false;
+  for (ByteReader read(entries); read.remaining() > 0 && !named;) {
     const std::uint32_t name = read.U32();
     const std::uint32_t target = read.U32();
-    if (!(name & pe::kResourceHighBit)) continue;
-    bool equal = false;
-    if (Status s = tree.NameEquals(name & ~pe::kResourceHighBit, u"FILE", &equal); !s) return s;
-    if (!equal) continue;
+    if (Status s = matches(name, &named); !s) return s;
+    if (!named) continue;
     if (!(target & pe::kResourceHighBit)) {
-      return BadResources("entry \"FILE\" is not a directory of languages");
+      return BadResources("entry " + what + " is not a directory of languages");
     }
     languages = target & ~pe::kResourceHighBit;
-    found = true;
   }
-  if (!found) return missing;
+  if (!named) return Status::Ok();
 
   if (Status s = tree.Entries(languages, &entries); !s) return s;
-  if (entries.empty()) return BadResources("resource \"FILE\" has no language entry");
+  if (entries.empty()) return BadResources("resource " + what + " has no language entry");
   const std::uint32_t data_entry = ByteReader(entries).U32At(4);
   if (data_entry & pe::kResourceHighBit) {
-    return BadResources("resource \"FILE\" leads to a directory instead of its data");
+    return BadResources("resource " + what + " leads to a directory instead of its data");
   }
   std::uint8_t entry[pe::kResourceDataEntrySize];
   if (Status s = tree.At(data_entry, entry, sizeof entry, "resource data entry"); !s) return s;
   ByteReader fields(entry);
   *data_rva = fields.U32();
   *data_size = fields.U32();
+  *found = true;
+  return Status::Ok();
+}
+
+Status FindFileResource(ResourceTree& tree, std::uint32_t* data_rva, std::uint32_t* data_size) {
+  bool found = false;
+  const auto named_file = [&tree](std::uint32_t name, bool* match) {
+    *match = false;
+    if (!(name & pe::kResourceHighBit)) return Status::Ok();
+    return tree.NameEquals(name & ~pe::kResourceHighBit, u"FILE", match);
+  };
+  if (Status s = FindResource(tree, pe::kRtRcdata, "\"FILE\"", named_file, &found, data_rva,
+                              data_size);
+      !s) {
+    return s;
+  }
+  if (!found) return Status::Corruption("no resource \"FILE\"");
   return Status::Ok();
 }
 
@@ -308,6 +326,26 @@ Status ReadPeLayout(File& file, std::uint64_t file_size, PeLayout* layout) {
   layout->file_resource_offset = data_file_offset;
   layout->file_resource_size = data_size;
   layout->data_offset = ByteReader(value).U32();
+
+  // The application manifest, where there is one: the first of its type, whatever its number.
+  bool found = false;
+  const auto any = [](std::uint32_t, bool* match) {
+    *match = true;
+    return Status::Ok();
+  };
+  if (Status s = FindResource(tree, pe::kRtManifest, "manifest", any, &found, &data_rva,
+                              &data_size);
+      !s) {
+    return s;
+  }
+  if (found && data_size > 0) {
+    if (!image.ToFileOffset(data_rva, data_size, &data_file_offset)) {
+      return BadResources("the manifest (RVA " + Hex(data_rva) + ", " +
+                          std::to_string(data_size) + " bytes) is not stored in any section");
+    }
+    layout->manifest_offset = data_file_offset;
+    layout->manifest_size = data_size;
+  }
   return Status::Ok();
 }
 

@@ -34,6 +34,7 @@ constexpr std::size_t kResourceEntrySize = 8;
 constexpr std::size_t kResourceDataEntrySize = 16;
 constexpr std::uint32_t kResourceHighBit = 0x80000000u;
 constexpr std::uint32_t kRtRcdata = 10;
+constexpr std::uint32_t kRtManifest = 24;
 }  // namespace pe
 
 // Where an executable keeps what the package locator needs.
@@ -44,6 +45,8 @@ struct PeLayout {
   std::uint32_t certificate_offset = 0;    // certificate table (file offset), 0 when unsigned
   std::uint32_t certificate_size = 0;      // 0 when certificate_offset is 0
   std::uint64_t image_end = 0;             // end of the last section's raw data
+  std::uint64_t manifest_offset = 0;       // file offset of the application manifest, 0: none
+  std::uint32_t manifest_size = 0;
 };
 
 // Where the data directories start within the optional header of this magic; 0 for a magic

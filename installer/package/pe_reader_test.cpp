@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "installer/package/package_inspector.h"
 #include "installer/package/package_writer.h"
 #include "installer/package/testing/memory_file.h"
 #include "installer/package/testing/pe_fixture.h"
@@ -240,6 +241,14 @@ TEST(PeReaderTest, RealStub) {
   EXPECT_LE(layout.image_end, stub.size());
   EXPECT_GT(layout.file_resource_offset, 0x200u);
   EXPECT_LT(layout.file_resource_offset, layout.image_end);
+  // The manifest Windows reads at start: administrator rights, the current common controls,
+  // every Windows version named.
+  ASSERT_GT(layout.manifest_size, 0u);
+  ASSERT_LE(layout.manifest_offset + layout.manifest_size, stub.size());
+  const std::string manifest(stub.begin() + static_cast<std::ptrdiff_t>(layout.manifest_offset),
+                             stub.begin() + static_cast<std::ptrdiff_t>(layout.manifest_offset +
+                                                                        layout.manifest_size));
+  EXPECT_EQ(DescribeManifest(manifest), "requireAdministrator, common controls 6, 5 Windows version(s)");
 }
 #endif
 

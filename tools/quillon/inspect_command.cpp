@@ -78,6 +78,8 @@ int RunInspect(const Env& env, const std::string& file, std::ostream& out, std::
   if (!summary.uninstall_path.empty()) out << "installed into: " << summary.uninstall_path << "\n";
   out << "package: offset " << summary.data_offset << ", ends at " << summary.package_end
       << ", signature " << summary.signature_size << " bytes\n";
+  const std::string manifest = DescribeManifest(summary.manifest);
+  out << "manifest: " << (manifest.empty() ? "none" : manifest) << "\n";
   PrintRecords(out, "data blocks", summary.data_blocks);
   PrintRecords(out, "actions", summary.actions);
 
