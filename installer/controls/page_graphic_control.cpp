@@ -13,6 +13,17 @@ using namespace ui;
 
 namespace {
 
+// A model's place on the page: its picture, but no larger than the frame drawn behind it (a
+// larger picture is cut to the frame instead of pushing the columns over the scroll bar).
+Size CellOf(const Bitmap& picture, const Bitmap& back) {
+  Size cell{picture.width(), picture.height()};
+  if (!back.empty()) {
+    cell.width = std::min(cell.width, back.width());
+    cell.height = std::min(cell.height, back.height());
+  }
+  return cell;
+}
+
 std::string IniValue(const std::string& ini_text, const std::string& section, const std::string& key) {
   TSPMemIniFile ini;
   ini.SetText(ini_text);
@@ -113,7 +124,7 @@ void WTSPPageGraphicControl::Scroll(int position) {
 
 int WTSPPageGraphicControl::RowHeight() const {
   if (active_ < 0 || active_ >= int(pages_.size()) || pages_[std::size_t(active_)].images.empty()) return 0;
-  return pages_[std::size_t(active_)].images[0].picture.height();
+  return CellOf(pages_[std::size_t(active_)].images[0].picture, PictureBack).height;
 }
 
 int WTSPPageGraphicControl::GetScrollCount() const {
@@ -218,7 +229,8 @@ void WTSPPageGraphicControl::Layout() {
   for (std::size_t k = 0; k < images.size(); ++k) {
     TImageData& im = images[k];
     int c = int(k) % LineCount, r = int(k) / LineCount;
-    int pw = im.picture.width(), ph = im.picture.height();
+    const Size cell = CellOf(im.picture, PictureBack);
+    int pw = cell.width, ph = cell.height;
     int left = (pw + ImageMargin) * c + LeftFirstImageMargin;
     int itop = (ph + TopImageMargin) * r + top + scroll_offset_;
     im.rect = {left, itop, left + pw, itop + ph};
@@ -229,7 +241,7 @@ std::string WTSPPageGraphicControl::ShortCaption(const TImageData& image, bool* 
   *shortened = false;
   if (HostText() == nullptr) return image.caption;
   // A caption keeps at least four characters, however narrow its picture.
-  return EndEllipsis(*HostText(), FontLabels, image.caption, image.picture.width(), 4, shortened);
+  return EndEllipsis(*HostText(), FontLabels, image.caption, image.rect.Width(), 4, shortened);
 }
 
 void WTSPPageGraphicControl::Paint(Canvas& canvas) {
@@ -250,14 +262,15 @@ void WTSPPageGraphicControl::Paint(Canvas& canvas) {
       bool disabled = !GenerateLangPhrase(name).empty() && im.number != kSkinModel;
       const Rect& r = im.rect;
       if (r.top < -row_h || r.top > Height()) continue;
-      int pw = im.picture.width();
+      int pw = r.Width();
+      const Rect shown{0, 0, r.Width(), r.Height()};
       if (!DisabledAlpha) {
         canvas.Draw(disabled ? PictureBackDisable : PictureBack, r.left, r.top);
-        canvas.Draw(im.picture, r.left, r.top);
+        canvas.DrawPart(im.picture, shown, r.left, r.top);
       } else if (disabled && DisableAlphaValue > 0) {
-        canvas.Draw(im.picture, r.left, r.top, DisableAlphaValue);
+        canvas.DrawPart(im.picture, shown, r.left, r.top, DisableAlphaValue);
       } else {
-        canvas.Draw(im.picture, r.left, r.top);
+        canvas.DrawPart(im.picture, shown, r.left, r.top);
       }
       if (disabled && !DisabledAlpha) {
         canvas.Draw(PictureLabel, r.left, r.top);

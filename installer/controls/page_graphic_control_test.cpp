@@ -153,6 +153,26 @@ TEST(PageGraphicControl, ImageGeometryScrollAndLongCaptions) {
   EXPECT_EQ(rig.pages->HintAt({last.rect.left + 1, last.rect.top + 1}), "Long name");
 }
 
+// Pictures larger than the frame behind them take the frame's place and are cut to it: the
+// columns stay where the frame's size puts them.
+TEST(PageGraphicControl, PicturesLargerThanTheFrameAreCutToIt) {
+  PageRig rig;
+  int page = rig.AddPage("Cars", 1);
+  for (int i = 0; i < 3; ++i) {
+    rig.pages->AddImage("Big" + std::to_string(i), page, Bitmap(200, 150, Rgb(200, 0, 0)), true,
+                        Sheet(500 + i, "Big"), "", 500 + i);
+  }
+  rig.pages->SetLanguage("en");
+  rig.pages->Layout();
+  const auto& images = rig.pages->Pages()[0].images;
+  EXPECT_EQ(images[2].rect, (Rect{8 + 2 * 52, 35, 8 + 2 * 52 + 40, 75}));
+  const Bitmap drawn = rig.surface.RenderAll();
+  EXPECT_EQ(drawn.At(images[0].rect.left + 39, 40), Rgb(200, 0, 0));
+  // The margin right of the first cell, and the space right of the last, stay clear.
+  EXPECT_NE(drawn.At(images[0].rect.right + 5, 40), Rgb(200, 0, 0));
+  EXPECT_NE(drawn.At(images[2].rect.right + 5, 40), Rgb(200, 0, 0));
+}
+
 TEST(PageGraphicControl, TabsAndImageClicks) {
   PageRig rig;
   int cars = rig.AddPage("Cars", 1);

@@ -79,37 +79,4 @@ Status InspectPackage(File& file, PackageSummary* summary) {
   return Status::Ok();
 }
 
-std::string DescribeManifest(std::string_view manifest) {
-  if (manifest.empty()) return "";
-  std::string facts;
-  const auto add = [&facts](const std::string& fact) {
-    facts += (facts.empty() ? "" : ", ") + fact;
-  };
-  // The attribute's value, quoted with either mark.
-  const auto attribute = [&manifest](std::string_view element, std::string_view name) {
-    const std::size_t at = manifest.find(element);
-    if (at == std::string_view::npos) return std::string();
-    const std::size_t end = manifest.find('>', at);
-    const std::size_t key = manifest.find(name, at);
-    if (key == std::string_view::npos || key > end) return std::string();
-    const std::size_t open = manifest.find_first_of("\"'", key);
-    if (open == std::string_view::npos || open > end) return std::string();
-    const std::size_t close = manifest.find(manifest[open], open + 1);
-    if (close == std::string_view::npos || close > end) return std::string();
-    return std::string(manifest.substr(open + 1, close - open - 1));
-  };
-  const std::string level = attribute("<requestedExecutionLevel", "level=");
-  add(level.empty() ? "no execution level" : level);
-  if (manifest.find("Microsoft.Windows.Common-Controls") != std::string_view::npos) {
-    add("common controls " + attribute("Microsoft.Windows.Common-Controls", "version=").substr(0, 1));
-  }
-  std::size_t versions = 0;
-  for (std::size_t at = manifest.find("<supportedOS"); at != std::string_view::npos;
-       at = manifest.find("<supportedOS", at + 1)) {
-    ++versions;
-  }
-  add(std::to_string(versions) + " Windows version(s)");
-  return facts;
-}
-
 }  // namespace quillon

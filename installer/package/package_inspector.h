@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "installer/package/record_layout.h"
@@ -24,10 +23,6 @@ struct PackageSummary {
   std::uint64_t package_end = 0;  // where the action section ends (the trailer follows)
   std::string manifest;           // the executable's application manifest, "" when none
 };
-
-// What the application manifest asks of Windows: "requireAdministrator, common controls 6,
-// 5 Windows versions" ("" when the text is empty).
-std::string DescribeManifest(std::string_view manifest);
 
 // Validates the whole framing of the package in `file` (the executable's headers, resource
 // "FILE", every record of both sections) and summarises it. Payloads are skipped, not read.

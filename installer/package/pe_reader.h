@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "installer/platform/file_system.h"
 #include "installer/util/status.h"
@@ -57,5 +59,9 @@ std::size_t DataDirectoryOffsetFor(std::uint16_t magic);
 // bytes. Every field is checked against the file: a damaged or hostile file gives an error,
 // never a read outside it.
 Status ReadPeLayout(File& file, std::uint64_t file_size, PeLayout* layout);
+
+// What an application manifest asks of Windows: "requireAdministrator, common controls 6,
+// 5 Windows version(s)" ("" when the text is empty).
+std::string DescribeManifest(std::string_view manifest);
 
 }  // namespace quillon

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "installer/package/package_inspector.h"
 #include "installer/package/package_writer.h"
 #include "installer/package/testing/memory_file.h"
 #include "installer/package/testing/pe_fixture.h"

@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -541,6 +543,46 @@ Status ParseManifest(std::string_view text, const std::string& base_folder, Pack
   return Status::Ok();
 }
 
+namespace {
+
+// The model picker lays its pictures on frames of this size; a larger picture would be cut.
+constexpr std::uint32_t kModelPictureWidth = 128;
+constexpr std::uint32_t kModelPictureHeight = 96;
+
+Status CheckModelPictures(FileSystem& fs, const ModelCatalogue& models) {
+  for (std::size_t i = 0; i < models.pages.size(); ++i) {
+    for (std::size_t j = 0; j < models.pages[i].models.size(); ++j) {
+      const std::string field =
+          Index(Index("models.pages", i) + ".models", j) + ".picture";
+      std::vector<std::uint8_t> png;
+      if (Status s = ReadWholeFile(fs, models.pages[i].models[j].picture, &png); !s) {
+        return s.Within(field);
+      }
+      // The PNG signature, then the IHDR chunk: its width and height, big-endian.
+      static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+      if (png.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), png.begin()) ||
+          std::string(png.begin() + 12, png.begin() + 16) != "IHDR") {
+        return FieldError(field, "is not a PNG picture");
+      }
+      const auto big_endian = [&png](std::size_t at) {
+        return std::uint32_t{png[at]} << 24 | std::uint32_t{png[at + 1]} << 16 |
+               std::uint32_t{png[at + 2]} << 8 | png[at + 3];
+      };
+      const std::uint32_t width = big_endian(16);
+      const std::uint32_t height = big_endian(20);
+      if (width > kModelPictureWidth || height > kModelPictureHeight) {
+        return FieldError(field, "is " + std::to_string(width) + " x " + std::to_string(height) +
+                                     " pixels; the model picker shows pictures of at most " +
+                                     std::to_string(kModelPictureWidth) + " x " +
+                                     std::to_string(kModelPictureHeight));
+      }
+    }
+  }
+  return Status::Ok();
+}
+
+}  // namespace
+
 Status PackInstaller(FileSystem& fs, const std::string& manifest_path, const std::string& stub_path,
                      const std::string& out_path, const SkinCheck& check_skin) {
   std::string text;
@@ -561,6 +603,9 @@ Status PackInstaller(FileSystem& fs, const std::string& manifest_path, const std
     if (Status s = check_skin(atlas, document); !s) {
       return Status::InvalidArgument("skin " + contents.skin->document + ": " + s.message());
     }
+  }
+  if (contents.models) {
+    if (Status s = CheckModelPictures(fs, *contents.models); !s) return s;
   }
   return WriteInstallerFile(fs, stub_path, contents, out_path);
 }

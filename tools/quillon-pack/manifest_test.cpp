@@ -154,6 +154,34 @@ TEST_F(PackInstallerTest, WritesAnInstallerFromFilesBesideTheManifest) {
   EXPECT_NE(std::string(out->begin(), out->end()).find("alpha"), std::string::npos);
 }
 
+// Model pictures are laid on the picker's 128 x 96 frames: a larger one is refused, with the size
+// the picker expects.
+TEST_F(PackInstallerTest, ModelPicturesMustFitThePickersFrame) {
+  const auto png_header = [](std::uint32_t width, std::uint32_t height) {
+    std::string b("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
+    for (std::uint32_t v : {width, height}) {
+      for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>(v >> shift);
+    }
+    return b + std::string(5, '\0');
+  };
+  const std::string manifest = R"({"mod": {"name": "M"}, "tags": [{"number": 10, "value": 5}],
+      "models": {"pages": [{"models": [{"number": 5, "picture": "car.png", "names": {"en": "A"},
+                                        "files": ["a.dff"]}]}]}})";
+  Put(fs_, "mod/car.png", png_header(128, 96));
+  Status s = Pack(manifest);
+  EXPECT_TRUE(s) << s.message();
+  for (const auto& [width, height] : {std::pair{200u, 150u}, std::pair{129u, 10u}}) {
+    Put(fs_, "mod/car.png", png_header(width, height));
+    fs_.DeleteFile("out/Installer.exe");
+    s = PackFails(manifest);
+    EXPECT_EQ(s.message(), "manifest: models.pages[0].models[0].picture is " +
+                               std::to_string(width) + " x " + std::to_string(height) +
+                               " pixels; the model picker shows pictures of at most 128 x 96");
+  }
+  Put(fs_, "mod/car.png", std::string("not a picture"));
+  EXPECT_EQ(PackFails(manifest).message(), "manifest: models.pages[0].models[0].picture is not a PNG picture");
+}
+
 TEST_F(PackInstallerTest, FailuresLeaveNoOutput) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {R"({"mod": {"name": "M"}, "actions": [{"copy": [{"source": "files/missing.txt"}]}]})",

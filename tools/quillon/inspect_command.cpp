@@ -5,6 +5,7 @@
 #include "installer/app/skin_manager/skin_manager.h"
 #include "installer/ui/picture.h"
 #include "installer/package/package_inspector.h"
+#include "installer/package/pe_reader.h"
 #include "tools/quillon/exit_codes.h"
 
 namespace quillon::cli {
