@@ -8,28 +8,15 @@
 #include <algorithm>
 #include <random>
 
+#include "installer/actions/testing/text_lines.h"
 #include "installer/app/testing/edit_rig.h"
 #include "installer/util/text.h"
 
 namespace quillon {
 namespace {
 
-// The lines of a text file as the edit actions read it.
-std::vector<std::string> TextLines(FakeEnv& fake, const std::string& path,
-                                   const CodePage& code_page) {
-  TextSource source;
-  std::vector<std::string> lines;
-  if (!source.Open(fake.files, path, code_page)) return lines;
-  StreamSpan line;
-  bool whole = false;
-  while (source.Next(&line)) {
-    lines.push_back(source.Head(line, static_cast<std::size_t>(line.text_size()), &whole));
-  }
-  return lines;
-}
-
-
 using testing::EditRig;
+using testing::TextLines;
 using testing::EntryPayload;
 
 SettingsEntry Setting(const std::string& path, const std::string& key, const std::string& values,
