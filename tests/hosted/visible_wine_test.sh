@@ -90,6 +90,8 @@ for lang in EN RU DE; do
 done
 
 echo "== a locked file"
+# As the uninstalls left it: a failed install takes away the service folder it made.
+before="$(tree "$game")"
 "$wine_run" reg add 'HKCU\Halvorn' /v Language /t REG_SZ /d EN /f >/dev/null 2>&1
 "$wine_run" "$check" lock-file "$(win "$game/data/settings.ini")" 120 > "$scratch/lock.log" 2>&1 &
 private_display_pids+=($!)
