@@ -12,10 +12,10 @@ import sys
 SECTOR = 2048
 
 
-def write(path, specs):
+def write(path, descriptions):
     entries = []
-    for spec in specs:
-        name, size, fill = spec.split(":")
+    for description in descriptions:
+        name, size, fill = description.split(":")
         entries.append((name, fill.encode() * int(size)))
     header = 8 + 32 * len(entries)
     sector = (header + SECTOR - 1) // SECTOR
