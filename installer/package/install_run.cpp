@@ -39,6 +39,7 @@ Status InstallRun::Run() {
   installing_ = m.Installator;
   automatic_ = m.AutoInstall;
   began_ = false;
+  recorded_ = false;
   // A service folder that cannot be made leaves the manager set to write its uninstaller
   // there: the run then refuses to start, with its own error box and log line, before anything
   // changes. That refusal is what this run reports.
@@ -58,7 +59,7 @@ Status InstallRun::Run() {
 
   if (!m.Failed()) {
     m.SetCompleted(true);
-    if (records_.record) records_.record();
+    if (!records_.recorded_at_front_end_end) Record();
     return Status::Ok();
   }
   m.SetCompleted(false);
@@ -66,6 +67,12 @@ Status InstallRun::Run() {
   // only succeeds when it is empty).
   if (placement_.made_service_folder) (void)m.env().files->RemoveDirectory(service_folder_);
   return Outcome();
+}
+
+void InstallRun::Record() {
+  if (recorded_ || !began_ || manager_.Failed()) return;
+  recorded_ = true;
+  if (records_.record) records_.record();
 }
 
 Status InstallRun::Outcome() const {

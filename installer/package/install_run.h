@@ -20,6 +20,11 @@ struct RunRecords {
   std::function<void()> claim;
   // After a run that did not fail.
   std::function<void()> record;
+  // Set by a front end whose end goes on after the actions: the record then waits for its
+  // Record() call instead of coming as Run returns. The window records a hosted run before it
+  // tells its host (inside OnFinish), and a visible one only once the offer kit has made its last
+  // report and the finish page is shown.
+  bool recorded_at_front_end_end = false;
 };
 
 // One run of a loaded package, the same for the installer's window, the command line and the
@@ -41,6 +46,10 @@ class InstallRun {
   // own when it cannot be read or trusted, an I/O error otherwise.
   [[nodiscard]] Status Run();
 
+  // The run's record step: the front end's `record`, once, for a run that began and did not
+  // fail; nothing otherwise. Run takes it itself unless the front end times it.
+  void Record();
+
   // Where this run's uninstaller is (an uninstall's: the file run), and whether the run wrote it.
   const UninstallerPlacement& placement() const { return placement_; }
   // The run got past writing its uninstaller's start.
@@ -55,6 +64,7 @@ class InstallRun {
   UninstallerPlacement placement_;
   std::string service_folder_;
   bool began_ = false;
+  bool recorded_ = false;
   bool installing_ = true;  // the mode the run started in (a rollback runs as an uninstall)
   bool automatic_ = true;
 };

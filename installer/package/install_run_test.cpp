@@ -97,11 +97,12 @@ class InstallRunTest : public ::testing::Test {
     EXPECT_TRUE(manager_->LoadData()) << manager_->PackageError();
   }
 
-  Status RunInto(const std::string& folder) {
+  Status RunInto(const std::string& folder, bool recorded_at_front_end_end = false) {
     manager_->wGamePath(folder);
     run_ = std::make_unique<InstallRun>(
         *manager_, RunRecords{[this] { events_.push_back("claim"); },
-                              [this] { events_.push_back("record"); }});
+                              [this] { events_.push_back("record"); },
+                              recorded_at_front_end_end});
     return run_->Run();
   }
 
@@ -195,6 +196,26 @@ TEST_F(InstallRunTest, ManualRunClaimsNothingAndWritesNoUninstaller) {
   EXPECT_EQ(events_, (std::vector<std::string>{"finish", "record"}));
   EXPECT_FALSE(fake_.files.DirectoryExists("C:\\Mods\\Halvorn"));
   EXPECT_TRUE(fake_.files.FileExists("C:\\Mods\\mod\\readme.txt"));
+}
+
+// A front end whose end goes on after the actions records at its own point: once, and never
+// for a run that failed.
+TEST_F(InstallRunTest, RecordTimedByTheFrontEndComesOnceAndOnlyAfterSuccess) {
+  Package({"a"});
+  Load(kInstaller);
+  ASSERT_TRUE(RunInto(kGame, true).ok());
+  EXPECT_EQ(events_, (std::vector<std::string>{"claim", "finish"}));
+  run_->Record();
+  run_->Record();
+  EXPECT_EQ(events_, (std::vector<std::string>{"claim", "finish", "record"}));
+
+  fake_.files.DeleteTree(kService);
+  events_.clear();
+  Package({"fail"});
+  Load(kInstaller);
+  EXPECT_FALSE(RunInto(kGame, true).ok());
+  run_->Record();
+  EXPECT_EQ(events_, (std::vector<std::string>{"claim", "finish"}));
 }
 
 }  // namespace

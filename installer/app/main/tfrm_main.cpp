@@ -329,7 +329,7 @@ void TfrmMain::StartInstall() {
   // 5.
   if (state_.Done) return;
   // 6-8. The offer rows are read before the run; the run claims the game folder, places the
-  // uninstaller and runs. Its records follow the offer kit and the host (see Complete).
+  // uninstaller and runs. Its record step waits for the host's end or the completion.
   m.AutoInstall = state_.AutoInstall;
   if (offers_ && state_.role == WindowRole::kInstaller && !m.Failed()) offers_->CollectChoices(state_);
   // 9-10.
@@ -337,9 +337,23 @@ void TfrmMain::StartInstall() {
   miLangManagerLangChange();
   RunRecords records;
   if (state_.role == WindowRole::kInstaller) records.claim = [this] { records_->ClaimGameFolder(); };
-  InstallRun run(m, std::move(records));
+  records.record = [this] { RecordRun(); };
+  records.recorded_at_front_end_end = true;
+  run_ = std::make_unique<InstallRun>(m, std::move(records));
   // What went wrong is already in the log and the error boxes; the finish shows the rest.
-  (void)run.Run();
+  (void)run_->Run();
+}
+
+void TfrmMain::RecordRun() {
+  if (state_.role == WindowRole::kUninstaller) {
+    records_->RemoveModRecord();
+    records_->RemoveShortcut();
+    return;
+  }
+  records_->SaveModInfo();
+  if (state_.Hosted) return;  // the host's installs get no Start-menu shortcut
+  records_->CreateShorcutToProgramms();
+  state_.AccountNumber = records_->AccountNumber;
 }
 
 void TfrmMain::miActionManagerProgress() {
@@ -358,11 +372,7 @@ void TfrmMain::miActionManagerFinish() {
   const RunEndPlan plan = PlanRunEnd(state_);
   m.SetCompleted(plan.set_completed);
   if (plan.terminate) {
-    if (plan.save_mod_info) records_->SaveModInfo();
-    if (plan.remove_records) {
-      records_->RemoveModRecord();
-      records_->RemoveShortcut();
-    }
+    if (plan.record) run_->Record();
     SendToHost(plan.host_code);
     Terminate(state_.Failed ? 1 : 0);
     return;
@@ -377,15 +387,7 @@ void TfrmMain::Complete() {
   view_->SetProgress(100);
   const CompletionPlan plan = CompleteRun(state_);
   if (plan.show_finish_page) ShowFinishPage();
-  if (plan.save_mod_info_and_shortcut) {
-    records_->SaveModInfo();
-    records_->CreateShorcutToProgramms();
-    state_.AccountNumber = records_->AccountNumber;
-  }
-  if (plan.remove_records) {
-    records_->RemoveModRecord();
-    records_->RemoveShortcut();
-  }
+  if (plan.record) run_->Record();
   if (plan.notify_companion) {
     if (void* companion = windows_.FindTopWindow(kCompanionWindowClass, std::nullopt)) {
       windows_.SendWindowMessage(companion, kHostMessage, kCompanionRunEnded, 0);

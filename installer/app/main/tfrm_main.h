@@ -16,6 +16,7 @@
 #include "installer/app/window/install_lock.h"
 #include "installer/app/window/run_monitor.h"
 #include "installer/app/window/run_state.h"
+#include "installer/package/install_run.h"
 #include "installer/platform/env.h"
 #include "installer/ui/published_form.h"
 #include "installer/ui/window_system.h"
@@ -91,6 +92,9 @@ class TfrmMain {
   void miLangManagerLangChange();
   WindowFacts Facts() const;
   void StartInstall();
+  // The run's record step: the mod's records and shortcut written, or taken away by the
+  // uninstaller.
+  void RecordRun();
   void miActionManagerProgress();
   void miActionManagerAction(const std::string& path, const std::string& data);
   void miActionManagerError();
@@ -113,6 +117,8 @@ class TfrmMain {
   WindowLanguages languages_;
   std::unique_ptr<PackageComponents> components_;
   std::unique_ptr<TRegistryRecords> records_;
+  // The run under way or ended; its record step comes at the run's end in the window.
+  std::unique_ptr<InstallRun> run_;
   std::unique_ptr<RunMonitor> monitor_;
   std::unique_ptr<TfrmLanguage> frmLanguage_;
   InstallLock lock_;

@@ -101,6 +101,13 @@ class TfrmMainTest : public ::testing::Test {
   ui::fake::FakeWindowSystem& windows() { return *windows_; }
   // A fresh window system, as for the next program.
   void NewProgram() { windows_ = std::make_unique<ui::fake::FakeWindowSystem>(nullptr); }
+  // How many game folders the records count: 0 until the first install is recorded.
+  std::uint32_t RecordedFolders() {
+    std::uint32_t count = 0;
+    fake_.registry.ReadDword(RegistryRoot::kLocalMachine, "SOFTWARE\\Halvorn\\GTA San Andreas",
+                             "Account", &count);
+    return count;
+  }
   std::vector<std::string> Hosted(const std::string& host = "Host") {
     return {"h-", std::string(kGamePath) + "\\", "w-", host};
   }
@@ -331,6 +338,9 @@ TEST_F(TfrmMainTest, HostedRunTalksToTheHostAndEnds) {
                              {host, 20002}, {host, kHostedRunSucceeded}}));
   EXPECT_TRUE(frm.Terminated());
   EXPECT_EQ(frm.ExitCode(), 0);
+  // The mod is recorded before the host hears of it; the host's installs get no shortcut.
+  EXPECT_EQ(RecordedFolders(), 1u);
+  EXPECT_TRUE(fake_.shell.links().empty());
   // Nothing was shown: no window, no box, no picker.
   for (const auto* form : windows_->Forms()) EXPECT_FALSE(form->Visible());
   EXPECT_TRUE(windows_->Boxes().empty());
@@ -760,6 +770,8 @@ TEST_F(OffersTest, OffersPageComesBeforeTheRunAndTheRunCompletesAfterTheKitsLast
   EXPECT_EQ(frm.state().Stage, 2);
   EXPECT_TRUE(frm.state().Busy);
   EXPECT_FALSE(frm.state().Done);
+  EXPECT_EQ(RecordedFolders(), 0u);
+  EXPECT_TRUE(fake_.shell.links().empty());
   frm.form().Show();
   frm.btnExitClick();
   EXPECT_TRUE(frm.form().Visible());
@@ -772,6 +784,9 @@ TEST_F(OffersTest, OffersPageComesBeforeTheRunAndTheRunCompletesAfterTheKitsLast
   EXPECT_EQ(pages().Progress(), 100);
   EXPECT_EQ(fake_.shell.opened_urls(), (std::vector<std::string>{Page(0), Page(2)}));
   EXPECT_TRUE(frm.manager().Completed());
+  EXPECT_EQ(RecordedFolders(), 1u);
+  EXPECT_EQ(fake_.shell.links().size(), 1u);
+  EXPECT_EQ(frm.state().AccountNumber, 1);
 }
 
 // Where no offer may be made, the window goes straight from the welcome page to the run and

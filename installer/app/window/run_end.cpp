@@ -7,8 +7,7 @@ RunEndPlan PlanRunEnd(const WindowRunState& state) {
   RunEndPlan plan;
   plan.set_completed = !state.Failed;
   if (state.Hosted) {
-    plan.save_mod_info = !state.Failed && installer;
-    plan.remove_records = !state.Failed && !installer;
+    plan.record = !state.Failed;
     plan.host_code = state.Failed ? kHostedRunFailed : kHostedRunSucceeded;
     plan.terminate = true;
     return plan;
@@ -22,13 +21,11 @@ RunEndPlan PlanRunEnd(const WindowRunState& state) {
 }
 
 CompletionPlan CompleteRun(WindowRunState& state) {
-  const bool installer = state.role == WindowRole::kInstaller;
   CompletionPlan plan;
   state.Done = true;
   plan.show_finish_page = !state.Hosted;
   state.Busy = false;
-  plan.save_mod_info_and_shortcut = !state.Failed && state.AutoInstall && installer;
-  plan.remove_records = !state.Failed && state.AutoInstall && !installer;
+  plan.record = !state.Failed && state.AutoInstall;
   plan.notify_companion = state.AutoInstall && !state.Hosted;
   return plan;
 }

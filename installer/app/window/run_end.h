@@ -15,8 +15,7 @@ struct RunEndPlan {
   bool start_offers = false;   // completion follows the offer kit's last report
   bool complete_now = false;
   // Hosted runs record the result, tell the host and end the program.
-  bool save_mod_info = false;
-  bool remove_records = false;
+  bool record = false;  // the run's record step
   int host_code = 0;
   bool terminate = false;
 };
@@ -26,8 +25,7 @@ RunEndPlan PlanRunEnd(const WindowRunState& state);
 // What completing the run changes beyond the state.
 struct CompletionPlan {
   bool show_finish_page = false;
-  bool save_mod_info_and_shortcut = false;
-  bool remove_records = false;     // the mod's registry record and Start-menu shortcut
+  bool record = false;             // the run's record step: registry records and shortcut
   bool notify_companion = false;   // code 666 to the companion window
 };
 

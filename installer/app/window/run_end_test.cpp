@@ -22,20 +22,18 @@ TEST(RunEndTest, HostedRunsTellTheHostAndEnd) {
   struct Case {
     WindowRole role;
     bool failed;
-    bool save, remove;
     int code;
   };
   const Case cases[] = {
-      {WindowRole::kInstaller, false, true, false, 40513},
-      {WindowRole::kUninstaller, false, false, true, 40513},
-      {WindowRole::kInstaller, true, false, false, 40000},
-      {WindowRole::kUninstaller, true, false, false, 40000},
+      {WindowRole::kInstaller, false, 40513},
+      {WindowRole::kUninstaller, false, 40513},
+      {WindowRole::kInstaller, true, 40000},
+      {WindowRole::kUninstaller, true, 40000},
   };
   for (const Case& c : cases) {
     const RunEndPlan plan = PlanRunEnd(Ended(c.role, c.failed, true));
     EXPECT_EQ(plan.set_completed, !c.failed);
-    EXPECT_EQ(plan.save_mod_info, c.save);
-    EXPECT_EQ(plan.remove_records, c.remove);
+    EXPECT_EQ(plan.record, !c.failed);
     EXPECT_EQ(plan.host_code, c.code);
     EXPECT_TRUE(plan.terminate);
     EXPECT_EQ(plan.log_line_text, 0);
@@ -72,24 +70,21 @@ TEST(RunEndTest, CompletionRecordsOnlyAutomaticSuccessesAndFreesTheFolder) {
   EXPECT_TRUE(state.Done);
   EXPECT_FALSE(state.Busy);
   EXPECT_TRUE(plan.show_finish_page);
-  EXPECT_TRUE(plan.save_mod_info_and_shortcut);
-  EXPECT_FALSE(plan.remove_records);
+  EXPECT_TRUE(plan.record);
   EXPECT_TRUE(plan.notify_companion);
 
   state = Ended(WindowRole::kUninstaller, false, false);
   plan = CompleteRun(state);
-  EXPECT_FALSE(plan.save_mod_info_and_shortcut);
-  EXPECT_TRUE(plan.remove_records);
+  EXPECT_TRUE(plan.record);
 
   state = Ended(WindowRole::kInstaller, true, false);
   plan = CompleteRun(state);
-  EXPECT_FALSE(plan.save_mod_info_and_shortcut);
-  EXPECT_FALSE(plan.remove_records);
+  EXPECT_FALSE(plan.record);
 
   state = Ended(WindowRole::kInstaller, false, false);
   state.AutoInstall = false;
   plan = CompleteRun(state);
-  EXPECT_FALSE(plan.save_mod_info_and_shortcut);
+  EXPECT_FALSE(plan.record);
   EXPECT_FALSE(plan.notify_companion);
 
   FakeProcesses processes;
