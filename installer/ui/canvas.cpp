@@ -6,7 +6,7 @@
 namespace quillon::ui {
 namespace {
 
-inline std::uint32_t Scale(std::uint32_t p, unsigned a) {
+inline std::uint32_t Fade(std::uint32_t p, unsigned a) {
   if (a == 255) return p;
   unsigned c0 = ((p & 255) * a + 127) / 255;
   unsigned c1 = (((p >> 8) & 255) * a + 127) / 255;
@@ -124,18 +124,18 @@ Bitmap ResampleRegion(const Bitmap& src, int full_width, int full_height, const 
   return dst;
 }
 
-Canvas::Canvas(Bitmap& target) : target_(target), clip_(target.rect()) {}
+Canvas::Canvas(Bitmap& target, DpiScale scale) : target_(target), scale_(scale), clip_(target.rect()) {}
 
 void Canvas::Translate(int dx, int dy) {
   origin_.x += dx;
   origin_.y += dy;
 }
 
-void Canvas::IntersectClip(const Rect& local) { clip_ = clip_.Intersect(local.Offset(origin_.x, origin_.y)); }
+void Canvas::IntersectClip(const Rect& local) { clip_ = clip_.Intersect(Mapped(local)); }
 
-Rect Canvas::ToTarget(const Rect& local) const {
-  return local.Offset(origin_.x, origin_.y).Intersect(clip_);
-}
+Rect Canvas::Mapped(const Rect& local) const { return scale_.ToScreen(local.Offset(origin_.x, origin_.y)); }
+
+Rect Canvas::ToTarget(const Rect& local) const { return Mapped(local).Intersect(clip_); }
 
 void Canvas::Fill(const Rect& r, Color c) {
   Rect t = ToTarget(r);
@@ -174,65 +174,106 @@ void Canvas::DashedFrame(const Rect& r, Color c) {
   }
 }
 
+void Canvas::BlendAt(const Bitmap& b, const Rect& src, int tx, int ty, unsigned a) {
+  if (a == 0) return;
+  Rect t = Rect::FromSize(tx, ty, src.Width(), src.Height()).Intersect(clip_);
+  for (int y = t.top; y < t.bottom; ++y) {
+    const std::uint32_t* in = b.row(src.top + y - ty) + (src.left + t.left - tx);
+    std::uint32_t* out = target_.row(y) + t.left;
+    for (int i = 0; i < t.Width(); ++i) out[i] = Over(Fade(in[i], a), out[i]);
+  }
+}
+
+void Canvas::CopyAt(const Bitmap& b, int tx, int ty) {
+  Rect t = Rect::FromSize(tx, ty, b.width(), b.height()).Intersect(clip_);
+  for (int y = t.top; y < t.bottom; ++y) {
+    const std::uint32_t* in = b.row(y - ty) + (t.left - tx);
+    std::copy(in, in + t.Width(), target_.row(y) + t.left);
+  }
+}
+
+void Canvas::MaskAt(const CoverageMask& m, int tx, int ty, Color c) {
+  Rect t = Rect::FromSize(tx, ty, m.width, m.height).Intersect(clip_);
+  if (mask_areas_ != nullptr && !t.Empty()) mask_areas_->push_back(t);
+  std::uint32_t p = Premultiply(c);
+  for (int y = t.top; y < t.bottom; ++y) {
+    const std::uint8_t* cov = &m.coverage[std::size_t(y - ty) * std::size_t(m.width) + std::size_t(t.left - tx)];
+    std::uint32_t* out = target_.row(y) + t.left;
+    for (int i = 0; i < t.Width(); ++i)
+      if (cov[i]) out[i] = Over(Fade(p, cov[i]), out[i]);
+  }
+}
+
+Bitmap Canvas::ScaledVisible(const Bitmap& b, const Rect& src, const Rect& dest, Rect* visible) const {
+  // Only the visible part of the destination is computed: a huge destination costs no more
+  // than the clip, and any part comes out as it would in the whole.
+  *visible = dest.Intersect(clip_).Offset(-dest.left, -dest.top);
+  if (visible->Empty()) return {};
+  return ResampleRegion(src == b.rect() ? b : b.Crop(src), dest.Width(), dest.Height(), *visible);
+}
+
 void Canvas::Draw(const Bitmap& b, int x, int y, int alpha) { DrawPart(b, b.rect(), x, y, alpha); }
 
 void Canvas::DrawPart(const Bitmap& b, const Rect& part, int x, int y, int alpha) {
   Rect src = part.Intersect(b.rect());
+  if (src.Empty()) return;
   x += src.left - part.left;
   y += src.top - part.top;
-  Rect t = ToTarget(Rect::FromSize(x, y, src.Width(), src.Height()));
-  unsigned a = unsigned(std::clamp(alpha, 0, 255));
-  if (a == 0) return;
-  int sx0 = src.left + (t.left - (x + origin_.x));
-  int sy0 = src.top + (t.top - (y + origin_.y));
-  for (int ty = t.top; ty < t.bottom; ++ty) {
-    const std::uint32_t* in = b.row(sy0 + ty - t.top) + sx0;
-    std::uint32_t* out = target_.row(ty) + t.left;
-    for (int i = 0; i < t.Width(); ++i) out[i] = Over(Scale(in[i], a), out[i]);
-  }
+  StretchDrawPart(b, src, Rect::FromSize(x, y, src.Width(), src.Height()), alpha);
 }
 
 void Canvas::Copy(const Bitmap& b, int x, int y) {
-  Rect t = ToTarget(Rect::FromSize(x, y, b.width(), b.height()));
-  int sx0 = t.left - (x + origin_.x);
-  int sy0 = t.top - (y + origin_.y);
-  for (int ty = t.top; ty < t.bottom; ++ty) {
-    const std::uint32_t* in = b.row(sy0 + ty - t.top) + sx0;
-    std::copy(in, in + t.Width(), target_.row(ty) + t.left);
+  Rect dest = Mapped(Rect::FromSize(x, y, b.width(), b.height()));
+  if (dest.Width() == b.width() && dest.Height() == b.height()) {
+    CopyAt(b, dest.left, dest.top);
+    return;
   }
+  Rect visible;
+  Bitmap scaled = ScaledVisible(b, b.rect(), dest, &visible);
+  CopyAt(scaled, dest.left + visible.left, dest.top + visible.top);
 }
 
 void Canvas::StretchDraw(const Bitmap& b, const Rect& dest, int alpha) {
   StretchDrawPart(b, b.rect(), dest, alpha);
 }
 
-void Canvas::StretchDrawPart(const Bitmap& b, const Rect& part, const Rect& dest, int alpha) {
-  if (dest.Empty() || ToTarget(dest).Empty()) return;
+void Canvas::StretchDrawPart(const Bitmap& b, const Rect& part, const Rect& dest_local, int alpha) {
+  unsigned a = unsigned(std::clamp(alpha, 0, 255));
+  Rect dest = Mapped(dest_local);
+  if (a == 0 || dest.Empty() || dest.Intersect(clip_).Empty()) return;
   Rect src = part.Intersect(b.rect());
   if (src.Empty()) return;
   if (src.Width() == dest.Width() && src.Height() == dest.Height()) {
-    DrawPart(b, src, dest.left, dest.top, alpha);
+    // One source pixel per target pixel: no filtering.
+    BlendAt(b, src, dest.left, dest.top, a);
     return;
   }
-  // Only the visible part of the destination is computed: a huge destination costs no more
-  // than the clip.
-  Rect visible = ToTarget(dest).Offset(-origin_.x - dest.left, -origin_.y - dest.top);
-  Bitmap scaled = ResampleRegion(src == b.rect() ? b : b.Crop(src), dest.Width(), dest.Height(), visible);
-  Draw(scaled, dest.left + visible.left, dest.top + visible.top, alpha);
+  Rect visible;
+  Bitmap scaled = ScaledVisible(b, src, dest, &visible);
+  BlendAt(scaled, scaled.rect(), dest.left + visible.left, dest.top + visible.top, a);
 }
 
 void Canvas::DrawMask(const CoverageMask& m, int x, int y, Color c) {
-  Rect t = ToTarget(Rect::FromSize(x, y, m.width, m.height));
-  if (mask_areas_ != nullptr && !t.Empty()) mask_areas_->push_back(t);
-  std::uint32_t p = Premultiply(c);
-  int mx0 = t.left - (x + origin_.x);
-  int my0 = t.top - (y + origin_.y);
-  for (int ty = t.top; ty < t.bottom; ++ty) {
-    const std::uint8_t* cov = &m.coverage[std::size_t(my0 + ty - t.top) * std::size_t(m.width) + std::size_t(mx0)];
-    std::uint32_t* out = target_.row(ty) + t.left;
-    for (int i = 0; i < t.Width(); ++i)
-      if (cov[i]) out[i] = Over(Scale(p, cov[i]), out[i]);
+  if (scale_.Identity()) {
+    MaskAt(m, x + origin_.x, y + origin_.y, c);
+    return;
   }
+  // The coverage as a picture in the colour, scaled as pictures are.
+  Bitmap picture(m.width, m.height);
+  for (int row = 0; row < m.height; ++row)
+    for (int col = 0; col < m.width; ++col) {
+      std::uint8_t cov = m.coverage[std::size_t(row) * std::size_t(m.width) + std::size_t(col)];
+      picture.row(row)[col] = Fade(Premultiply(c), cov);
+    }
+  if (mask_areas_ != nullptr) {
+    Rect t = ToTarget(Rect::FromSize(x, y, m.width, m.height));
+    if (!t.Empty()) mask_areas_->push_back(t);
+  }
+  Draw(picture, x, y);
+}
+
+void Canvas::DrawScreenMask(const CoverageMask& m, int x, int y, Color c) {
+  MaskAt(m, scale_.ToScreen(x + origin_.x), scale_.ToScreen(y + origin_.y), c);
 }
 
 }  // namespace quillon::ui

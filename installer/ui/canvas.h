@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "installer/ui/bitmap.h"
+#include "installer/ui/dpi_scale.h"
 
 namespace quillon::ui {
 
@@ -15,14 +16,21 @@ struct CoverageMask {
 
 // Drawing into a bitmap through an origin and a clip rectangle. Colours are straight alpha;
 // every drawing operation composites "source over" unless it says it replaces.
+//
+// Coordinates are logical pixels; with a scale the target holds screen pixels and every
+// rectangle is mapped onto them: fills cover the mapped rectangle, pictures are resampled with
+// a filter to their mapped size (computed only where the clip lets them show, so a partial
+// repaint gives the same pixels as a full one), and text is drawn by DrawTextLine at the
+// scaled font size.
 class Canvas {
  public:
-  explicit Canvas(Bitmap& target);
+  explicit Canvas(Bitmap& target, DpiScale scale = {});
 
   Bitmap& target() { return target_; }
+  const DpiScale& Scale() const { return scale_; }
   Point origin() const { return origin_; }
-  // The clip in local coordinates.
-  Rect ClipRect() const { return clip_.Offset(-origin_.x, -origin_.y); }
+  // The clip in local (logical) coordinates: every logical pixel it touches.
+  Rect ClipRect() const { return scale_.Covering(clip_).Offset(-origin_.x, -origin_.y); }
 
   // Moves the origin by (dx, dy) and narrows the clip to `local` (given after the move).
   void Translate(int dx, int dy);
@@ -42,7 +50,11 @@ class Canvas {
   // Smooth (filtered) scaling of the whole bitmap or of a part into `dest`.
   void StretchDraw(const Bitmap& b, const Rect& dest, int alpha = 255);
   void StretchDrawPart(const Bitmap& b, const Rect& part, const Rect& dest, int alpha = 255);
+  // A mask of logical pixels (resampled at a scale).
   void DrawMask(const CoverageMask& m, int x, int y, Color c);
+  // A mask already made at the target's resolution (text rendered at the scaled size), its
+  // top-left at the logical point (x, y).
+  void DrawScreenMask(const CoverageMask& m, int x, int y, Color c);
 
   // Collects the target rectangle of every mask drawn (text), for comparisons that leave text
   // out; null stops collecting.
@@ -66,13 +78,21 @@ class Canvas {
   };
 
  private:
-  // Visits the target pixels of `local` inside the clip: fn(target_x, target_y, local_x, local_y)
-  // row by row, as spans.
+  // The target pixels of `local`, inside the clip.
   Rect ToTarget(const Rect& local) const;
+  // The target pixels of `local`, clip ignored.
+  Rect Mapped(const Rect& local) const;
+  // Target-pixel operations, top-left at target (tx, ty), clipped.
+  void BlendAt(const Bitmap& b, const Rect& src, int tx, int ty, unsigned alpha);
+  void CopyAt(const Bitmap& b, int tx, int ty);
+  void MaskAt(const CoverageMask& m, int tx, int ty, Color c);
+  // `src` of `b` resampled to the target rectangle `dest` (only its visible part).
+  Bitmap ScaledVisible(const Bitmap& b, const Rect& src, const Rect& dest, Rect* visible) const;
 
   Bitmap& target_;
-  Point origin_;
-  Rect clip_;
+  DpiScale scale_;
+  Point origin_;  // logical
+  Rect clip_;     // target pixels
   std::vector<Rect>* mask_areas_ = nullptr;
 };
 

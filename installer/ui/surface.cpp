@@ -17,6 +17,11 @@ void Surface::SetClientSize(Size size) {
   InvalidateRect({0, 0, size.width, size.height});
 }
 
+void Surface::SetScale(DpiScale scale) {
+  scale_ = scale;
+  InvalidateRect({0, 0, size_.width, size_.height});
+}
+
 void Surface::SetColor(Color color) {
   color_ = color;
   InvalidateRect({0, 0, size_.width, size_.height});
@@ -201,9 +206,9 @@ void Surface::ControlGone(Control* control) {
 }
 
 void Surface::Render(Bitmap& target, const Rect& area, std::vector<Rect>* text_areas) {
-  Rect clip = area.Intersect({0, 0, size_.width, size_.height}).Intersect(target.rect());
+  Rect clip = area.Intersect({0, 0, size_.width, size_.height}).Intersect(scale_.Covering(target.rect()));
   if (clip.Empty()) return;
-  Canvas canvas(target);
+  Canvas canvas(target, scale_);
   canvas.IntersectClip(clip);
   PaintBackground(canvas, clip);
   canvas.RecordMasksInto(text_areas);
@@ -219,8 +224,9 @@ void Surface::Render(Bitmap& target, const Rect& area, std::vector<Rect>* text_a
 }
 
 Bitmap Surface::RenderAll(std::vector<Rect>* text_areas) {
-  Bitmap b(size_.width, size_.height);
-  Render(b, b.rect(), text_areas);
+  Size screen = scale_.ToScreen(size_);
+  Bitmap b(screen.width, screen.height);
+  Render(b, {0, 0, size_.width, size_.height}, text_areas);
   return b;
 }
 

@@ -19,6 +19,10 @@ class Surface : public ControlHost {
 
   Size ClientSize() const { return size_; }
   void SetClientSize(Size size);
+  // The screen's pixels per logical pixel: Render's target holds ClientSize() mapped by it,
+  // while controls, input and invalidation stay logical.
+  void SetScale(DpiScale scale);
+  DpiScale Scale() const { return scale_; }
   void SetColor(Color color);
   Color GetColor() const { return color_; }
   // A picture drawn at 0,0 over the colour.
@@ -56,7 +60,8 @@ class Surface : public ControlHost {
   // Painting.
   Rect Dirty() const { return dirty_; }
   void ClearDirty() { dirty_ = {}; }
-  // Paints `area` (client coordinates) of the background and the controls into `target`.
+  // Paints `area` (client coordinates) of the background and the controls into `target` (screen
+  // pixels at the scale).
   void Render(Bitmap& target, const Rect& area, std::vector<Rect>* text_areas = nullptr);
   Bitmap RenderAll(std::vector<Rect>* text_areas = nullptr);
 
@@ -84,6 +89,7 @@ class Surface : public ControlHost {
   TextRenderer* text_;
   TimerService* timers_;
   Size size_;
+  DpiScale scale_;
   Color color_ = Rgb(240, 240, 240);
   Bitmap background_;
   int background_edge_ = 0;

@@ -1,12 +1,22 @@
 #include "installer/ui/text.h"
 
+#include <algorithm>
+
 namespace quillon::ui {
 
 void DrawTextLine(Canvas& canvas, TextRenderer& text, const Font& font, Color color,
                   std::string_view line, int x, int y) {
   if (line.empty()) return;
-  CoverageMask mask = text.Render(font, line);
-  canvas.DrawMask(mask, x, y, color);
+  const DpiScale& scale = canvas.Scale();
+  if (scale.Identity()) {
+    canvas.DrawMask(text.Render(font, line), x, y, color);
+    return;
+  }
+  // Text is rendered at the scaled size rather than scaled as a picture, so it stays sharp;
+  // the layout (widths, line heights) stays logical.
+  Font scaled = font;
+  scaled.size = std::max(1, scale.ToScreen(font.size));
+  canvas.DrawScreenMask(text.Render(scaled, line), x, y, color);
 }
 
 void DrawTextAligned(Canvas& canvas, TextRenderer& text, const Font& font, Color color,
