@@ -379,6 +379,27 @@ std::string DescribeManifest(std::string_view manifest) {
     ++versions;
   }
   add(std::to_string(versions) + " Windows version(s)");
+  // An element's text: <name ...>text</name>. "<dpiAware" alone would also find dpiAwareness.
+  const auto text = [&manifest](std::string_view element) {
+    for (std::size_t at = manifest.find(element); at != std::string_view::npos;
+         at = manifest.find(element, at + 1)) {
+      const std::size_t after = at + element.size();
+      if (after >= manifest.size() || (manifest[after] != '>' && manifest[after] != ' ')) continue;
+      const std::size_t open = manifest.find('>', after);
+      if (open == std::string_view::npos || manifest[open - 1] == '/') return std::string();
+      const std::size_t close = manifest.find('<', open + 1);
+      if (close == std::string_view::npos) return std::string();
+      return std::string(manifest.substr(open + 1, close - open - 1));
+    }
+    return std::string();
+  };
+  const std::string awareness = text("<dpiAwareness"), aware = text("<dpiAware");
+  if (awareness.empty() && aware.empty()) {
+    add("not DPI aware");
+  } else {
+    add("DPI awareness " + (awareness.empty() ? std::string("-") : awareness) + " (dpiAware " +
+        (aware.empty() ? std::string("-") : aware) + ")");
+  }
   return facts;
 }
 

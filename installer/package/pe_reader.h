@@ -61,7 +61,8 @@ std::size_t DataDirectoryOffsetFor(std::uint16_t magic);
 Status ReadPeLayout(File& file, std::uint64_t file_size, PeLayout* layout);
 
 // What an application manifest asks of Windows: "requireAdministrator, common controls 6,
-// 5 Windows version(s)" ("" when the text is empty).
+// 5 Windows version(s), DPI awareness PerMonitorV2, PerMonitor (dpiAware true/pm)" ("" when the
+// text is empty; "not DPI aware" when it declares no awareness).
 std::string DescribeManifest(std::string_view manifest);
 
 }  // namespace quillon

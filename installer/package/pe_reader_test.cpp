@@ -227,6 +227,21 @@ TEST(PeReaderTest, OtherResourceNamesAreNotFile) {
   }
 }
 
+// The DPI awareness a manifest declares, old and new forms, and none.
+TEST(PeReaderTest, ManifestDpiAwareness) {
+  const std::string head = R"(<assembly><trustInfo><requestedExecutionLevel level="asInvoker"/></trustInfo>)";
+  const struct {
+    std::string settings, expected;
+  } cases[] = {
+      {"", "asInvoker, 0 Windows version(s), not DPI aware"},
+      {"<dpiAware>true</dpiAware>", "asInvoker, 0 Windows version(s), DPI awareness - (dpiAware true)"},
+      {R"(<dpiAwareness xmlns="x">PerMonitorV2</dpiAwareness>)",
+       "asInvoker, 0 Windows version(s), DPI awareness PerMonitorV2 (dpiAware -)"},
+      {"<dpiAware/><dpiAwareness>", "asInvoker, 0 Windows version(s), not DPI aware"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DescribeManifest(head + c.settings + "</assembly>"), c.expected) << c.settings;
+}
+
 #ifdef QUILLON_STUB_PATH
 TEST(PeReaderTest, RealStub) {
   const Bytes stub = ReadDiskFile(QUILLON_STUB_PATH);
@@ -241,13 +256,15 @@ TEST(PeReaderTest, RealStub) {
   EXPECT_GT(layout.file_resource_offset, 0x200u);
   EXPECT_LT(layout.file_resource_offset, layout.image_end);
   // The manifest Windows reads at start: administrator rights, the current common controls,
-  // every Windows version named.
+  // every Windows version named, and a window that scales itself on every monitor.
   ASSERT_GT(layout.manifest_size, 0u);
   ASSERT_LE(layout.manifest_offset + layout.manifest_size, stub.size());
   const std::string manifest(stub.begin() + static_cast<std::ptrdiff_t>(layout.manifest_offset),
                              stub.begin() + static_cast<std::ptrdiff_t>(layout.manifest_offset +
                                                                         layout.manifest_size));
-  EXPECT_EQ(DescribeManifest(manifest), "requireAdministrator, common controls 6, 5 Windows version(s)");
+  EXPECT_EQ(DescribeManifest(manifest),
+            "requireAdministrator, common controls 6, 5 Windows version(s), "
+            "DPI awareness PerMonitorV2, PerMonitor (dpiAware true/pm)");
 }
 #endif
 

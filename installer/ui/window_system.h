@@ -74,7 +74,14 @@ class Form {
   // 0 transparent .. 255 opaque (layered forms only).
   virtual void SetAlpha(int alpha) = 0;
   virtual int Alpha() const = 0;
+  // Logical pixels: the window is as large on the screen as its scale makes it.
   virtual void SetClientSize(Size size) = 0;
+  // Screen pixels per logical pixel: the DPI of the monitor the window is on. Surface, client
+  // sizes, control bounds, input and edit bounds are logical; screen rectangles and points are
+  // screen pixels.
+  virtual DpiScale Scale() const = 0;
+  // A client point (logical) as a point on the screen.
+  virtual Point ClientToScreen(Point client) const = 0;
   // The window on the screen.
   virtual Rect ScreenBounds() const = 0;
   virtual void MoveTo(Point top_left) = 0;

@@ -4,18 +4,27 @@
 # written uninstaller the same way (it deletes itself after it ends) leaves the game folder as
 # it was. Last, an install that meets a locked file shows the failure page (red status and
 # links) and leaves the folder as it was.
-#   visible_wine_test.sh <Quillon.exe> <quillon-pack.exe> <host_check.exe> <wine-run> <scratch> <64-bit>
+# With a scale (percent, 150 for 150 %) the prefix's display runs at that DPI (LogPixels) and
+# the window, which declares itself DPI aware, must come up scaled: its size is checked and
+# every click lands at the scaled place.
+#   visible_wine_test.sh <Quillon.exe> <quillon-pack.exe> <host_check.exe> <wine-run> <scratch> <64-bit> [scale]
 set -euo pipefail
-stub="$1"; pack="$2"; check="$3"; wine_run="$4"; scratch="$5"; win64="${6:-OFF}"
+stub="$1"; pack="$2"; check="$3"; wine_run="$4"; scratch="$5"; win64="${6:-OFF}"; scale="${7:-100}"
 rm -rf "$scratch"
 mkdir -p "$scratch"
 source "$(dirname "${BASH_SOURCE[0]}")/installer_fixture.sh"
+# A logical client coordinate at the scale (rounded to the nearest pixel, as the window does).
+at_scale() { echo $(( ($1 * scale * 96 / 100 + 48) / 96 )); }
 # Where the install button sits in the window's client area (installer/app/pages/page_layout.h:
 # right-aligned at the narrow width's margin, on the buttons' row); the window has no frame.
-button_x=701
-button_y=563
+button_x=$(at_scale 701)
+button_y=$(at_scale 563)
 
 private_display_start "$scratch"
+if [ "$scale" != 100 ]; then
+  "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((96 * scale / 100)) /f \
+    >/dev/null 2>&1
+fi
 
 fail=0
 # A mod big enough for the run page to stay up for a capture.
@@ -49,6 +58,12 @@ uninstaller="$game/Halvorn/Uninstall VisibleMod.exe"
 window=""
 program=""
 capture() { import -window "$window" "$scratch/$1.png" 2>/dev/null || { echo "FAIL: capture $1"; fail=1; }; }
+# The window is the skin's 601 pixels high client at the scale (installer/app/main/tfrm_main.cpp).
+check_window_size() {
+  local h
+  h="$(identify -format '%h' "$scratch/$1.png" 2>/dev/null || true)"
+  if [ "$h" != "$(at_scale 601)" ]; then echo "FAIL: $1: the window is ${h:-?} high at $scale %"; fail=1; fi
+}
 press() { xdotool mousemove --window "$window" "$button_x" "$button_y" click 1; }
 
 for lang in EN RU DE; do
@@ -56,6 +71,7 @@ for lang in EN RU DE; do
   "$wine_run" reg add 'HKCU\Halvorn' /v Language /t REG_SZ /d "$lang" /f >/dev/null 2>&1
   start_program "$installer" "Visible test mod" || continue
   capture "welcome-$lang"
+  check_window_size "welcome-$lang"
   press
   sleep 0.4
   capture "run-$lang"

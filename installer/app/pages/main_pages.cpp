@@ -317,9 +317,7 @@ void MainPages::Build(const skin::DefaultSkin& skin) {
   // The log's menu, once the run has ended.
   lblDescription->OnMouseUp = [this](Control& c, MouseButton b, int, int x, int y) {
     if (b != MouseButton::kRight || !log_menu_) return;
-    Rect screen = form_.ScreenBounds();
-    int chosen = form_.PopupMenu({{log_menu_caption_, true}},
-                                 {screen.left + c.Left() + x, screen.top + c.Top() + y});
+    int chosen = form_.PopupMenu({{log_menu_caption_, true}}, form_.ClientToScreen({c.Left() + x, c.Top() + y}));
     if (chosen == 0) Call(events.OnLogCopy);
   };
   form_.OnMouseWheel = [this](int delta, Point) {

@@ -156,13 +156,13 @@ TfrmScrinShot::TfrmScrinShot(WindowSystem& windows, Form& owner, const skin::Def
 TfrmScrinShot::~TfrmScrinShot() = default;
 
 void TfrmScrinShot::LoadPicture(const Picture& picture) {
-  // A picture larger than the screen (less the frame) is scaled down to fit, keeping its shape;
-  // the window never grows beyond the screen.
+  // A picture larger than the screen (less the frame, in the window's logical pixels) is scaled
+  // down to fit, keeping its shape; the window never grows beyond the screen.
   const Rect area = windows_.WorkArea();
+  const Size room = form_->Scale().LengthToLogical(Size{area.Width(), area.Height()});
   const int frame_w = Image[7]->GetPicture().width() + Image[8]->GetPicture().width();
   const int frame_h = Image[2]->GetPicture().height() + Image[13]->GetPicture().height();
-  const Size shown = FitPicture({picture.width(), picture.height()},
-                                {area.Width() - frame_w, area.Height() - frame_h});
+  const Size shown = FitPicture({picture.width(), picture.height()}, {room.width - frame_w, room.height - frame_h});
   imgScreen->SetPicture(picture);
   imgScreen->SetStretch(shown.width != picture.width() || shown.height != picture.height());
   imgScreen->SetBounds(0, 0, shown.width, shown.height);

@@ -158,7 +158,8 @@ void TfrmRPM::StripMouseMove(int shift, int x, int y) {
   }
   if (!dragging_) return;
   const Rect at = form_->ScreenBounds();
-  form_->MoveTo({at.left + x - drag_start_.x, at.top + y - drag_start_.y});
+  const Point now = form_->ClientToScreen({x, y}), start = form_->ClientToScreen(drag_start_);
+  form_->MoveTo({at.left + now.x - start.x, at.top + now.y - start.y});
 }
 
 }  // namespace quillon

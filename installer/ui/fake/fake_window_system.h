@@ -91,9 +91,34 @@ class FakeForm : public Form {
   int Alpha() const override { return alpha_; }
   void SetClientSize(Size s) override {
     surface_.SetClientSize(s);
-    bounds_.right = bounds_.left + s.width;
-    bounds_.bottom = bounds_.top + s.height;
+    FitBounds();
   }
+  DpiScale Scale() const override { return scale_; }
+  Point ClientToScreen(Point client) const override {
+    Point p = scale_.ToScreen(client);
+    return {bounds_.left + p.x, bounds_.top + p.y};
+  }
+  // The window moves to a monitor of this DPI (as WM_DPICHANGED): it keeps its top-left.
+  void SetDpi(int dpi) {
+    scale_ = DpiScale::Of(dpi);
+    surface_.SetScale(scale_);
+    FitBounds();
+  }
+  // Mouse input at screen pixels of the client area, mapped as the real window maps it.
+  void MouseMoveAt(Point screen, int shift = 0) { surface_.MouseMove(scale_.ToLogical(screen), shift); }
+  void MouseDownAt(Point screen, MouseButton b = MouseButton::kLeft, int shift = kLeftHeld) {
+    surface_.MouseDown(b, scale_.ToLogical(screen), shift);
+  }
+  void MouseUpAt(Point screen, MouseButton b = MouseButton::kLeft, int shift = 0) {
+    surface_.MouseUp(b, scale_.ToLogical(screen), shift);
+  }
+  void ClickAt(Point screen) {
+    MouseMoveAt(screen);
+    MouseDownAt(screen);
+    MouseUpAt(screen);
+  }
+  // What the window shows: the client at screen pixels.
+  Bitmap Paint() { return surface_.RenderAll(); }
   Rect ScreenBounds() const override { return bounds_; }
   void MoveTo(Point p) override { bounds_ = bounds_.Offset(p.x - bounds_.left, p.y - bounds_.top); }
   void CenterOn(const Rect& area) override {
@@ -130,6 +155,11 @@ class FakeForm : public Form {
 
  private:
   friend class FakeWindowSystem;
+  void FitBounds() {
+    Size screen = scale_.ToScreen(surface_.ClientSize());
+    bounds_.right = bounds_.left + screen.width;
+    bounds_.bottom = bounds_.top + screen.height;
+  }
   FakeWindowSystem* system_;  // null once the system has gone first
   FormOptions options_;
   Surface surface_;
@@ -139,6 +169,7 @@ class FakeForm : public Form {
   bool modal_running_ = false;
   int modal_result_ = 0;
   int alpha_ = 255;
+  DpiScale scale_;
   Rect bounds_;
   int brought_to_front_ = 0;
   std::vector<std::unique_ptr<FakeEdit>> edits_;
@@ -282,6 +313,8 @@ class FakeWindowSystem : public WindowSystem {
   std::deque<PromptAnswer> answers_;
   std::string next_folder_;
   Point cursor_;
+  // The monitor's DPI for the forms made from now on.
+  int dpi_ = DpiScale::kBase;
   // Called with every form while it is shown modally.
   std::function<void(FakeForm&)> OnModal;
 
@@ -321,7 +354,9 @@ inline int FakeForm::ShowModal() {
 inline FakeForm::FakeForm(FakeWindowSystem* system, const FormOptions& options)
     : system_(system), options_(options), surface_(&system->Text(), &system->Timers()), caption_(options.caption) {
   surface_.SetClientSize(options.client_size);
-  bounds_ = Rect::FromSize(0, 0, options.client_size.width, options.client_size.height);
+  scale_ = DpiScale::Of(system->dpi_);
+  surface_.SetScale(scale_);
+  FitBounds();
   if (options.center) {
     Rect area = options.owner != nullptr ? options.owner->ScreenBounds() : system->WorkArea();
     CenterOn(area);

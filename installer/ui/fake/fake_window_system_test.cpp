@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "installer/ui/testing/fixed_text.h"
+#include "installer/ui/testing/probe_control.h"
 
 namespace quillon::ui::fake {
 namespace {
@@ -23,6 +24,41 @@ TEST(FakeWindowSystem, FormsCentreOnTheirOwnerOrTheWorkArea) {
   auto viewer = system.CreateForm(child);
   EXPECT_EQ(viewer->ScreenBounds(), (Rect{150, 50, 250, 150}));
   EXPECT_EQ(viewer->GetSurface().ClientSize(), (Size{100, 100}));
+}
+
+// At 150 % the window is 1.5 times larger on the screen while its layout stays logical: a
+// click at screen (150,150) of the client hits the control at logical (100,100), the paint has
+// the screen's size, and a move to a 96-DPI monitor shrinks the window back.
+TEST(FakeWindowSystem, FormsScaleWithTheMonitorsDpi) {
+  testing::FixedText text;
+  FakeWindowSystem system(&text, {0, 0, 1000, 800});
+  system.dpi_ = 144;
+  FormOptions options;
+  options.client_size = {200, 120};
+  auto form = system.CreateForm(options);
+  auto& fake = static_cast<FakeForm&>(*form);
+  EXPECT_EQ(form->Scale(), DpiScale::Of(144));
+  EXPECT_EQ(form->ScreenBounds(), (Rect{350, 310, 650, 490}));
+  EXPECT_EQ(form->ClientToScreen({100, 100}), (Point{500, 460}));
+  EXPECT_EQ(form->GetSurface().ClientSize(), (Size{200, 120}));
+  auto* probe = form->GetSurface().Add<testing::ProbeControl>(kBlack);
+  probe->SetBounds(100, 100, 20, 10);
+
+  fake.ClickAt({149, 149});
+  EXPECT_TRUE(probe->log.empty());
+  fake.ClickAt({150, 150});
+  EXPECT_EQ(probe->log, (std::vector<std::string>{"enter", "move 0,0", "down 0,0", "up 0,0", "click"}));
+
+  Bitmap shown = fake.Paint();
+  EXPECT_EQ(shown.size(), (Size{300, 180}));
+  EXPECT_EQ(shown.At(150, 150), kBlack);
+  EXPECT_EQ(shown.At(179, 164), kBlack);
+  EXPECT_NE(shown.At(180, 164), kBlack);
+  EXPECT_NE(shown.At(149, 150), kBlack);
+
+  fake.SetDpi(96);
+  EXPECT_EQ(form->ScreenBounds(), (Rect{350, 310, 550, 430}));
+  EXPECT_EQ(fake.Paint().size(), (Size{200, 120}));
 }
 
 // A message posted from another thread reaches the form on the thread that handles messages,

@@ -21,7 +21,7 @@ HBITMAP MakeGdiBitmap(const Bitmap& pixels) {
   return b;
 }
 
-Win32Edit::Win32Edit(HWND parent, GdiText* text) : text_(text) {
+Win32Edit::Win32Edit(HWND parent, GdiText* text, DpiScale scale) : text_(text), scale_(scale) {
   hwnd_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 100, 20, parent,
                           nullptr, GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -53,7 +53,19 @@ std::string Win32Edit::Text() const {
 
 void Win32Edit::SetBounds(const Rect& r) {
   bounds_ = r;
+  ApplyBounds();
+}
+
+void Win32Edit::ApplyBounds() {
+  const Rect r = scale_.ToScreen(bounds_);
   MoveWindow(hwnd_, r.left, r.top, r.Width(), r.Height(), TRUE);
+}
+
+void Win32Edit::SetScale(DpiScale scale) {
+  scale_ = scale;
+  ApplyBounds();
+  if (font_) ApplyFont();
+  if (!pattern_.empty()) ApplyBackground();
 }
 
 void Win32Edit::SetVisible(bool visible) { ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE); }
@@ -61,15 +73,30 @@ bool Win32Edit::Visible() const { return IsWindowVisible(hwnd_) != FALSE; }
 void Win32Edit::SetEnabled(bool enabled) { EnableWindow(hwnd_, enabled); }
 
 void Win32Edit::SetFont(const Font& font) {
-  text_color_ = RGB(RedOf(font.color), GreenOf(font.color), BlueOf(font.color));
-  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(text_->FontHandle(font)), TRUE);
+  font_ = font;
+  ApplyFont();
+}
+
+void Win32Edit::ApplyFont() {
+  text_color_ = RGB(RedOf(font_->color), GreenOf(font_->color), BlueOf(font_->color));
+  Font screen = *font_;
+  screen.size = std::max(1, scale_.ToScreen(font_->size));
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(text_->FontHandle(screen)), TRUE);
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void Win32Edit::SetBackground(const Bitmap& pattern) {
+  pattern_ = pattern;
+  ApplyBackground();
+}
+
+void Win32Edit::ApplyBackground() {
   if (brush_ != nullptr) DeleteObject(brush_);
   brush_ = nullptr;
-  HBITMAP b = MakeGdiBitmap(pattern);
+  // The pattern is the picture behind the edit: scaled as the surface scales that picture.
+  const Size size = scale_.ToScreen(pattern_.size());
+  const Bitmap screen = scale_.Identity() || pattern_.empty() ? pattern_ : Resample(pattern_, size.width, size.height);
+  HBITMAP b = MakeGdiBitmap(screen);
   if (b != nullptr) {
     brush_ = CreatePatternBrush(b);
     DeleteObject(b);  // the brush keeps its own copy

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "installer/platform/win32/windows_api.h"
 #include "installer/ui/window_system.h"
 
@@ -10,7 +12,8 @@ class GdiText;
 // drawn transparently (its parent answers WM_CTLCOLOREDIT with Brush()).
 class Win32Edit : public Edit {
  public:
-  Win32Edit(HWND parent, GdiText* text);
+  // Bounds, font and background are logical; the edit shows them at `scale`.
+  Win32Edit(HWND parent, GdiText* text, DpiScale scale);
   ~Win32Edit() override;
 
   void SetText(const std::string& text) override;
@@ -23,6 +26,8 @@ class Win32Edit : public Edit {
   void SetFont(const Font& font) override;
   void SetBackground(const Bitmap& pattern) override;
   void HideCaret() override;
+  // The window moved to a monitor of another DPI: bounds, font and background follow.
+  void SetScale(DpiScale scale);
 
   HWND handle() const { return hwnd_; }
   HBRUSH Brush() const { return brush_; }
@@ -32,13 +37,19 @@ class Win32Edit : public Edit {
 
  private:
   static LRESULT CALLBACK SubProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  void ApplyBounds();
+  void ApplyFont();
+  void ApplyBackground();
 
   HWND hwnd_ = nullptr;
   WNDPROC base_proc_ = nullptr;
   GdiText* text_;
   HBRUSH brush_ = nullptr;
   COLORREF text_color_ = RGB(0, 0, 0);
+  DpiScale scale_;
   Rect bounds_;
+  std::optional<Font> font_;
+  Bitmap pattern_;
 };
 
 // A GDI bitmap holding a copy of `pixels` (opaque).

@@ -30,6 +30,20 @@ HCURSOR CursorHandle(Cursor c) {
   return LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
 }
 
+// The DPI of the monitor the window is on (Windows 10 1607 and later), else the system's.
+int WindowDpi(HWND hwnd) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  static const auto get_dpi = reinterpret_cast<GetDpiForWindowFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (get_dpi != nullptr) {
+    if (UINT dpi = get_dpi(hwnd); dpi != 0) return int(dpi);
+  }
+  HDC screen = GetDC(nullptr);
+  int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
 Rect WorkArea() {
   RECT r{0, 0, 1024, 768};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
@@ -86,10 +100,14 @@ Win32Form::Win32Form(Win32WindowSystem* system, const FormOptions& options)
                           WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, s.width, s.height, owner,
                           nullptr, GetModuleHandleW(nullptr), this);
   mem_dc_ = CreateCompatibleDC(nullptr);
-  MakeBackBuffer(s);
+  scale_ = DpiScale::Of(WindowDpi(hwnd_));
   surface_.SetClientSize(s);
+  surface_.SetScale(scale_);
+  MakeBackBuffer();
+  FitWindow(nullptr);
   surface_.OnInvalidate = [this](const Rect& r) {
-    RECT rc{r.left, r.top, r.right, r.bottom};
+    Rect screen = scale_.ToScreen(r);
+    RECT rc{screen.left, screen.top, screen.right, screen.bottom};
     InvalidateRect(hwnd_, &rc, FALSE);
   };
   surface_.OnCursor = [this](Cursor c) {
@@ -136,7 +154,8 @@ Win32Form::~Win32Form() {
   if (mem_dc_ != nullptr) DeleteDC(mem_dc_);
 }
 
-void Win32Form::MakeBackBuffer(Size size) {
+void Win32Form::MakeBackBuffer() {
+  const Size size = scale_.ToScreen(surface_.ClientSize());
   if (old_bitmap_ != nullptr) SelectObject(mem_dc_, old_bitmap_);
   if (dib_ != nullptr) DeleteObject(dib_);
   BITMAPINFO bi{};
@@ -242,9 +261,37 @@ void Win32Form::SetAlpha(int alpha) {
 }
 
 void Win32Form::SetClientSize(Size size) {
-  MakeBackBuffer(size);
   surface_.SetClientSize(size);
-  SetWindowPos(hwnd_, nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  MakeBackBuffer();
+  FitWindow(nullptr);
+}
+
+void Win32Form::FitWindow(const RECT* suggested) {
+  const Size screen = scale_.ToScreen(surface_.ClientSize());
+  if (suggested != nullptr) {
+    SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, screen.width, screen.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  } else {
+    SetWindowPos(hwnd_, nullptr, 0, 0, screen.width, screen.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void Win32Form::DpiChanged(int dpi, const RECT* suggested) {
+  scale_ = DpiScale::Of(dpi);
+  surface_.SetScale(scale_);
+  MakeBackBuffer();
+  // The suggested place keeps the window under the pointer while it is dragged across
+  // monitors; the size is ours, so the client stays exactly the scaled layout.
+  FitWindow(suggested);
+  for (const auto& e : edits_) e->SetScale(scale_);
+  surface_.InvalidateRect({0, 0, surface_.ClientSize().width, surface_.ClientSize().height});
+}
+
+Point Win32Form::ClientToScreen(Point client) const {
+  Point screen = scale_.ToScreen(client);
+  POINT p{screen.x, screen.y};
+  ::ClientToScreen(hwnd_, &p);
+  return {int(p.x), int(p.y)};
 }
 
 Rect Win32Form::ScreenBounds() const {
@@ -268,7 +315,7 @@ void Win32Form::BringToFront() {
 }
 
 Edit* Win32Form::CreateEdit() {
-  edits_.push_back(std::make_unique<Win32Edit>(hwnd_, &system_->Gdi()));
+  edits_.push_back(std::make_unique<Win32Edit>(hwnd_, &system_->Gdi(), scale_));
   return edits_.back().get();
 }
 
@@ -288,8 +335,8 @@ void Win32Form::ShowBalloonHint(const std::string& title, const std::string& tex
   std::wstring t = Wide(text);
   SetTipText(balloon_, hwnd_, t);
   SendMessageW(balloon_, TTM_SETTITLEW, TTI_INFO, reinterpret_cast<LPARAM>(Wide(title).c_str()));
-  POINT at{anchor.left + anchor.Width() / 2, anchor.bottom};
-  ClientToScreen(hwnd_, &at);
+  Point screen = ClientToScreen({anchor.left + anchor.Width() / 2, anchor.bottom});
+  POINT at{screen.x, screen.y};
   TrackTip(balloon_, hwnd_, true, at);
   SetTimer(hwnd_, kBalloonTimer, UINT(hide_after_ms > 0 ? hide_after_ms : 3000), nullptr);
 }
@@ -342,7 +389,7 @@ int Win32Form::Shift(WPARAM wp) const {
 }
 
 void Win32Form::OnMouse(UINT msg, WPARAM wp, LPARAM lp) {
-  Point p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+  Point p = scale_.ToLogical(Point{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
   int shift = Shift(wp);
   switch (msg) {
     case WM_MOUSEMOVE:
@@ -427,9 +474,10 @@ LRESULT Win32Form::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOUSEWHEEL: {
       POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
       ScreenToClient(hwnd_, &p);
+      const Point client = scale_.ToLogical(Point{int(p.x), int(p.y)});
       int delta = GET_WHEEL_DELTA_WPARAM(wp);
-      if (!surface_.MouseWheel(delta, {int(p.x), int(p.y)}, Shift(GET_KEYSTATE_WPARAM(wp))) && OnMouseWheel)
-        OnMouseWheel(delta, {int(p.x), int(p.y)});
+      if (!surface_.MouseWheel(delta, client, Shift(GET_KEYSTATE_WPARAM(wp))) && OnMouseWheel)
+        OnMouseWheel(delta, client);
       return 0;
     }
     case WM_SETCURSOR:
@@ -464,6 +512,9 @@ LRESULT Win32Form::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
       }
       break;
+    case WM_DPICHANGED:
+      DpiChanged(HIWORD(wp), reinterpret_cast<const RECT*>(lp));
+      return 0;
     case WM_CLOSE:
       Close();
       return 0;

@@ -30,6 +30,8 @@ class Win32Form : public Form {
   void SetAlpha(int alpha) override;
   int Alpha() const override { return alpha_; }
   void SetClientSize(Size size) override;
+  DpiScale Scale() const override { return scale_; }
+  Point ClientToScreen(Point client) const override;
   Rect ScreenBounds() const override;
   void MoveTo(Point top_left) override;
   void CenterOn(const Rect& area) override;
@@ -45,7 +47,11 @@ class Win32Form : public Form {
 
  private:
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
-  void MakeBackBuffer(Size size);
+  // The back buffer for the logical client at the current scale.
+  void MakeBackBuffer();
+  // The window's size on the screen follows the logical client at the current scale.
+  void FitWindow(const RECT* suggested);
+  void DpiChanged(int dpi, const RECT* suggested);
   void ApplyLayered();
   void OnMouse(UINT msg, WPARAM wp, LPARAM lp);
   int Shift(WPARAM wp) const;
@@ -60,6 +66,7 @@ class Win32Form : public Form {
   HGDIOBJ old_bitmap_ = nullptr;
   Bitmap back_;
   Surface surface_;
+  DpiScale scale_;
   int alpha_ = 255;
   HCURSOR cursor_ = nullptr;
   bool tracking_leave_ = false;
