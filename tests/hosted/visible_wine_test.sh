@@ -2,7 +2,7 @@
 # The visible installer under Wine, clicked through with xdotool in English, Russian and German:
 # welcome page -> run -> finish page -> close, captured with import at each page; then the
 # written uninstaller the same way (it deletes itself after it ends) leaves the game folder as
-# it was. Last, an install that meets a locked file shows the failure page (red status and
+# it was, and the language picker is opened and captured. Last, an install that meets a locked file shows the failure page (red status and
 # links) and leaves the folder as it was.
 # With a scale (percent, 150 for 150 %) the prefix's display runs at that DPI (LogPixels) and
 # the window, which declares itself DPI aware, must come up scaled: its size is checked and
@@ -20,6 +20,8 @@ at_scale() { echo $(( ($1 * scale * 96 / 100 + 48) / 96 )); }
 button_x=$(at_scale 701)
 button_y=$(at_scale 563)
 
+# A screen as much larger as the window is.
+[ "$scale" = 100 ] || export QUILLON_DISPLAY_SIZE="$((1280 * scale / 100))x$((800 * scale / 100))"
 private_display_start "$scratch"
 if [ "$scale" != 100 ]; then
   "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((96 * scale / 100)) /f \
@@ -103,6 +105,19 @@ for lang in EN RU DE; do
     diff <(echo "$before") <(echo "$after") || true
     fail=1
   fi
+
+  # The language picker, opened by the language button (top right), over the window.
+  start_program "$installer" "Visible test mod" || continue
+  xdotool mousemove --window "$window" "$(at_scale 760)" "$(at_scale 32)" click 1
+  picker="$(find_window "Quillon 3.0")"
+  sleep 1
+  if [ -n "$picker" ]; then
+    import -window "$picker" "$scratch/language-$lang.png" 2>/dev/null || { echo "FAIL: capture language-$lang"; fail=1; }
+  else
+    echo "FAIL: $lang: the language button opened no picker"; fail=1
+  fi
+  kill "$program" 2>/dev/null || true
+  wait "$program" 2>/dev/null || true
 done
 
 echo "== a locked file"

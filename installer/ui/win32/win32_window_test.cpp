@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "installer/controls/check_box.h"
+#include "installer/ui/dpi_scale.h"
 #include "installer/ui/win32/win32_edit.h"
 #include "installer/ui/win32/win32_window_system.h"
 
@@ -131,6 +132,45 @@ TEST_F(Win32Window, MouseMessagesReachTheControls) {
   EXPECT_EQ(clicks, 1);  // released elsewhere
   SendMessageW(hwnd, WM_MOUSELEAVE, 0, 0);
   EXPECT_FALSE(box->Mouse());
+}
+
+// Moved to a 144-DPI monitor, the window takes the suggested place at 1.5 times its logical
+// size; a press at screen (150,150) of the client reaches the control at logical (100,100), and
+// an edit keeps its logical bounds while its window is scaled.
+TEST_F(Win32Window, DpiChangeScalesTheWindowAndItsInput) {
+  FormOptions o;
+  o.client_size = {200, 120};
+  auto form = system.CreateForm(o);
+  auto* box = form->GetSurface().Add<controls::WTSPCheckBox>();
+  box->SetBounds(100, 100, 20, 10);
+  Edit* edit = form->CreateEdit();
+  edit->SetBounds({10, 20, 110, 40});
+  form->Show();
+  HWND hwnd = static_cast<HWND>(form->NativeHandle());
+  RECT suggested{40, 50, 340, 230};
+  SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(form->Scale(), DpiScale::Of(144));
+  EXPECT_EQ(form->ScreenBounds(), (Rect{40, 50, 340, 230}));
+  EXPECT_EQ(form->GetSurface().ClientSize(), (Size{200, 120}));
+  EXPECT_EQ(form->ClientToScreen({100, 100}), (Point{190, 200}));
+  RECT edit_rect;
+  GetWindowRect(static_cast<Win32Edit*>(edit)->handle(), &edit_rect);
+  EXPECT_EQ(edit_rect.left - 40, 15);
+  EXPECT_EQ(edit_rect.right - edit_rect.left, 150);
+  EXPECT_EQ(edit->Bounds(), (Rect{10, 20, 110, 40}));
+
+  int clicks = 0;
+  box->OnClick = [&](Control&) { ++clicks; };
+  SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(149, 149));
+  EXPECT_FALSE(box->Mouse());
+  SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(150, 150));
+  EXPECT_TRUE(box->Mouse());
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(150, 150));
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(179, 164));
+  EXPECT_EQ(clicks, 1);
+
+  form->SetClientSize({100, 60});
+  EXPECT_EQ(form->ScreenBounds(), (Rect{40, 50, 190, 140}));
 }
 
 TEST_F(Win32Window, PaintingShowsTheSurface) {
