@@ -1,16 +1,13 @@
 #!/usr/bin/env bash
-# Fails when the engine (the package, action and game layers) includes the window's layers
-# (ui/, controls/, app/): the engine, the command line's runs and their tests stand without
-# them. Tests of the package layer are held to it too; those of the actions and game code
-# still borrow the application's package rig.
+# Fails when the engine (the package, action and game layers, their tests and test rigs
+# included) includes the window's layers (ui/, controls/, app/, skin/): the engine, the command
+# line's runs and their tests stand without them.
 set -euo pipefail
 root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 cd "$root"
 pattern='#include "installer/(ui|controls|app|skin)/'
-found="$(grep -rnE "$pattern" installer/package \
+found="$(grep -rnE "$pattern" installer/package installer/actions installer/game \
            --include='*.h' --include='*.cpp' || true)"
-found+="$(grep -rnE "$pattern" installer/actions installer/game \
-            --include='*.h' --include='*.cpp' | grep -v '_test\.cpp:' || true)"
 if [[ -n "$found" ]]; then
   echo "the engine includes the window's layers:" >&2
   echo "$found" >&2

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "installer/app/testing/package_rig.h"
-#include "installer/app/package_components.h"
+#include "installer/game/testing/engine_rig.h"
+#include "installer/game/engine_components.h"
 #include "installer/package/text_file.h"
 #include "installer/util/text.h"
 
@@ -335,7 +335,7 @@ TEST(CopyActionTest, PathFixUpsFollowTheGameNumber) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.game) + " " + c.game_path);
     FakeEnv fake;
-    PackageComponents components(fake.env());
+    EngineComponents components(fake.env());
     TWMActionManager& m = components.manager();
     m.wFileName(kInstallerPath);
     m.GameNumber = c.game;

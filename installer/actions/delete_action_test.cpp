@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "installer/app/testing/package_rig.h"
-#include "installer/app/package_components.h"
+#include "installer/game/testing/engine_rig.h"
+#include "installer/game/engine_components.h"
 #include "installer/package/package_inspector.h"
 
 namespace quillon {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "installer/actions/folder_hash.h"
-#include "installer/app/testing/edit_rig.h"
+#include "installer/game/testing/engine_rig.h"
 
 namespace quillon {
 namespace {

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "installer/actions/testing/text_lines.h"
-#include "installer/app/testing/edit_rig.h"
+#include "installer/game/testing/engine_rig.h"
 #include "installer/util/text.h"
 
 namespace quillon {
@@ -307,7 +307,7 @@ TEST(ReplaceStringTest, CodePageAndBomFilesRoundTrip) {
                               Entry(0, 0, "ru.txt", "Имя=", "Имя=Ж", true),
                               Entry(1, 1, "bom.txt", "line", "новая", true),
                           })}});
-  rig.prepare = [](PackageComponents& c) {
+  rig.prepare = [](EngineComponents& c) {
     c.WMActionReplaseString1.SetCodePage(SingleByteCodePage(1251));
   };
   rig.Install();

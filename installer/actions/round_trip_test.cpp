@@ -4,7 +4,7 @@
 #include <map>
 #include <random>
 
-#include "installer/app/testing/package_rig.h"
+#include "installer/game/testing/engine_rig.h"
 #include "installer/util/text.h"
 
 namespace quillon {

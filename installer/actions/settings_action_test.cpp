@@ -9,7 +9,7 @@
 #include <random>
 
 #include "installer/actions/testing/text_lines.h"
-#include "installer/app/testing/edit_rig.h"
+#include "installer/game/testing/engine_rig.h"
 #include "installer/util/text.h"
 
 namespace quillon {
@@ -202,7 +202,7 @@ TEST(GameSettingsTest, AWriteFailureNeverLeavesAChangeWithoutItsUndo) {
 TEST(GameSettingsTest, KeyIndexRedirectsThroughTheDescriptionStore) {
   EditRig rig;
   rig.Write("h.cfg", "INFERNUS 1\r\nCHEETAH 2\r\n");
-  rig.prepare = [](PackageComponents& c) {
+  rig.prepare = [](EngineComponents& c) {
     c.manager().DescriptionStore().WriteString("N6", "3", "CHEETAH");
   };
   rig.WriteInstaller({{6, EntryPayload<SettingsEntry>({Setting("h.cfg", "INFERNUS", "5", 3)})}});

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "installer/app/testing/edit_rig.h"
+#include "installer/game/testing/engine_rig.h"
 
 namespace quillon {
 namespace {

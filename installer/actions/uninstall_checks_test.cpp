@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "installer/app/testing/package_rig.h"
+#include "installer/game/testing/engine_rig.h"
 #include "installer/util/text.h"
 
 namespace quillon {

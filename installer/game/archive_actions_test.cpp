@@ -4,7 +4,7 @@
 #include "installer/game/install_sa.h"
 #include "installer/game/install_sa_phrases.h"
 #include "installer/game/testing/game_fixture.h"
-#include "installer/app/testing/package_run.h"
+#include "installer/game/testing/engine_rig.h"
 
 namespace quillon::gametest {
 namespace {
@@ -112,7 +112,7 @@ TEST_F(ArchiveActionsTest, LogLinesReadCaptionThenFileName) {
     // The skin archive missing in the skin case.
     log_.clear();
     fake_.files.DeleteFile(kUninstaller);
-    PackageComponents& c = Load();
+    EngineComponents& c = Load();
     c.manager().wCurrentLanguage(l.language);
     c.manager().DescriptionStore().WriteString("N3", "0", "x.dff");
     c.manager().DescriptionStore().WriteString("RPM", "REPLASE_MODEL", "43948");

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "installer/app/package_components.h"
+#include "installer/game/engine_components.h"
 #include "installer/game/img/img_format.h"
 #include "installer/game/testing/game_fixture.h"
-#include "installer/app/testing/package_run.h"
+#include "installer/game/testing/engine_rig.h"
 #include "installer/package/testing/test_package.h"
 #include "installer/platform/env.h"
 #include "installer/platform/posix/posix_test_support.h"
@@ -93,7 +93,7 @@ TEST(ArchiveSparseTest, CyclesOnAOneGibibyteArchiveLeaveItAsItWas) {
   std::filesystem::create_directories(game + "Halvorn");
 
   auto run = [&](const std::string& file) {
-    PackageComponents components(DefaultEnv());
+    EngineComponents components(DefaultEnv());
     TWMActionManager& m = components.manager();
     m.SetSilent(true);
     m.wCurrentLanguage("EN");

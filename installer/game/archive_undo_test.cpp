@@ -8,7 +8,7 @@
 #include "installer/game/img/img_writer.h"
 #include "installer/game/img/sa_archive.h"
 #include "installer/game/testing/game_fixture.h"
-#include "installer/app/testing/package_run.h"
+#include "installer/game/testing/engine_rig.h"
 
 namespace quillon::gametest {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "installer/game/install_sa.h"
 #include "installer/game/testing/game_fixture.h"
-#include "installer/app/testing/package_run.h"
+#include "installer/game/testing/engine_rig.h"
 #include "installer/package/mod_description_data.h"
 
 namespace quillon::gametest {

@@ -1,7 +1,7 @@
 #include "installer/game/install_sa.h"
 
 #include "installer/game/testing/game_fixture.h"
-#include "installer/app/testing/package_run.h"
+#include "installer/game/testing/engine_rig.h"
 #include "installer/util/text.h"
 
 namespace quillon::gametest {
@@ -131,7 +131,7 @@ TEST_F(InstallSATest, ModelChosenAfterTheDefaultGivesItsNamesAndReachesTheUninst
           {ImgRecord("models\\gta3.img", "infernus.dff", Pattern(100, '1')),
            ImgRecord("models\\gta3.img", "infernus.txd", Pattern(100, '2'))},
           Catalogue());
-  PackageComponents& c = Load();
+  EngineComponents& c = Load();
   EXPECT_EQ(c.lblReplaseModel.ChosenNumber(), 400u);
   const auto& images = c.lblReplaseModel.Pages()[0].images;
   c.lblReplaseModel.ImageClick("Cheetah", 401, 1, images[1].sheet);
@@ -143,7 +143,7 @@ TEST_F(InstallSATest, ModelChosenAfterTheDefaultGivesItsNamesAndReachesTheUninst
   EXPECT_EQ(view[3].second.substr(0, 100), Pattern(100, '1'));
   EXPECT_EQ(view[4].second.substr(0, 100), Pattern(100, '2'));
 
-  PackageComponents& u = Load(kUninstaller);
+  EngineComponents& u = Load(kUninstaller);
   EXPECT_EQ(u.manager().DescriptionStore().ReadString("XTags", "10_ID", ""), "401");
   ASSERT_EQ(u.lblReplaseModel.Pages().size(), 1u);
   ASSERT_EQ(u.lblReplaseModel.Pages()[0].images.size(), 1u);
@@ -158,7 +158,7 @@ TEST_F(InstallSATest, TagTenZeroAndAChosenModelGiveTheChoiceToTheUninstallersTag
   fake_.files.WriteWholeFile(kGta3, Gta3Archive());
   Package(0, {{10, 0, ""}, {3, 0, "Author"}}, {ImgRecord("models\\gta3.img", "x.dff", "x")},
           Catalogue());
-  PackageComponents& c = Load();
+  EngineComponents& c = Load();
   ASSERT_EQ(c.lblReplaseModel.Pages()[0].images.size(), 1u);  // the catalogue stops at model 1
   c.lblReplaseModel.ImageClick("Infernus", 400, 0, c.lblReplaseModel.Pages()[0].images[0].sheet);
   Start();
@@ -167,7 +167,7 @@ TEST_F(InstallSATest, TagTenZeroAndAChosenModelGiveTheChoiceToTheUninstallersTag
   StoreU32(reinterpret_cast<std::uint8_t*>(tag.data()), 10);
   StoreU32(reinterpret_cast<std::uint8_t*>(tag.data()) + 4, 400);
   EXPECT_NE(uninstaller.find(tag), std::string::npos);
-  PackageComponents& u = Load(kUninstaller);
+  EngineComponents& u = Load(kUninstaller);
   EXPECT_EQ(u.manager().DescriptionStore().ReadString("XTags", "3", ""), "Author");
   EXPECT_EQ(u.manager().DescriptionStore().ReadString("AUTOR_DESCRIPTION", "AUTOR_NAME", ""), "Author");
 }
@@ -176,7 +176,7 @@ TEST_F(InstallSATest, SkinModelGoesToTheSkinArchiveOrFailsWithTheLink) {
   fake_.files.WriteWholeFile(kGta3, Gta3Archive());
   Package(0, {{10, 400, ""}}, {ImgRecord("models\\gta3.img", "infernus.dff", Pattern(10, 's'))},
           Catalogue());
-  PackageComponents& c = Load();
+  EngineComponents& c = Load();
   c.manager().wGamePath(kGame);  // the window knows the game folder before the user chooses
   const std::string skin_sheet = c.lblReplaseModel.Pages()[0].images[2].sheet;
   // Without the skin archive the choice is refused with the warning and its link.

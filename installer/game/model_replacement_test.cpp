@@ -1,7 +1,7 @@
 #include "installer/game/model_replacement.h"
 
 #include "installer/game/testing/game_fixture.h"
-#include "installer/app/testing/package_run.h"
+#include "installer/game/testing/engine_rig.h"
 
 namespace quillon::gametest {
 namespace {
@@ -26,7 +26,7 @@ class ReplaseModelTest : public PackageRun {
 
 TEST_F(ReplaseModelTest, DefaultModelIsChosenAndItsNamesBecomeTheDefaults) {
   Package({{10, 401, ""}}, V6Payload(216584, Pages()));
-  PackageComponents& c = Load();
+  EngineComponents& c = Load();
   TWMReplaseModel& model = c.lblReplaseModel;
   const TSPMemIniFile& store = c.manager().DescriptionStore();
   EXPECT_TRUE(model.ReplaceButtonVisible());
@@ -54,7 +54,7 @@ TEST_F(ReplaseModelTest, DefaultModelIsChosenAndItsNamesBecomeTheDefaults) {
 
 TEST_F(ReplaseModelTest, WithoutTheBuiltForModelTheCatalogueEndsAfterItsFirstModel) {
   Package({}, V6Payload(5, Pages()));
-  PackageComponents& c = Load();  // the remainder is read past: the next block still loads
+  EngineComponents& c = Load();  // the remainder is read past: the next block still loads
   EXPECT_FALSE(c.lblReplaseModel.ReplaceButtonVisible());
   ASSERT_EQ(c.lblReplaseModel.Pages().size(), 1u);
   EXPECT_EQ(c.lblReplaseModel.Pages()[0].images.size(), 1u);
@@ -65,7 +65,7 @@ TEST_F(ReplaseModelTest, WithoutTheBuiltForModelTheCatalogueEndsAfterItsFirstMod
 
 TEST_F(ReplaseModelTest, AnEmptyLastPageLeavesABlockWithNoPages) {
   Package({}, V6Payload(216584, {{1, "", {}}}));
-  PackageComponents& c = Load();
+  EngineComponents& c = Load();
   std::vector<std::uint8_t> data(c.lblReplaseModel.GetDataSize());
   c.lblReplaseModel.GetData(data.data());
   EXPECT_EQ(data, std::vector<std::uint8_t>({0x08, 0x4e, 0x03, 0x00, 0, 0}));
@@ -76,7 +76,7 @@ TEST_F(ReplaseModelTest, InstalledModelsFromTheRegistryBecomeTheDisabledNames) {
   fake_.registry.WriteString(RegistryRoot::kLocalMachine, key + "\\400", "name", "Red car");
   fake_.registry.CreateKey(RegistryRoot::kLocalMachine, key + "\\401");
   Package({{10, 400, ""}}, V6Payload(216584, Pages()));
-  PackageComponents& c = Load();
+  EngineComponents& c = Load();
   std::string path = "name", data = key;
   c.lblReplaseModel.SetAccount(path, data);
   EXPECT_EQ(c.lblReplaseModel.DisabledNames(), (std::vector<std::string>{"400=Red car", "401="}));
@@ -87,7 +87,7 @@ TEST_F(ReplaseModelTest, InstalledModelsFromTheRegistryBecomeTheDisabledNames) {
 
 TEST_F(ReplaseModelTest, TagBlockWritesBackTheStoresTextsAndValues) {
   Package({{1, 0, "site"}, {4, 77, "Иван Ё"}, {2, 0, ""}, {10, 0, ""}}, V6Payload(0, {}));
-  PackageComponents& c = Load();
+  EngineComponents& c = Load();
   TSPMemIniFile& store = c.manager().DescriptionStore();
   EXPECT_EQ(store.ReadString("UPLOADER_DESCRIPTION", "UPLOADER_NAME", ""), "Иван Ё");
   EXPECT_EQ(store.ReadString("AUTOR_DESCRIPTION", "AUTOR_WEB", ""), "site");

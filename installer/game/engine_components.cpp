@@ -1,8 +1,8 @@
-#include "installer/app/package_components.h"
+#include "installer/game/engine_components.h"
 
 namespace quillon {
 
-PackageComponents::PackageComponents(const Env& env)
+EngineComponents::EngineComponents(const Env& env)
     : manager_(std::make_unique<TWMActionManager>(env)) {
   manager_->SetGameName("GTA San Andreas");
   for (TWMAction* component : std::initializer_list<TWMAction*>{
@@ -16,6 +16,6 @@ PackageComponents::PackageComponents(const Env& env)
   WMUpploaderDescriptionData1.wXTAGData(&WMXTEGData1);
 }
 
-PackageComponents::~PackageComponents() = default;
+EngineComponents::~EngineComponents() = default;
 
 }  // namespace quillon

@@ -1,4 +1,4 @@
-#include "installer/app/testing/package_rig.h"
+#include "installer/package/testing/package_rig.h"
 
 #include "installer/package/format.h"
 #include "installer/util/bytes.h"
@@ -68,50 +68,31 @@ void PrepareMachine(FakeEnv& fake, const ActionPackage& package) {
   fake.files.WriteWholeFile(kInstallerPath, package.InstallerBytes());
 }
 
-bool PackageRig::Load(const std::string& file, const RunOptions& options) {
-  result = RunResult();
-  components_ = std::make_unique<PackageComponents>(fake_.env());
-  if (prepare) prepare(*components_);
-  TWMActionManager& m = components_->manager();
-  m.OnAction = [this](TObject*, const std::string& w_path, const std::string& w_data) {
-    result.log.push_back(w_data + w_path);
+bool LoadForTest(FakeEnv& fake, TWMActionManager& m, const std::string& file,
+                 const RunOptions& options, RunResult* result) {
+  m.OnAction = [result](TObject*, const std::string& w_path, const std::string& w_data) {
+    result->log.push_back(w_data + w_path);
   };
-  m.OnError = [this](TObject*) { ++result.errors; };
-  m.OnFinish = [this](TObject*) { result.finished = true; };
+  m.OnError = [result](TObject*) { ++result->errors; };
+  m.OnFinish = [result](TObject*) { result->finished = true; };
   m.wCurrentLanguage(options.language);
   m.SetSilent(options.silent);
   m.wFileName(file);
   m.SetUninstallerPath(kUninstallerPath);
-  m.SetCreatingUninstaller(file != kUninstallerPath && !fake_.files.FileExists(kUninstallerPath));
-  result.loaded = m.LoadData().ok();
-  result.package_error = m.PackageError();
-  return result.loaded;
+  m.SetCreatingUninstaller(file != kUninstallerPath && !fake.files.FileExists(kUninstallerPath));
+  result->loaded = m.LoadData().ok();
+  result->package_error = m.PackageError();
+  return result->loaded;
 }
 
-void PackageRig::Start(const RunOptions& options) {
-  TWMActionManager& m = components_->manager();
+void StartForTest(TWMActionManager& m, const RunOptions& options, RunResult* result) {
   m.AutoInstall = !options.manual;
   m.wGamePath(options.game_path);
   m.Start();
-  result.failed = m.Failed();
-  result.package_error = m.PackageError();
-  result.changed_since_install = m.ChangedSinceInstall();
-  result.undo_failures = m.UndoFailures();
-}
-
-RunResult PackageRig::Run(const std::string& file, const RunOptions& options) {
-  if (!Load(file, options)) return result;
-  Start(options);
-  if (file == kUninstallerPath && !result.failed) fake_.files.DeleteFile(file);
-  return result;
-}
-
-RunResult RunInstaller(FakeEnv& fake, const RunOptions& options) {
-  return PackageRig(fake).Run(kInstallerPath, options);
-}
-
-RunResult RunUninstaller(FakeEnv& fake, const RunOptions& options) {
-  return PackageRig(fake).Run(kUninstallerPath, options);
+  result->failed = m.Failed();
+  result->package_error = m.PackageError();
+  result->changed_since_install = m.ChangedSinceInstall();
+  result->undo_failures = m.UndoFailures();
 }
 
 TreeSnapshot MachineTree(FakeEnv& fake) {

@@ -1,4 +1,4 @@
-#include "installer/app/tag_panels.h"
+#include "installer/actions/tag_panels.h"
 
 #include <algorithm>
 
