@@ -24,10 +24,13 @@ Size CellOf(const Bitmap& picture, const Bitmap& back) {
   return cell;
 }
 
-std::string IniValue(const std::string& ini_text, const std::string& section, const std::string& key) {
+// The caption a model sheet or tab text gives `number` in `lang`, else in English.
+std::string SheetCaption(const std::string& ini_text, int number, const std::string& lang) {
   TSPMemIniFile ini;
   ini.SetText(ini_text);
-  return ini.ReadString(section, key, "");
+  const std::string section = std::to_string(number);
+  const std::string caption = ini.ReadString(section, lang, "");
+  return caption.empty() ? ini.ReadString(section, "en", "") : caption;
 }
 
 // Case-insensitive for ASCII letters only.
@@ -53,11 +56,16 @@ WTSPPageGraphicControl::WTSPPageGraphicControl() {
   };
 }
 
-std::string WTSPPageGraphicControl::CaptionFor(const std::string& ini, int number,
-                                               const std::string& lang) const {
-  std::string section = std::to_string(number);
-  std::string v = IniValue(ini, section, lang);
-  return v.empty() ? IniValue(ini, section, "en") : v;
+WTSPPageGraphicControl::~WTSPPageGraphicControl() = default;
+
+std::string WTSPPageGraphicControl::LangsValue(const std::string& key) const {
+  if (!langs_ini_ || langs_parsed_ != Langs) {
+    langs_ini_ = std::make_unique<TSPMemIniFile>();
+    langs_ini_->SetText(Langs);
+    langs_parsed_ = Langs;
+  }
+  const std::string value = langs_ini_->ReadString(language_, key, "");
+  return value.empty() ? langs_ini_->ReadString("en", key, "") : value;
 }
 
 int WTSPPageGraphicControl::AddPage(const std::string& text, int number, const std::string& language) {
@@ -65,7 +73,7 @@ int WTSPPageGraphicControl::AddPage(const std::string& text, int number, const s
   page.number = number;
   page.text = text;
   pages_.push_back(std::move(page));
-  tabs_.push_back(CaptionFor(text, number, language));
+  tabs_.push_back(SheetCaption(text, number, language));
   Invalidate();
   return int(pages_.size()) - 1;
 }
@@ -143,18 +151,16 @@ int WTSPPageGraphicControl::GetScrollCount() const {
 
 std::string WTSPPageGraphicControl::GenerateLangPhrase(const std::string& name) const {
   if (name.empty()) return "";
-  std::string phrase = IniValue(Langs, language_, "0");
-  if (phrase.empty()) phrase = IniValue(Langs, "en", "0");
-  return ReplaceAll(phrase, "<model>", name);
+  return ReplaceAll(LangsValue("0"), "<model>", name);
 }
 
 void WTSPPageGraphicControl::SetLanguage(const std::string& language) {
   language_ = language;
   for (std::size_t i = 0; i < pages_.size(); ++i) {
     TObjectData& page = pages_[i];
-    if (i < tabs_.size()) tabs_[i] = CaptionFor(page.text, page.number, language);
+    if (i < tabs_.size()) tabs_[i] = SheetCaption(page.text, page.number, language);
     for (TImageData& image : page.images) {
-      std::string c = CaptionFor(image.text, image.number, language);
+      std::string c = SheetCaption(image.text, image.number, language);
       if (!c.empty()) image.caption = c;
     }
     std::stable_sort(page.images.begin(), page.images.end(),
@@ -163,8 +169,7 @@ void WTSPPageGraphicControl::SetLanguage(const std::string& language) {
                              [](const TImageData& im) { return im.number == kSkinModel; });
     if (skin != page.images.end()) std::rotate(page.images.begin(), skin, skin + 1);
   }
-  std::string label = IniValue(Langs, language, "1");
-  LabelDisableText = label.empty() ? IniValue(Langs, "en", "1") : label;
+  LabelDisableText = LangsValue("1");
   Invalidate();
 }
 
@@ -213,43 +218,55 @@ const Bitmap* WTSPPageGraphicControl::FGetPicture(int index) const {
 int WTSPPageGraphicControl::GridTop() const { return active_tab_skin_.height() + TopFirstImageMargin + TabsTop; }
 int WTSPPageGraphicControl::TabRowBottom() const { return active_tab_skin_.height() + TabsTop; }
 
-void WTSPPageGraphicControl::Layout() {
-  // Tabs: side by side from the left inset, each as wide as its caption needs and at least
+std::vector<Rect> WTSPPageGraphicControl::TabRects() const {
+  // Side by side from the left inset, each as wide as its caption needs and at least
   // MaxWidthTab, as high as the active tab picture.
+  std::vector<Rect> rects;
   int x = MaxTabsWidth;
   for (std::size_t i = 0; i < pages_.size(); ++i) {
     int w = MaxWidthTab;
     if (HostText() != nullptr && i < tabs_.size()) w = std::max(w, HostText()->Width(GetFont(), tabs_[i]) + 24);
-    pages_[i].tab_rect = Rect::FromSize(x, TabsTop, w, active_tab_skin_.height());
+    rects.push_back(Rect::FromSize(x, TabsTop, w, active_tab_skin_.height()));
     x += w + 2;
   }
-  if (active_ < 0 || active_ >= int(pages_.size()) || LineCount <= 0) return;
-  int top = GridTop();
-  auto& images = pages_[std::size_t(active_)].images;
-  for (std::size_t k = 0; k < images.size(); ++k) {
-    TImageData& im = images[k];
-    int c = int(k) % LineCount, r = int(k) / LineCount;
-    const Size cell = CellOf(im.picture, PictureBack);
-    int pw = cell.width, ph = cell.height;
-    int left = (pw + ImageMargin) * c + LeftFirstImageMargin;
-    int itop = (ph + TopImageMargin) * r + top + scroll_offset_;
-    im.rect = {left, itop, left + pw, itop + ph};
-  }
+  return rects;
 }
 
-std::string WTSPPageGraphicControl::ShortCaption(const TImageData& image, bool* shortened) {
+Rect WTSPPageGraphicControl::ImageRect(std::size_t k) const {
+  if (active_ < 0 || active_ >= int(pages_.size()) || LineCount <= 0) return {};
+  const TImageData& im = pages_[std::size_t(active_)].images[k];
+  int c = int(k) % LineCount, r = int(k) / LineCount;
+  const Size cell = CellOf(im.picture, PictureBack);
+  int left = (cell.width + ImageMargin) * c + LeftFirstImageMargin;
+  int top = (cell.height + TopImageMargin) * r + GridTop() + scroll_offset_;
+  return {left, top, left + cell.width, top + cell.height};
+}
+
+void WTSPPageGraphicControl::Layout() {
+  const std::vector<Rect> tabs = TabRects();
+  for (std::size_t i = 0; i < pages_.size(); ++i) pages_[i].tab_rect = tabs[i];
+  if (active_ < 0 || active_ >= int(pages_.size()) || LineCount <= 0) return;
+  auto& images = pages_[std::size_t(active_)].images;
+  for (std::size_t k = 0; k < images.size(); ++k) images[k].rect = ImageRect(k);
+}
+
+std::string WTSPPageGraphicControl::ShortCaption(const TImageData& image, int width,
+                                                 bool* shortened) const {
   *shortened = false;
   if (HostText() == nullptr) return image.caption;
   // A caption keeps at least four characters, however narrow its picture.
-  return EndEllipsis(*HostText(), FontLabels, image.caption, image.rect.Width(), 4, shortened);
+  return EndEllipsis(*HostText(), FontLabels, image.caption, width, 4, shortened);
+}
+
+bool WTSPPageGraphicControl::ShownDisabled(const TImageData& image) const {
+  return image.number != kSkinModel && !GenerateLangPhrase(DisabledNameOf(image.number)).empty();
 }
 
 void WTSPPageGraphicControl::Paint(Canvas& canvas) {
   if (tab_skin_.empty() || active_tab_skin_.empty()) return;
-  Layout();
   if (!BackgroundImage.empty()) canvas.Draw(BackgroundImage, 0, 0);
   if (active_ >= 0 && active_ < int(pages_.size()) && LineCount > 0) {
-    auto& images = pages_[std::size_t(active_)].images;
+    const auto& images = pages_[std::size_t(active_)].images;
     int row_h = RowHeight();
     int top = GridTop();
     int visible_rows = row_h > 0 ? (Height() - top) / row_h : 0;
@@ -257,10 +274,9 @@ void WTSPPageGraphicControl::Paint(Canvas& canvas) {
     int scrolled_rows = step > 0 ? std::max(0, -scroll_offset_) / step : 0;
     std::size_t last = std::min(images.size(), std::size_t(LineCount) * std::size_t(scrolled_rows + visible_rows + 1));
     for (std::size_t k = 0; k < last; ++k) {
-      TImageData& im = images[k];
-      std::string name = DisabledNameOf(im.number);
-      bool disabled = !GenerateLangPhrase(name).empty() && im.number != kSkinModel;
-      const Rect& r = im.rect;
+      const TImageData& im = images[k];
+      const bool disabled = ShownDisabled(im);
+      const Rect r = ImageRect(k);
       if (r.top < -row_h || r.top > Height()) continue;
       int pw = r.Width();
       const Rect shown{0, 0, r.Width(), r.Height()};
@@ -282,8 +298,7 @@ void WTSPPageGraphicControl::Paint(Canvas& canvas) {
       }
       if (im.hover) canvas.Frame(r.Inflate(2), HoverColor, 2);
       bool shortened = false;
-      std::string caption = ShortCaption(im, &shortened);
-      im.hint = (shortened && !disabled) ? im.caption : "";
+      const std::string caption = ShortCaption(im, pw, &shortened);
       if (HostText() != nullptr && !caption.empty()) {
         int w = HostText()->Width(FontLabels, caption);
         DrawTextLine(canvas, *HostText(), FontLabels, disabled ? FontColorDisableImages : FontLabels.color,
@@ -291,8 +306,9 @@ void WTSPPageGraphicControl::Paint(Canvas& canvas) {
       }
     }
   }
+  const std::vector<Rect> tabs = TabRects();
   for (std::size_t i = 0; i < pages_.size(); ++i) {
-    const Rect& t = pages_[i].tab_rect;
+    const Rect& t = tabs[i];
     bool active = int(i) == active_;
     const Bitmap& skin = active ? active_tab_skin_
                          : (int(i) == hover_tab_ && !tab_skin_mouse_.empty()) ? tab_skin_mouse_
@@ -307,8 +323,9 @@ void WTSPPageGraphicControl::Paint(Canvas& canvas) {
 }
 
 int WTSPPageGraphicControl::TabAt(Point p) const {
-  for (std::size_t i = 0; i < pages_.size(); ++i)
-    if (pages_[i].tab_rect.Contains(p)) return int(i);
+  const std::vector<Rect> tabs = TabRects();
+  for (std::size_t i = 0; i < tabs.size(); ++i)
+    if (tabs[i].Contains(p)) return int(i);
   return -1;
 }
 
@@ -316,7 +333,7 @@ int WTSPPageGraphicControl::ImageAt(Point p) const {
   if (active_ < 0 || active_ >= int(pages_.size())) return -1;
   const auto& images = pages_[std::size_t(active_)].images;
   for (std::size_t k = 0; k < images.size(); ++k)
-    if (images[k].rect.Contains(p)) return int(k);
+    if (ImageRect(k).Contains(p)) return int(k);
   return -1;
 }
 
@@ -330,11 +347,13 @@ std::string WTSPPageGraphicControl::HintAt(Point p) const {
   const TImageData& im = pages_[std::size_t(active_)].images[std::size_t(k)];
   std::string name = DisabledNameOf(im.number);
   if (!name.empty() && im.number != kSkinModel) return GenerateLangPhrase(name);
-  return im.hint;
+  // A shortened caption shows whole as the hint.
+  bool shortened = false;
+  ShortCaption(im, ImageRect(std::size_t(k)).Width(), &shortened);
+  return shortened ? im.caption : "";
 }
 
 void WTSPPageGraphicControl::MouseDown(MouseButton b, int shift, Point p) {
-  Layout();
   last_down_ = p;
   if (b == MouseButton::kLeft && p.y < TabRowBottom()) {
     int tab = TabAt(p);
@@ -348,7 +367,6 @@ void WTSPPageGraphicControl::MouseDown(MouseButton b, int shift, Point p) {
 }
 
 void WTSPPageGraphicControl::MouseMove(int shift, Point p) {
-  Layout();
   int tab = p.y < TabRowBottom() ? TabAt(p) : -1;
   int k = p.y >= TabRowBottom() ? ImageAt(p) : -1;
   bool changed = tab != hover_tab_;

@@ -1,9 +1,14 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "installer/ui/control.h"
+
+namespace quillon {
+class TSPMemIniFile;
+}
 
 namespace quillon::controls {
 
@@ -23,7 +28,6 @@ class WTSPPageGraphicControl : public ui::Control {
     int number = 0;
     std::string text;           // the attached model sheet (ini text)
     std::string disabled_text;  // the name shown when it is disabled
-    std::string hint;           // the full caption when the drawn one was shortened
   };
   struct TObjectData {
     ui::Rect tab_rect;
@@ -33,6 +37,7 @@ class WTSPPageGraphicControl : public ui::Control {
   };
 
   WTSPPageGraphicControl();
+  ~WTSPPageGraphicControl() override;
 
   // Adds a page and its tab (captioned in `language`, else "en"); returns its index.
   int AddPage(const std::string& text, int number, const std::string& language);
@@ -81,7 +86,9 @@ class WTSPPageGraphicControl : public ui::Control {
   ui::Color TransparentColor = ui::kTransparent;
   bool Transparent = true;
   ui::Color HoverColor = ui::Rgb(255, 255, 255);
-  std::string Langs;  // ini text: [language] 0=hint with <model>, 1=label on disabled images
+  // ini text: [language] 0=hint with <model>, 1=label on disabled images. Parsed once after
+  // each change, when it is next read.
+  std::string Langs;
   std::function<void(ui::Control&, const std::string& name, int index, const std::string& tab)> OnSelect;
   std::function<void(ui::Control&, const std::string& caption, int index)> OnTabClick;
   // The image click (not published): caption, model number, active tab caption, index in its
@@ -95,7 +102,8 @@ class WTSPPageGraphicControl : public ui::Control {
   const std::vector<std::string>& DisabledNames() const { return disabled_names_; }
   // The name that disables an image (empty: enabled), by the disabled-name list.
   std::string DisabledNameOf(int number) const;
-  // Where images and tabs were last laid out (also done by every paint).
+  // Stores where the tabs and the active page's images lie (tab_rect, rect). Painting, hints
+  // and the mouse work out the places themselves and do not depend on it.
   void Layout();
 
   void Paint(ui::Canvas& canvas) override;
@@ -113,10 +121,17 @@ class WTSPPageGraphicControl : public ui::Control {
   int GridTop() const;
   int RowHeight() const;
   int TabRowBottom() const;
+  std::vector<ui::Rect> TabRects() const;
+  // The place of image `k` of the active page.
+  ui::Rect ImageRect(std::size_t k) const;
   int TabAt(ui::Point p) const;
   int ImageAt(ui::Point p) const;
-  std::string CaptionFor(const std::string& ini, int number, const std::string& lang) const;
-  std::string ShortCaption(const TImageData& image, bool* shortened);
+  // The caption as drawn under a picture `width` pixels wide.
+  std::string ShortCaption(const TImageData& image, int width, bool* shortened) const;
+  // The image is drawn as replaced by another mod (its label and the disabled frame).
+  bool ShownDisabled(const TImageData& image) const;
+  // Langs' value of `key` in the current language, else in English.
+  std::string LangsValue(const std::string& key) const;
 
   std::vector<TObjectData> pages_;
   std::vector<std::string> tabs_;
@@ -128,6 +143,9 @@ class WTSPPageGraphicControl : public ui::Control {
   int hover_tab_ = -1;
   ui::Point last_down_{-1, -1};
   ui::Timer repaint_timer_;
+  // Langs as last parsed, and the text it was parsed from.
+  mutable std::unique_ptr<TSPMemIniFile> langs_ini_;
+  mutable std::string langs_parsed_;
 };
 
 }  // namespace quillon::controls

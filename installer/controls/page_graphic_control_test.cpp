@@ -107,8 +107,10 @@ TEST(PageGraphicControl, DisabledImagesTheirLookAndHint) {
   EXPECT_EQ(rig.pages->HintAt({10, 40}), "");
   rig.pages->SetLanguage("de");
   EXPECT_EQ(rig.pages->HintAt({65, 40}), "Das Modell wird durch Sports pack ersetzt");
+  // Enabled again, with no paint in between: the hint is its whole caption, which the
+  // 40-pixel picture shortens.
   rig.pages->SetDisabledNames({});
-  EXPECT_EQ(rig.pages->HintAt({65, 40}), "");
+  EXPECT_EQ(rig.pages->HintAt({65, 40}), "Infernus");
   EXPECT_TRUE(rig.pages->Pages()[0].images[1].enabled);
 }
 
@@ -141,16 +143,25 @@ TEST(PageGraphicControl, ImageGeometryScrollAndLongCaptions) {
   EXPECT_EQ(images[3].rect.top, 35);
 
   // A caption wider than its picture (40 px = 5 characters) is shortened; its hint is the
-  // whole caption.
-  rig.pages->Scroll(0);
+  // whole caption. Hints need no paint before them: the place is the one scrolled to now.
   rig.pages->AddImage("Long name", page, Bitmap(40, 40, kBlack), true, "", "", 900);
-  std::vector<Rect> text;
-  rig.surface.RenderAll(&text);
-  rig.Move(70, 250);
-  rig.pages->Layout();
-  const auto& last = rig.pages->Pages()[0].images.back();
-  EXPECT_EQ(last.hint, "Long name");
-  EXPECT_EQ(rig.pages->HintAt({last.rect.left + 1, last.rect.top + 1}), "Long name");
+  EXPECT_EQ(rig.pages->HintAt({61, 35 + 140 - 70 + 1}), "Long name");  // row 2, column 1
+  EXPECT_EQ(rig.pages->HintAt({9, 35 + 1}), "");                        // "Car3", whole
+  rig.pages->Scroll(0);
+  EXPECT_EQ(rig.pages->HintAt({61, 35 + 140 + 1}), "Long name");
+  rig.surface.RenderAll();
+  EXPECT_EQ(rig.pages->HintAt({61, 35 + 140 + 1}), "Long name");
+}
+
+// The phrases follow the Langs text as it is now, however often it changes.
+TEST(PageGraphicControl, ChangedLangsTextIsReadAgain) {
+  PageRig rig;
+  rig.pages->SetLanguage("de");
+  EXPECT_EQ(rig.pages->GenerateLangPhrase("X"), "Das Modell wird durch X ersetzt");
+  rig.pages->Langs = "[en]\n0=<model> took its place\n1=Taken\n";
+  EXPECT_EQ(rig.pages->GenerateLangPhrase("X"), "X took its place");
+  rig.pages->SetLanguage("en");
+  EXPECT_EQ(rig.pages->LabelDisableText, "Taken");
 }
 
 // Pictures larger than the frame behind them take the frame's place and are cut to it: the
