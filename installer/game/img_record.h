@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "installer/package/format.h"
 #include "installer/util/byte_reader.h"
@@ -66,8 +67,7 @@ struct ImgFileRecord {
     StoreU32(field->data() + 12, crc);
   }
   std::optional<Installed> InstalledEntry() const {
-    const std::uint8_t* field = bytes.data() + kReservedOffset;
-    if (std::memcmp(field, kInstalledTag, sizeof kInstalledTag) != 0) return std::nullopt;
+    if (!Tagged(kInstalledTag)) return std::nullopt;
     return Installed{Reader().U32At(kReservedOffset + 8), Reader().U32At(kReservedOffset + 12)};
   }
 
@@ -83,9 +83,8 @@ struct ImgFileRecord {
     StoreU32(field + 9, index);
   }
   std::optional<RestorePlace> Restore() const {
-    const std::uint8_t* field = bytes.data() + kReservedOffset;
-    if (std::memcmp(field, kRestoreTag, sizeof kRestoreTag) != 0) return std::nullopt;
-    const auto kind = static_cast<ArchiveKind>(field[8]);
+    if (!Tagged(kRestoreTag)) return std::nullopt;
+    const auto kind = static_cast<ArchiveKind>(Reader().U8At(kReservedOffset + 8));
     if (kind != ArchiveKind::kSanAndreas && kind != ArchiveKind::kViceCity) return std::nullopt;
     return RestorePlace{kind, Reader().U32At(kReservedOffset + 9)};
   }
@@ -97,14 +96,19 @@ struct ImgFileRecord {
 
   // A package's own reserved bytes must never pass for a private record in a reverse record.
   void ClearRestore() {
-    const std::uint8_t* field = bytes.data() + kReservedOffset;
-    for (const char* tag : {kRestoreTag, kRestorePointTag, kOriginalBytesTag, kInstalledTag}) {
-      if (std::memcmp(field, tag, 8) == 0) ClearedPrivateField();
+    for (const auto* tag : {&kRestoreTag, &kRestorePointTag, &kOriginalBytesTag, &kInstalledTag}) {
+      if (Tagged(*tag)) ClearedPrivateField();
     }
   }
 
  private:
   ByteReader Reader() const { return ByteReader(bytes.data(), bytes.size()); }
+  // The private field starts with `tag`.
+  bool Tagged(const char (&tag)[8]) const {
+    ByteReader field = Reader();
+    field.Skip(kReservedOffset);
+    return field.Text(sizeof tag) == std::string_view(tag, sizeof tag);
+  }
   std::uint8_t* ClearedPrivateField() {
     std::uint8_t* field = bytes.data() + kReservedOffset;
     std::memset(field, 0, kPrivateSize);
@@ -116,9 +120,8 @@ struct ImgFileRecord {
     field[8] = static_cast<std::uint8_t>(file);
   }
   std::optional<ArchiveFile> FileTag(const char (&tag)[8]) const {
-    const std::uint8_t* field = bytes.data() + kReservedOffset;
-    if (std::memcmp(field, tag, sizeof tag) != 0) return std::nullopt;
-    const auto file = static_cast<ArchiveFile>(field[8]);
+    if (!Tagged(tag)) return std::nullopt;
+    const auto file = static_cast<ArchiveFile>(Reader().U8At(kReservedOffset + 8));
     if (file != ArchiveFile::kData && file != ArchiveFile::kDirectory) return std::nullopt;
     return file;
   }

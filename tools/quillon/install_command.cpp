@@ -155,35 +155,40 @@ bool ParseUninstallArgs(const std::vector<std::string>& args, UninstallOptions* 
   return error->empty();
 }
 
-int RunInstall(const Env& env, const InstallOptions& options, Console& console) {
-  FileSystem& fs = *env.files;
-  const std::string installer = Absolute(fs, options.installer);
-  const std::string game = path::WithTrailingSeparator(Absolute(fs, options.game));
-  if (!options.manual && !HoldsGame(fs, game)) {
-    console.err << "quillon: " << game
-                << " does not hold GTA San Andreas (no gta_sa.exe or gta-sa.exe); "
-                   "nothing was installed\n";
-    return kExitNotGameFolder;
-  }
-  Session s(env, console);
-  TWMActionManager& m = s.manager();
-  if (int code = Load(s, fs, installer, options.language, console); code != kExitOk) {
-    return code;
-  }
+namespace {
+
+// Refuses a folder without the game before anything is read or changed.
+int RefuseNotGameFolder(const std::string& game, Console& console) {
+  console.err << "quillon: " << game
+              << " does not hold GTA San Andreas (no gta_sa.exe or gta-sa.exe); "
+                 "nothing was installed\n";
+  return kExitNotGameFolder;
+}
+
+// What the loaded package and the target must be before the run changes anything: an installer
+// (not an uninstaller), a manual folder that exists or can be made, a readable registry.
+int CheckInstallTarget(const Env& env, TWMActionManager& m, const std::string& installer,
+                       const InstallOptions& options, const std::string& game, Console& console) {
   if (!m.Installator) {
     console.err << "quillon: " << installer << " is an uninstaller; use \"quillon uninstall\"\n";
     return kExitUsage;
   }
-  if (options.manual && !fs.DirectoryExists(game) && !m.RelativeForceDir(game)) {
+  if (options.manual && !env.files->DirectoryExists(game) && !m.RelativeForceDir(game)) {
     console.err << "quillon: cannot create the folder " << game << "\n";
     return kExitFailed;
   }
   if (!options.manual && !RegistryReadable(env, console)) return kExitFailed;
+  return kExitOk;
+}
 
+// The run itself, as in the window: its start marks the game's model archive (a folder whose
+// archive carried no mark yet is a fresh copy of the game, whose stale records go), and a run
+// that did not fail is recorded.
+int InstallInto(Session& s, const std::string& installer, const InstallOptions& options,
+                const std::string& game, Console& console) {
+  TWMActionManager& m = s.manager();
   const std::string mod_name = m.DescriptionStore().ReadString("MOD_DESCRIPTION", "MOD_NAME", "");
   m.AutoInstall = !options.manual;
-  // As in the window: the run's start marks the game's model archive, and a folder whose
-  // archive carried no mark yet is a fresh copy of the game, whose stale records go.
   TRegistryRecords records(m);
   records.AttachTo(s.components);
   m.wGamePath(game);
@@ -200,6 +205,22 @@ int RunInstall(const Env& env, const InstallOptions& options, Console& console) 
   if (!m.PackageStatus().ok()) return PackageFailure(installer, status, console);
   console.err << "quillon: " << status.message() << "\n";
   return kExitFailed;
+}
+
+}  // namespace
+
+int RunInstall(const Env& env, const InstallOptions& options, Console& console) {
+  FileSystem& fs = *env.files;
+  const std::string installer = Absolute(fs, options.installer);
+  const std::string game = path::WithTrailingSeparator(Absolute(fs, options.game));
+  if (!options.manual && !HoldsGame(fs, game)) return RefuseNotGameFolder(game, console);
+  Session s(env, console);
+  if (int code = Load(s, fs, installer, options.language, console); code != kExitOk) return code;
+  if (int code = CheckInstallTarget(env, s.manager(), installer, options, game, console);
+      code != kExitOk) {
+    return code;
+  }
+  return InstallInto(s, installer, options, game, console);
 }
 
 int RunUninstall(const Env& env, const UninstallOptions& options, Console& console) {

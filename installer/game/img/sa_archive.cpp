@@ -18,7 +18,9 @@ Status SaArchive::Load() {
   }
   std::uint8_t header[kHeaderSize];
   if (Status s = ReadAt(file_, 0, header, sizeof header); !s) return s;
-  const std::uint32_t count = ByteReader(header).U32At(4);
+  ByteReader fields(header);
+  const std::uint8_t* version = fields.Bytes(sizeof version_);
+  const std::uint32_t count = fields.U32();
   if (count > kMaxEntries) {
     return Status::Corruption(what_ + " is damaged: it claims " + std::to_string(count) +
                                   " entries, more than an archive may hold",
@@ -36,7 +38,7 @@ Status SaArchive::Load() {
   if (Status s = CheckEntries(entries, length_, kHeaderSize + directory.size(), what_); !s) {
     return s;
   }
-  std::memcpy(version_, header, 4);
+  std::memcpy(version_, version, sizeof version_);
   entries_ = std::move(entries);
   keys_.reserve(entries_.size());
   for (const Entry& e : entries_) keys_.push_back(NameKey(e.name));
