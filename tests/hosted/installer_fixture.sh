@@ -4,6 +4,22 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/private_display.sh"
 
 win() { echo "Z:$(echo "$1" | tr '/' '\\')"; }
+
+# Display scaling (percent, 150 for 150 %): scale_display before private_display_start makes the
+# screen as much larger, scale_prefix after it sets the prefix's DPI (LogPixels); the installer
+# declares itself DPI aware and scales its windows. at_scale maps a logical client coordinate to
+# the screen as the window does (rounded to the nearest pixel).
+scale=100
+scale_display() {
+  scale="$1"
+  [ "$scale" = 100 ] || export QUILLON_DISPLAY_SIZE="$((1280 * scale / 100))x$((800 * scale / 100))"
+}
+scale_prefix() {
+  [ "$scale" = 100 ] && return 0
+  "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((96 * scale / 100)) /f \
+    >/dev/null 2>&1
+}
+at_scale() { echo $(( ($1 * scale * 96 / 100 + 48) / 96 )); }
 view=32
 case "$win64" in ON|on|1|TRUE|true) view=64 ;; esac
 

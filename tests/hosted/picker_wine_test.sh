@@ -6,12 +6,14 @@
 # picker, and the install puts the mod's file into the game's
 # archive under the chosen model's name (read back with the project's archive reader). The
 # written uninstaller then restores the archive byte for byte (as it stood when the install began).
-#   picker_wine_test.sh <Quillon.exe> <quillon-pack.exe> <picker_check.exe> <wine-run> <scratch> <64-bit>
+# With a scale (percent) it runs on a display of that DPI, where every window comes up scaled.
+#   picker_wine_test.sh <Quillon.exe> <quillon-pack.exe> <picker_check.exe> <wine-run> <scratch> <64-bit> [scale]
 set -euo pipefail
 stub="$1"; pack="$2"; check="$3"; wine_run="$4"; scratch="$5"; win64="${6:-OFF}"
 rm -rf "$scratch"
 mkdir -p "$scratch"
 source "$(dirname "${BASH_SOURCE[0]}")/installer_fixture.sh"
+scale_display "${7:-100}"
 # Client coordinates (the windows have no frame): the install button and the welcome page's
 # "Change" button (installer/app/pages: the model frame's button), and the models of the
 # picker's first row (left margin 60; below the tabs at 110, 28 high, and the first row's margin
@@ -28,6 +30,7 @@ done
 # The display first: the probe starts the prefix's Wine server and desktop, and a desktop made
 # without a display would take every later window of this run with it.
 private_display_start "$scratch"
+scale_prefix
 "$wine_run" --can-run "$check" || exit 77
 "$wine_run" "$check" > /dev/null 2>&1 || true
 fail=0
@@ -83,7 +86,7 @@ uninstaller="$game/Halvorn/Uninstall(Cheetah)PickerMod.exe"
 
 window=""; program=""
 capture() { import -window "$1" "$scratch/$2.png" 2>/dev/null || { echo "FAIL: capture $2"; fail=1; }; }
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+click() { xdotool mousemove --window "$1" "$(at_scale "$2")" "$(at_scale "$3")" click 1; }
 
 echo "== install, choosing the Cheetah in the picker"
 start_program "$installer" "Picker test mod" || { echo "FAIL"; exit 1; }
@@ -113,7 +116,7 @@ else
     { echo "FAIL: the picker closed under the warning box"; fail=1; }
   # Ok sits centred at the box's foot (16 pixels of margin, a 36-pixel button).
   eval "$(xdotool getwindowgeometry --shell "$box")"
-  click "$box" $((WIDTH / 2)) $((HEIGHT - 34))
+  click "$box" "$(( WIDTH * 100 / scale / 2 ))" "$(( HEIGHT * 100 / scale - 34 ))"
   window_closes 'Attention!' || { echo "FAIL: Ok did not close the warning box"; fail=1; }
 fi
 click "$picker" "$cheetah_x" "$model_y"

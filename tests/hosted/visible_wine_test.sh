@@ -9,24 +9,18 @@
 # every click lands at the scaled place.
 #   visible_wine_test.sh <Quillon.exe> <quillon-pack.exe> <host_check.exe> <wine-run> <scratch> <64-bit> [scale]
 set -euo pipefail
-stub="$1"; pack="$2"; check="$3"; wine_run="$4"; scratch="$5"; win64="${6:-OFF}"; scale="${7:-100}"
+stub="$1"; pack="$2"; check="$3"; wine_run="$4"; scratch="$5"; win64="${6:-OFF}"
 rm -rf "$scratch"
 mkdir -p "$scratch"
 source "$(dirname "${BASH_SOURCE[0]}")/installer_fixture.sh"
-# A logical client coordinate at the scale (rounded to the nearest pixel, as the window does).
-at_scale() { echo $(( ($1 * scale * 96 / 100 + 48) / 96 )); }
+scale_display "${7:-100}"
 # Where the install button sits in the window's client area (installer/app/pages/page_layout.h:
 # right-aligned at the narrow width's margin, on the buttons' row); the window has no frame.
 button_x=$(at_scale 701)
 button_y=$(at_scale 563)
 
-# A screen as much larger as the window is.
-[ "$scale" = 100 ] || export QUILLON_DISPLAY_SIZE="$((1280 * scale / 100))x$((800 * scale / 100))"
 private_display_start "$scratch"
-if [ "$scale" != 100 ]; then
-  "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((96 * scale / 100)) /f \
-    >/dev/null 2>&1
-fi
+scale_prefix
 
 fail=0
 # A mod big enough for the run page to stay up for a capture.
@@ -118,6 +112,7 @@ for lang in EN RU DE; do
   fi
   kill "$program" 2>/dev/null || true
   wait "$program" 2>/dev/null || true
+  xdotool mousemove 1 1  # no hover or hint left for the next window's captures
 done
 
 echo "== a locked file"
