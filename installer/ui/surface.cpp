@@ -206,9 +206,13 @@ void Surface::ControlGone(Control* control) {
 }
 
 void Surface::Render(Bitmap& target, const Rect& area, std::vector<Rect>* text_areas) {
-  Rect clip = area.Intersect({0, 0, size_.width, size_.height}).Intersect(scale_.Covering(target.rect()));
+  RenderAt(target, area, scale_, text_areas);
+}
+
+void Surface::RenderAt(Bitmap& target, const Rect& area, DpiScale scale, std::vector<Rect>* text_areas) {
+  Rect clip = area.Intersect({0, 0, size_.width, size_.height}).Intersect(scale.Covering(target.rect()));
   if (clip.Empty()) return;
-  Canvas canvas(target, scale_);
+  Canvas canvas(target, scale);
   canvas.IntersectClip(clip);
   PaintBackground(canvas, clip);
   canvas.RecordMasksInto(text_areas);

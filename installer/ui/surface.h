@@ -63,6 +63,8 @@ class Surface : public ControlHost {
   // Paints `area` (client coordinates) of the background and the controls into `target` (screen
   // pixels at the scale).
   void Render(Bitmap& target, const Rect& area, std::vector<Rect>* text_areas = nullptr);
+  // The same at another scale (the identity: the logical layout pixel for pixel).
+  void RenderAt(Bitmap& target, const Rect& area, DpiScale scale, std::vector<Rect>* text_areas = nullptr);
   Bitmap RenderAll(std::vector<Rect>* text_areas = nullptr);
 
   // What the window does with the surface's requests.

@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include "installer/platform/win32/wide.h"
+#include "installer/ui/key_edges.h"
 #include "installer/ui/win32/win32_edit.h"
 #include "installer/ui/win32/win32_window_system.h"
 
@@ -445,6 +446,13 @@ LRESULT Win32Form::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       if (!dirty.Empty() && !back_.empty()) {
         surface_.ClearDirty();
         surface_.Render(back_, dirty);
+        if (options_.color_key && !scale_.Identity()) {
+          const Size client = surface_.ClientSize();
+          Bitmap logical(client.width, client.height);
+          const Rect around = dirty.Inflate(1);
+          surface_.RenderAt(logical, around, DpiScale{});
+          SnapKeyEdges(back_, logical, dirty, scale_, *options_.color_key);
+        }
         GdiFlush();
       }
       BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
