@@ -62,9 +62,16 @@ void WTSPStechButton::Publish(PropertyTable& table) {
               [this](Bitmap b) { SetCenterPartButtonMouse(std::move(b)); });
   BitmapValue(table, "RightPartButtonMouse",
               [this](Bitmap b) { SetRightPartButtonMouse(std::move(b)); });
+  BitmapValue(table, "LeftPartButtonDisable",
+              [this](Bitmap b) { SetLeftPartButtonDisable(std::move(b)); });
+  BitmapValue(table, "CenterPartButtonDisable",
+              [this](Bitmap b) { SetCenterPartButtonDisable(std::move(b)); });
+  BitmapValue(table, "RightPartButtonDisable",
+              [this](Bitmap b) { SetRightPartButtonDisable(std::move(b)); });
   table.Text("Caption", [this](const std::string& v) { SetCaption(v); });
   table.ColorValue("FontColorNormal", [this](Color c) { SetFontColorNormal(c); });
   table.ColorValue("FontColorMouse", [this](Color c) { SetFontColorMouse(c); });
+  table.ColorValue("FontColorDisable", [this](Color c) { SetFontColorDisable(c); });
   table.Integer("TextMargin", -kLargest, kLargest, [this](int v) { SetTextMargin(v); });
   table.Integer("TopMarginText", -kLargest, kLargest, [this](int v) { SetTopMarginText(v); });
   table.Integer("RightMargin", -kLargest, kLargest, [this](int v) { SetRightMargin(v); });

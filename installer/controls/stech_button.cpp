@@ -35,6 +35,19 @@ void WTSPStechButton::SetRightPartButtonMouse(Bitmap b) {
   Invalidate();
 }
 
+void WTSPStechButton::SetLeftPartButtonDisable(Bitmap b) {
+  left_disable_ = std::move(b);
+  Invalidate();
+}
+void WTSPStechButton::SetCenterPartButtonDisable(Bitmap b) {
+  center_disable_ = std::move(b);
+  Invalidate();
+}
+void WTSPStechButton::SetRightPartButtonDisable(Bitmap b) {
+  right_disable_ = std::move(b);
+  Invalidate();
+}
+
 void WTSPStechButton::SetCaption(std::string caption) {
   caption_ = std::move(caption);
   Relayout();
@@ -46,6 +59,10 @@ void WTSPStechButton::SetFontColorNormal(Color c) {
 }
 void WTSPStechButton::SetFontColorMouse(Color c) {
   color_mouse_ = c;
+  Invalidate();
+}
+void WTSPStechButton::SetFontColorDisable(Color c) {
+  color_disable_ = c;
   Invalidate();
 }
 void WTSPStechButton::SetTextMargin(int v) {
@@ -99,13 +116,15 @@ void WTSPStechButton::PlaceNear() {
 }
 
 void WTSPStechButton::Paint(Canvas& canvas) {
-  bool mouse = ShowsMouseLook();
-  auto pick = [&](const Bitmap& normal, const Bitmap& hover) -> const Bitmap& {
+  const bool mouse = ShowsMouseLook();
+  const bool disabled = !Enabled();
+  auto pick = [&](const Bitmap& normal, const Bitmap& hover, const Bitmap& off) -> const Bitmap& {
+    if (disabled && !off.empty()) return off;
     return mouse && !hover.empty() ? hover : normal;
   };
-  const Bitmap& l = pick(left_, left_mouse_);
-  const Bitmap& c = pick(center_, center_mouse_);
-  const Bitmap& r = pick(right_, right_mouse_);
+  const Bitmap& l = pick(left_, left_mouse_, left_disable_);
+  const Bitmap& c = pick(center_, center_mouse_, center_disable_);
+  const Bitmap& r = pick(right_, right_mouse_, right_disable_);
   DrawThreeSliceH(canvas, l, c, r, {0, 0, Width(), Height()});
   if (caption_.empty() || HostText() == nullptr) return;
   TextRenderer& text = *HostText();
@@ -113,7 +132,9 @@ void WTSPStechButton::Paint(Canvas& canvas) {
   int lh = text.Metrics(GetFont()).line_height;
   int x = !right_.empty() ? (Width() - tw) / 2 : Width() - right_margin_ - tw;
   int y = (Height() - lh) / 2 + top_margin_text_;
-  DrawTextLine(canvas, text, GetFont(), mouse ? color_mouse_ : color_normal_, caption_, x, y);
+  Color color = mouse ? color_mouse_ : color_normal_;
+  if (disabled && AlphaOf(color_disable_) != 0) color = color_disable_;
+  DrawTextLine(canvas, text, GetFont(), color, caption_, x, y);
 }
 
 void WTSPStechButton::MouseEnter() {

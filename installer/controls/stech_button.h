@@ -19,6 +19,10 @@ class WTSPStechButton : public ui::Control {
   void SetLeftPartButtonMouse(ui::Bitmap b);
   void SetCenterPartButtonMouse(ui::Bitmap b);
   void SetRightPartButtonMouse(ui::Bitmap b);
+  // The look while the button is disabled; without these it keeps its normal parts.
+  void SetLeftPartButtonDisable(ui::Bitmap b);
+  void SetCenterPartButtonDisable(ui::Bitmap b);
+  void SetRightPartButtonDisable(ui::Bitmap b);
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption);
@@ -26,6 +30,8 @@ class WTSPStechButton : public ui::Control {
   void SetFontColorNormal(ui::Color c);
   ui::Color FontColorMouse() const { return color_mouse_; }
   void SetFontColorMouse(ui::Color c);
+  ui::Color FontColorDisable() const { return color_disable_; }
+  void SetFontColorDisable(ui::Color c);
   int TextMargin() const { return text_margin_; }
   void SetTextMargin(int v);
   int TopMarginText() const { return top_margin_text_; }
@@ -45,8 +51,8 @@ class WTSPStechButton : public ui::Control {
 
   bool MouseOver() const { return over_; }
   bool Pressed() const { return pressed_; }
-  // The mouse pictures show while the mouse is over the button and it is not pressed.
-  bool ShowsMouseLook() const { return over_ && !pressed_; }
+  // The mouse pictures show while the mouse is over the enabled button and it is not pressed.
+  bool ShowsMouseLook() const { return over_ && !pressed_ && Enabled(); }
 
   // Re-measures the caption (after a font change, or once the button is on a form).
   void Relayout();
@@ -67,9 +73,11 @@ class WTSPStechButton : public ui::Control {
   void PlaceNear();
 
   ui::Bitmap left_, center_, right_, left_mouse_, center_mouse_, right_mouse_;
+  ui::Bitmap left_disable_, center_disable_, right_disable_;
   std::string caption_;
   ui::Color color_normal_ = ui::kBlack;
   ui::Color color_mouse_ = ui::kBlack;
+  ui::Color color_disable_ = ui::kTransparent;  // transparent: the normal colour
   int text_margin_ = 0;
   int top_margin_text_ = 0;
   int right_margin_ = 0;

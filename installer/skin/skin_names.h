@@ -13,6 +13,8 @@ inline std::vector<std::string> PictureNames() {
       "btn_primary_left_mouse", "btn_primary_center_mouse", "btn_primary_right_mouse",
       "btn_secondary_left", "btn_secondary_center", "btn_secondary_right",
       "btn_secondary_left_mouse", "btn_secondary_center_mouse", "btn_secondary_right_mouse",
+      "btn_primary_left_disable", "btn_primary_center_disable", "btn_primary_right_disable",
+      "btn_secondary_left_disable", "btn_secondary_center_disable", "btn_secondary_right_disable",
       "ib_close", "ib_up", "ib_down", "ib_browse",
       "check_box",
       "slider_track", "slider_thumb",

@@ -296,12 +296,16 @@ std::map<std::string, Bitmap> PaintDefaultSkin() {
   Button(out, "btn_primary_mouse_tmp", Rgb(112, 186, 255), kAccentHover, kAccent, WithAlpha(kWhite, 90));
   Button(out, "btn_secondary", kRaised, Rgb(33, 39, 51), kBorder, WithAlpha(kWhite, 20));
   Button(out, "btn_secondary_mouse_tmp", Rgb(50, 59, 76), Rgb(42, 50, 64), kAccent, WithAlpha(kWhite, 30));
+  // Disabled: flat, sunk into the panel, no light along the edge.
   for (const char* base : {"btn_primary", "btn_secondary"})
-    for (const char* part : {"_left", "_center", "_right"}) {
-      std::string tmp = std::string(base) + "_mouse_tmp" + part;
-      out[std::string(base) + part + "_mouse"] = out[tmp];
-      out.erase(tmp);
-    }
+    Button(out, std::string(base) + "_disable_tmp", kPanel, kPanel, kDisabled, kTransparent);
+  for (const char* base : {"btn_primary", "btn_secondary"})
+    for (const char* look : {"_mouse", "_disable"})
+      for (const char* part : {"_left", "_center", "_right"}) {
+        std::string tmp = std::string(base) + look + "_tmp" + part;
+        out[std::string(base) + part + look] = out[tmp];
+        out.erase(tmp);
+      }
 
   out["ib_close"] = IconStrip(CloseGlyph, WithAlpha(kDanger, 200), kWhite);
   out["ib_up"] = IconStrip([](Bitmap& f, Color c) { ChevronGlyph(f, c, true); }, kRaised, kAccentHover);

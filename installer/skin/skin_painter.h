@@ -18,6 +18,7 @@ inline constexpr ui::Color kAccent = ui::Rgb(52, 148, 255);
 inline constexpr ui::Color kAccentHover = ui::Rgb(92, 172, 255);
 inline constexpr ui::Color kAccentPressed = ui::Rgb(32, 118, 222);
 inline constexpr ui::Color kDisabled = ui::Rgb(72, 80, 96);
+inline constexpr ui::Color kDisabledText = ui::Rgb(108, 116, 132);
 inline constexpr ui::Color kDanger = ui::Rgb(232, 76, 82);
 }  // namespace palette
 

@@ -67,4 +67,10 @@ bool Control::MouseWheel(int delta, int shift, Point p) {
   return OnMouseWheel ? OnMouseWheel(*this, delta, shift, p.x, p.y) : false;
 }
 
+bool Control::KeyDown(int key, int) {
+  if (key != kKeySpace && key != kKeyEnter) return false;
+  Click();
+  return true;
+}
+
 }  // namespace quillon::ui

@@ -23,6 +23,14 @@ enum ShiftState : int {
   kDouble = 64,
 };
 
+// Virtual-key codes the windows act on.
+enum Key : int {
+  kKeyTab = 0x09,
+  kKeyEnter = 0x0D,
+  kKeyEscape = 0x1B,
+  kKeySpace = 0x20,
+};
+
 class Control;
 
 // What a control asks of the surface it lives on.
@@ -77,6 +85,9 @@ class Control : public Published {
   // A press on this control drags the window, as on the form's background (passive pictures
   // and labels).
   bool drags_window = false;
+  // Place in the keyboard's Tab order (lower first, equal ones in z-order); -1 never takes the
+  // keyboard focus.
+  int tab_order = -1;
 
   ControlHost* Host() const { return host_; }
   void Invalidate();
@@ -102,6 +113,9 @@ class Control : public Published {
   virtual void DblClick();
   // True when handled.
   virtual bool MouseWheel(int delta, int shift, Point p);
+  // A key pressed while the control has the keyboard focus; true when handled. Space and Enter
+  // press it as a click does.
+  virtual bool KeyDown(int key, int shift);
 
   std::function<void(Control&)> OnClick;
   std::function<void(Control&)> OnDblClick;

@@ -19,6 +19,9 @@ class ImageControl : public Control {
   void SetStretch(bool on);
   bool Center() const { return center_; }
   void SetCenter(bool on);
+  // A picture larger than the control is shrunk to fit it, keeping its shape.
+  bool Proportional() const { return proportional_; }
+  void SetProportional(bool on);
 
   void Paint(Canvas& canvas) override;
   void Publish(PropertyTable& table) override;
@@ -28,6 +31,7 @@ class ImageControl : public Control {
   bool auto_size_ = false;
   bool stretch_ = false;
   bool center_ = false;
+  bool proportional_ = false;
 };
 
 }  // namespace quillon::ui

@@ -176,8 +176,63 @@ bool Surface::MouseWheel(int delta, Point p, int shift) {
   return c != nullptr && c->MouseWheel(delta, shift, Local(c, p));
 }
 
+Control* Surface::Focused() const {
+  if (focused_ == nullptr || !focused_->Visible() || !focused_->Enabled()) return nullptr;
+  return focused_;
+}
+
+void Surface::SetFocus(Control* control) {
+  if (control == focused_) return;
+  InvalidateFocusRing();
+  focused_ = control;
+  InvalidateFocusRing();
+}
+
+void Surface::SetFocusColor(Color color) {
+  focus_color_ = color;
+  InvalidateFocusRing();
+}
+
+Rect Surface::FocusRing() const {
+  const Control* c = Focused();
+  return c != nullptr ? c->BoundsRect().Inflate(kFocusRingGap + 1) : Rect{};
+}
+
+void Surface::InvalidateFocusRing() {
+  InvalidateRect(FocusRing());
+  InvalidateRect(painted_ring_);
+}
+
+bool Surface::KeyDown(int key, int shift) {
+  if (key == kKeyTab && !(shift & (kCtrl | kAlt))) {
+    std::vector<Control*> stops;
+    for (const auto& c : controls_)
+      if (c->tab_order >= 0 && c->Visible() && c->Enabled()) stops.push_back(c.get());
+    if (stops.empty()) return false;
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const Control* a, const Control* b) { return a->tab_order < b->tab_order; });
+    const bool back = (shift & kShift) != 0;
+    auto at = std::find(stops.begin(), stops.end(), Focused());
+    std::size_t next = 0;
+    if (at == stops.end()) {
+      next = back ? stops.size() - 1 : 0;
+    } else {
+      const std::size_t i = std::size_t(at - stops.begin());
+      next = back ? (i + stops.size() - 1) % stops.size() : (i + 1) % stops.size();
+    }
+    SetFocus(stops[next]);
+    return true;
+  }
+  Control* c = Focused();
+  return c != nullptr && c->KeyDown(key, shift);
+}
+
 void Surface::InvalidateRect(const Rect& area) {
-  Rect r = area.Intersect({0, 0, size_.width, size_.height});
+  Rect r = area;
+  // The ring lies outside its control: what repaints the control repaints the ring too.
+  for (const Rect& ring : {painted_ring_, FocusRing()})
+    if (!ring.Empty() && !ring.Intersect(r).Empty()) r = r.Union(ring);
+  r = r.Intersect({0, 0, size_.width, size_.height});
   if (r.Empty()) return;
   dirty_ = dirty_.Union(r);
   if (OnInvalidate) OnInvalidate(r);
@@ -199,6 +254,7 @@ void Surface::PaintBackground(Canvas& canvas, const Rect& area) {
 
 void Surface::ControlGone(Control* control) {
   if (hovered_ == control) hovered_ = nullptr;
+  if (focused_ == control) SetFocus(nullptr);
   if (captured_ == control) {
     captured_ = nullptr;
     click_pending_ = false;
@@ -225,6 +281,8 @@ void Surface::RenderAt(Bitmap& target, const Rect& area, DpiScale scale, std::ve
     canvas.Translate(c->Left(), c->Top());
     c->Paint(canvas);
   }
+  painted_ring_ = FocusRing();
+  if (!painted_ring_.Empty()) canvas.Frame(painted_ring_, focus_color_);
 }
 
 Bitmap Surface::RenderAll(std::vector<Rect>* text_areas) {

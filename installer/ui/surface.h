@@ -14,6 +14,9 @@ namespace quillon::ui {
 // form feeds it messages and shows its pixels; tests and previews drive it directly.
 class Surface : public ControlHost {
  public:
+  // Pixels between a focused control and the ring around it.
+  static constexpr int kFocusRingGap = 2;
+
   Surface(TextRenderer* text, TimerService* timers);
   ~Surface() override;
 
@@ -57,6 +60,16 @@ class Surface : public ControlHost {
   Control* Hovered() const { return hovered_; }
   Control* Captured() const { return captured_; }
 
+  // The keyboard: Tab and Shift+Tab move the focus through the visible, enabled controls that
+  // have a place in the Tab order (round the end); the focused control takes the other keys
+  // first. True when handled.
+  bool KeyDown(int key, int shift);
+  // The control with the keyboard focus, while it can take keys (null otherwise).
+  Control* Focused() const;
+  void SetFocus(Control* control);
+  // The ring drawn around the focused control.
+  void SetFocusColor(Color color);
+
   // Painting.
   Rect Dirty() const { return dirty_; }
   void ClearDirty() { dirty_ = {}; }
@@ -85,6 +98,9 @@ class Surface : public ControlHost {
 
  private:
   void UpdateHover(Point p);
+  // Where the ring around the focused control is drawn (empty without one).
+  Rect FocusRing() const;
+  void InvalidateFocusRing();
   void UpdateHintAndCursor(Point p);
   Point Local(const Control* c, Point p) const { return {p.x - c->Left(), p.y - c->Top()}; }
 
@@ -100,6 +116,10 @@ class Surface : public ControlHost {
   Control* captured_ = nullptr;
   bool background_captured_ = false;
   bool click_pending_ = false;
+  Control* focused_ = nullptr;
+  Color focus_color_ = Rgb(255, 255, 255);
+  // The ring as last painted: repainted with any area it touches.
+  Rect painted_ring_;
   Rect dirty_;
   std::optional<Cursor> cursor_;
   std::string hint_;

@@ -185,5 +185,94 @@ TEST(Surface, NarrowClientKeepsTheBackgroundsRightEdge) {
   }
 }
 
+TEST(Surface, TabMovesTheFocusThroughTheControlsThatCanTakeIt) {
+  SurfaceRig rig;
+  Surface& s = rig.surface;
+  ProbeControl* first = rig.Probe(10, 10, 10, 10);
+  ProbeControl* none = rig.Probe(30, 10, 10, 10);  // no place in the order
+  ProbeControl* third = rig.Probe(50, 10, 10, 10);
+  ProbeControl* second = rig.Probe(70, 10, 10, 10);
+  first->tab_order = 0;
+  second->tab_order = 1;
+  third->tab_order = 2;
+  (void)none;
+
+  EXPECT_EQ(s.Focused(), nullptr);
+  EXPECT_FALSE(s.KeyDown(kKeyEnter, 0));  // nothing focused: the window's default is left to act
+  std::vector<Control*> seen;
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(s.KeyDown(kKeyTab, 0));
+    seen.push_back(s.Focused());
+  }
+  EXPECT_EQ(seen, (std::vector<Control*>{first, second, third, first}));
+  EXPECT_TRUE(s.KeyDown(kKeyTab, kShift));  // round the start backwards
+  EXPECT_EQ(s.Focused(), third);
+
+  // Hidden and disabled controls are passed over; a hidden focused one loses the focus.
+  second->SetEnabled(false);
+  EXPECT_TRUE(s.KeyDown(kKeyTab, kShift));
+  EXPECT_EQ(s.Focused(), first);
+  third->SetVisible(false);
+  EXPECT_TRUE(s.KeyDown(kKeyTab, 0));
+  EXPECT_EQ(s.Focused(), first);
+  s.SetFocus(third);
+  EXPECT_EQ(s.Focused(), nullptr);
+  third->SetVisible(true);
+  s.SetFocus(third);
+  third->SetVisible(false);
+  third->SetVisible(true);
+  EXPECT_EQ(s.Focused(), nullptr);
+
+  // Space and Enter press the focused control; other keys are left to the window.
+  s.SetFocus(first);
+  first->log.clear();
+  EXPECT_TRUE(s.KeyDown(kKeySpace, 0));
+  EXPECT_TRUE(s.KeyDown(kKeyEnter, 0));
+  EXPECT_FALSE(s.KeyDown(kKeyEscape, 0));
+  EXPECT_EQ(first->log, (Log{"click", "click"}));
+  // A removed control takes the focus with it.
+  s.Remove(first);
+  EXPECT_EQ(s.Focused(), nullptr);
+  second->SetEnabled(true);
+  EXPECT_TRUE(s.KeyDown(kKeyTab, 0));
+  EXPECT_EQ(s.Focused(), second);
+}
+
+TEST(Surface, TheFocusedControlIsRingedAndTheRingRepaintedWhenTheFocusMoves) {
+  SurfaceRig rig;
+  Surface& s = rig.surface;
+  ProbeControl* a = rig.Probe(10, 10, 20, 20, kBlack);
+  ProbeControl* b = rig.Probe(50, 10, 20, 20, kBlack);
+  a->tab_order = 0;
+  b->tab_order = 1;
+  const Color ring = Rgb(255, 0, 0);
+  s.SetFocusColor(ring);
+  s.SetColor(kWhite);
+  const int d = Surface::kFocusRingGap + 1;
+
+  Bitmap before = s.RenderAll();
+  EXPECT_EQ(before.At(10 - d, 15), kWhite);
+  s.ClearDirty();
+  s.KeyDown(kKeyTab, 0);
+  EXPECT_TRUE(s.Dirty().Contains({10 - d, 10 - d}));
+  Bitmap shown = s.RenderAll();
+  EXPECT_EQ(shown.At(10 - d, 15), ring);        // left of a, past the gap
+  EXPECT_EQ(shown.At(29 + d, 20), ring);        // right of a
+  EXPECT_EQ(shown.At(10 - d + 1, 15), kWhite);  // the gap
+  EXPECT_EQ(shown.At(50 - d, 15), kWhite);      // b has none
+
+  // Moving on repaints both rings; a control repainted alone repaints its ring too.
+  s.ClearDirty();
+  s.KeyDown(kKeyTab, 0);
+  EXPECT_TRUE(s.Dirty().Contains({10 - d, 10 - d}));
+  EXPECT_TRUE(s.Dirty().Contains({69 + d, 29 + d}));
+  shown = s.RenderAll();
+  EXPECT_EQ(shown.At(10 - d, 15), kWhite);
+  EXPECT_EQ(shown.At(50 - d, 15), ring);
+  s.ClearDirty();
+  b->Invalidate();
+  EXPECT_EQ(s.Dirty(), b->BoundsRect().Inflate(d));
+}
+
 }  // namespace
 }  // namespace quillon::ui

@@ -99,11 +99,19 @@ class Form {
   // The window handle (HWND) on Windows, null elsewhere.
   virtual void* NativeHandle() const = 0;
 
+  // A key pressed while the form has the keyboard (shift: the ShiftState keys held): the
+  // surface takes it first (Tab moves the focus, the focused control takes Space and Enter),
+  // then OnKeyDown. True when handled.
+  bool KeyPressed(int key, int shift) {
+    if (GetSurface().KeyDown(key, shift)) return true;
+    return OnKeyDown && OnKeyDown(key);
+  }
+
   // False refuses the close.
   std::function<bool()> OnCloseQuery;
   std::function<void()> OnShow;
   std::function<void()> OnClose;
-  // Virtual-key code; true when handled.
+  // A key the surface left (virtual-key code); true when handled.
   std::function<bool(int key)> OnKeyDown;
   // A message of the application's own range (WM_USER and up) sent or posted to this window by
   // another program; true when handled.

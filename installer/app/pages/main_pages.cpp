@@ -49,6 +49,10 @@ WTSPStechButton* AddButton(Surface& s, const skin::DefaultSkin& skin, const char
   b->SetFont(WindowFont(13, primary, primary ? kWhite : pal::kText));
   b->SetFontColorNormal(primary ? kWhite : pal::kText);
   b->SetFontColorMouse(kWhite);
+  b->SetLeftPartButtonDisable(skin.Get(kind + "left_disable"));
+  b->SetCenterPartButtonDisable(skin.Get(kind + "center_disable"));
+  b->SetRightPartButtonDisable(skin.Get(kind + "right_disable"));
+  b->SetFontColorDisable(pal::kDisabledText);
   b->SetBounds(x, y, width, b->Height());
   b->cursor = Cursor::kHand;
   return b;
@@ -150,6 +154,7 @@ void MainPages::Build(const skin::DefaultSkin& skin) {
   imgReplaseModel->SetPicture(PanelPicture(kModelFrame.Width(), kModelFrame.Height()));
   imgRPM = AddImage(s, "imgRPM", {kModelFrame.left + 8, kModelFrame.top + 8, kModelFrame.right - 8, kModelFrame.top + 80});
   imgRPM->SetCenter(true);
+  imgRPM->SetProportional(true);
   lblNameReplaseModel = AddLabel<WTSPLabel>(s, "lblNameReplaseModel", {kModelFrame.left, kModelFrame.top + 86, kModelFrame.left + 40, kModelFrame.top + 104}, 12, false, pal::kMuted);
   lblNameReplaseModel->SetAutoSize(true);
   lblReplaseModelText = AddLabel<WTSPLabel>(s, "lblReplaseModelText", {kModelFrame.left, kModelFrame.top + 86, kModelFrame.left + 40, kModelFrame.top + 104}, 12, true, pal::kText);
@@ -322,6 +327,25 @@ void MainPages::Build(const skin::DefaultSkin& skin) {
   };
   form_.OnMouseWheel = [this](int delta, Point) {
     if (over_description_) WheelOverDescription(delta);
+  };
+  SetUpKeyboard();
+}
+
+void MainPages::SetUpKeyboard() {
+  // Top to bottom, left to right, as the page reads; the buttons of the bottom line last.
+  int order = 0;
+  for (Control* c : std::initializer_list<Control*>{imgLang, lblUploaderText, btnRPM, btnTypeInstall, chkSave,
+                                                    btnOpen, chkCustomInstall, chkUserInstall})
+    c->tab_order = order++;
+  order = kOfferRowsTabOrder + 1;
+  for (Control* c : std::initializer_list<Control*>{lblForum, lblFeedback, Label1, btnExit, btnInstall})
+    c->tab_order = order++;
+  surface().SetFocusColor(pal::kAccentHover);
+  // Enter presses the page's default button: Next, Install or Finish as the page has it.
+  form_.OnKeyDown = [this](int key) {
+    if (key != kKeyEnter || !btnInstall->Visible() || !btnInstall->Enabled()) return false;
+    btnInstall->Click();
+    return true;
   };
 }
 

@@ -238,6 +238,10 @@ class MainPages {
   void SetWidth(int width);
   void UpdateStripButtons();
   void WheelOverDescription(int delta);
+  // The keyboard: the Tab order of the controls a player presses, Enter for the page's default
+  // button.
+  void SetUpKeyboard();
+  static constexpr int kOfferRowsTabOrder = 9;
 
   ui::WindowSystem& windows_;
   ui::Form& form_;

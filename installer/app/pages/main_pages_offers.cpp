@@ -88,6 +88,7 @@ bool MainPages::AddOfferRow(const std::string& title, bool fixed) {
   row.box->SetBounds(chkCustomInstall->Left() + 20, next_offer_top_, row.box->Width(), row.box->Height());
   row.box->SetEnabled(false);
   row.box->SetVisible(false);
+  row.box->tab_order = kOfferRowsTabOrder;
   row.label = s.Add<WTSPLabelColor>();
   row.label->name = "lblOffer" + std::to_string(offer_rows_.size() + 1);
   row.label->SetFont(OfferFont(false));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "installer/app/lang/window_languages.h"
+#include "installer/skin/skin_painter.h"
 #include "installer/ui/fake/fake_window_system.h"
 #include "installer/ui/testing/fixed_text.h"
 
@@ -454,6 +455,78 @@ TEST_F(MainPagesTest, UserActionsReachTheEvents) {
 
 namespace quillon {
 namespace {
+
+TEST_F(MainPagesTest, TheKeyboardWalksThePageAndEnterPressesTheDefaultButton) {
+  Show({});
+  std::vector<std::string> seen;
+  auto note = [&](const char* what) { return [&seen, what] { seen.push_back(what); }; };
+  pages->events.OnInstall = note("install");
+  pages->events.OnExit = note("exit");
+  pages->events.OnRememberToggle = note("remember");
+  ui::Surface& s = pages->surface();
+
+  // Nothing focused: Enter is the page's default button.
+  EXPECT_TRUE(form->KeyPressed(ui::kKeyEnter, 0));
+  EXPECT_EQ(seen, (std::vector<std::string>{"install"}));
+
+  // Tab walks the welcome page's controls as the page reads, round the end.
+  std::vector<std::string> order;
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_TRUE(form->KeyPressed(ui::kKeyTab, 0));
+    order.push_back(s.Focused()->name);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"imgLang", "btnTypeInstall", "chkSave", "btnOpen", "Label1",
+                                             "btnExit", "btnInstall", "imgLang"}));
+  EXPECT_TRUE(form->KeyPressed(ui::kKeyTab, ui::kShift));
+  EXPECT_TRUE(form->KeyPressed(ui::kKeyTab, ui::kShift));
+  EXPECT_EQ(s.Focused(), pages->btnExit);
+  // The ring shows round the focused control.
+  const ui::Bitmap shown = s.RenderAll();
+  const int d = ui::Surface::kFocusRingGap + 1;
+  EXPECT_EQ(shown.At(pages->btnExit->Left() - d, pages->btnExit->Top() + 10), skin::palette::kAccentHover);
+  // Enter presses the focused button, Space toggles the focused box.
+  seen.clear();
+  EXPECT_TRUE(form->KeyPressed(ui::kKeyEnter, 0));
+  s.SetFocus(pages->chkSave);
+  const bool remembered = pages->Remember();
+  EXPECT_TRUE(form->KeyPressed(ui::kKeySpace, 0));
+  EXPECT_EQ(pages->Remember(), !remembered);
+  EXPECT_EQ(seen, (std::vector<std::string>{"exit", "remember"}));
+
+  // The run's page has no default button, and its disabled Exit takes no focus.
+  WindowRunState run;
+  run.Stage = 2;
+  run.Busy = true;
+  Show(run);
+  seen.clear();
+  EXPECT_FALSE(form->KeyPressed(ui::kKeyEnter, 0));
+  for (int i = 0; i < 6; ++i) {
+    form->KeyPressed(ui::kKeyTab, 0);
+    EXPECT_NE(s.Focused(), pages->btnExit);
+  }
+  EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(MainPagesTest, ExitLooksDisabledWhileARunIgnoresIt) {
+  Show({});
+  ui::Control& exit = *pages->btnExit;
+  const ui::Point cap{exit.Left() + 6, exit.Top() + exit.Height() / 2};
+  const ui::Color enabled = pages->surface().RenderAll().At(cap.x, cap.y);
+  WindowRunState run;
+  run.Stage = 2;
+  run.Busy = true;
+  Show(run);
+  ASSERT_FALSE(exit.Enabled());
+  // The mouse over it changes nothing while it is disabled.
+  pages->surface().MouseMove({exit.Left() + exit.Width() / 2, cap.y}, 0);
+  const ui::Bitmap shown = pages->surface().RenderAll();
+  const ui::Color disabled = shown.At(cap.x, cap.y);
+  EXPECT_NE(disabled, enabled);
+  ui::Bitmap alone(exit.Width(), exit.Height(), skin::palette::kBase);
+  ui::Canvas canvas(alone);
+  canvas.Draw(skin.Get("btn_secondary_left_disable"), 0, 0);
+  EXPECT_EQ(disabled, alone.At(6, exit.Height() / 2));
+}
 
 TEST_F(MainPagesTest, OffersPageShowsTheRowsUnderTheRadioPair) {
   EXPECT_TRUE(pages->AddOfferRow("A browser", false));

@@ -281,6 +281,7 @@ void TfrmScrinShot::nextClick() { Step(1); }
 bool TfrmScrinShot::FormKeyDown(int key) {
   if (key == kLeftKey) prewClick();
   else if (key == kRightKey) nextClick();
+  else if (key == kKeyEscape) btnExitClick();
   else return false;
   return true;
 }

@@ -167,6 +167,15 @@ TEST_F(ViewersTest, ClosingFadesOutAndExitHidesAtOnce) {
   v.btnExit->OnClick(*v.btnExit);
   EXPECT_EQ(viewers->ScreenIndex(), -1);
   EXPECT_TRUE(v.FadingOut());
+  Tick(18);
+  EXPECT_FALSE(v.Showing());
+
+  // Esc closes a viewer as its close button does.
+  strip->SelectPicture(1);
+  Tick(18);
+  EXPECT_TRUE(v.form().KeyPressed(ui::kKeyEscape, 0));
+  EXPECT_EQ(viewers->ScreenIndex(), -1);
+  EXPECT_TRUE(v.FadingOut());
   Tick(16);
   EXPECT_TRUE(v.Showing());
   EXPECT_EQ(v.form().Alpha(), 15);

@@ -120,6 +120,11 @@ TfrmRPM::TfrmRPM(WindowSystem& windows, Form* owner, const skin::DefaultSkin& sk
 
   form_->OnShow = [this] { FormShow(); };
   form_->OnMouseWheel = [this](int delta, Point) { MouseWheel(delta); };
+  form_->OnKeyDown = [this](int key) {
+    if (key != kKeyEscape) return false;
+    Close();
+    return true;
+  };
 }
 
 int TfrmRPM::ShowModal() {

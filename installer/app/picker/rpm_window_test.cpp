@@ -181,6 +181,11 @@ TEST_F(RpmWindowTest, TheCloseButtonAndAModelSelectionCloseTheWindow) {
   form->Show();
   rpm->WTSPPageGraphicControl1->OnSelect(*rpm->WTSPPageGraphicControl1, "Car", 0, "Page");
   EXPECT_FALSE(form->Visible());
+  form->Show();
+  EXPECT_FALSE(form->KeyPressed(ui::kKeyEnter, 0));
+  EXPECT_TRUE(form->Visible());
+  EXPECT_TRUE(form->KeyPressed(ui::kKeyEscape, 0));
+  EXPECT_FALSE(form->Visible());
 }
 
 }  // namespace

@@ -75,11 +75,19 @@ TfrmLanguage::TfrmLanguage(ui::WindowSystem& windows, TmiLangManager& languages,
     label->SetCaption(entries[row]->LangLabel());
     label->cursor = ui::Cursor::kHand;
     label->OnClick = [this, code](ui::Control&) { Pick(code); };
+    label->tab_order = static_cast<int>(row);
     labels_.push_back(label);
   }
   auto* frame_control = surface.Add<FrameControl>(frame);
   frame_control->SetBounds(0, 0, size.width, size.height);
   form_->SetClientSize(size);
+  // Tab walks the languages, Space or Enter picks the one with the focus, Esc keeps the current one.
+  surface.SetFocusColor(kTextColor);
+  form_->OnKeyDown = [this](int key) {
+    if (key != ui::kKeyEscape) return false;
+    form_->Close();
+    return true;
+  };
 }
 
 TfrmLanguage::~TfrmLanguage() = default;

@@ -65,5 +65,23 @@ TEST_F(LanguagePickerTest, AClickPicksAndClosesAndClosingKeepsTheLanguage) {
   EXPECT_EQ(languages_.miLangManager.DefaultLanguage(), "EN");
 }
 
+TEST_F(LanguagePickerTest, TheKeyboardWalksPicksAndEscapeKeepsTheLanguage) {
+  auto& form = static_cast<ui::fake::FakeForm&>(picker_.form());
+  form.OnShow = [&] {
+    EXPECT_TRUE(form.KeyPressed(ui::kKeyTab, 0));
+    EXPECT_TRUE(form.KeyPressed(ui::kKeyTab, 0));
+    EXPECT_EQ(form.GetSurface().Focused(), picker_.Labels()[1]);
+    EXPECT_TRUE(form.KeyPressed(ui::kKeyEnter, 0));
+  };
+  EXPECT_TRUE(picker_.Choose({0, 0, 1095, 601}));
+  EXPECT_EQ(languages_.miLangManager.DefaultLanguage(), "EN");
+  EXPECT_TRUE(form.Closed());
+
+  form.OnShow = [&] { EXPECT_TRUE(form.KeyPressed(ui::kKeyEscape, 0)); };
+  EXPECT_FALSE(picker_.Choose({0, 0, 1095, 601}));
+  EXPECT_FALSE(form.Visible());
+  EXPECT_EQ(languages_.miLangManager.DefaultLanguage(), "EN");
+}
+
 }  // namespace
 }  // namespace quillon

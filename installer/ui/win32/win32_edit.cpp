@@ -36,6 +36,16 @@ Win32Edit::~Win32Edit() {
 
 LRESULT CALLBACK Win32Edit::SubProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto* self = reinterpret_cast<Win32Edit*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  // Tab, Enter and Esc belong to the window: it moves the focus, presses its default button or
+  // closes. The edit gives the keyboard back to it.
+  const bool window_key = wp == VK_TAB || wp == VK_RETURN || wp == VK_ESCAPE;
+  if (msg == WM_KEYDOWN && window_key) {
+    HWND parent = GetParent(hwnd);
+    ::SetFocus(parent);
+    SendMessageW(parent, msg, wp, lp);
+    return 0;
+  }
+  if (msg == WM_CHAR && (wp == L'\t' || wp == L'\r' || wp == 0x1B)) return 0;
   LRESULT r = CallWindowProcW(self->base_proc_, hwnd, msg, wp, lp);
   if (msg == WM_LBUTTONDOWN && self->OnClick) self->OnClick();
   return r;

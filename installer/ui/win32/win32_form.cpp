@@ -494,9 +494,14 @@ LRESULT Win32Form::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         return TRUE;
       }
       break;
-    case WM_KEYDOWN:
-      if (OnKeyDown && OnKeyDown(int(wp))) return 0;
+    case WM_KEYDOWN: {
+      int shift = 0;
+      if (GetKeyState(VK_SHIFT) < 0) shift |= kShift;
+      if (GetKeyState(VK_CONTROL) < 0) shift |= kCtrl;
+      if (GetKeyState(VK_MENU) < 0) shift |= kAlt;
+      if (KeyPressed(int(wp), shift)) return 0;
       break;
+    }
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC: {
       Win32Edit* edit = EditFor(reinterpret_cast<HWND>(lp));
