@@ -8,6 +8,8 @@
 #include "installer/app/pages/main_pages.h"
 #include "installer/app/pages/package_panels.h"
 #include "installer/app/pages/page_render.h"
+#include "installer/app/picker/model_pages.h"
+#include "installer/app/picker/rpm_window.h"
 #include "installer/app/window/run_texts.h"
 #include "installer/package/package_inspector.h"
 #include "installer/ui/fake/fake_window_system.h"
@@ -132,7 +134,11 @@ int RunPreview(const Env& env, const PreviewOptions& options, std::ostream& out,
     pages.SetPathControlsVisible(!facts.path_holds_game);
   }
   pages.ShowPanels(PanelsFromPackage(components, options.language));
-  pages.ShowModelBlock(ModelBlockFromPackage(components.lblReplaseModel));
+  // The model picker's pages, as the window fills them: the welcome page shows the chosen
+  // model's picture as the picker prepares it.
+  TfrmRPM picker(windows, form.get(), skin);
+  FillModelPages(*picker.WTSPPageGraphicControl1, components.lblReplaseModel, LowerCase(options.language));
+  pages.ShowModelBlock(ModelBlockFromPackage(components.lblReplaseModel, picker.WTSPPageGraphicControl1));
 
   if (options.page != "welcome") {
     // The run's pages show the log of a run of the package on a machine in memory; the

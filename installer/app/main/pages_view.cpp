@@ -30,25 +30,35 @@ void PagesView::Connect(TfrmMain& frm) {
                                  static_cast<int>(models.ChosenNumber()), models.AllModelsPage());
     if (page >= 0) frmRPM_->WTSPPageGraphicControl1->SetActiveTab(page);
     frmRPM_->ShowModal();
-    pages_.ShowModelBlock(ModelBlockFromPackage(frm.components().lblReplaseModel));
+    pages_.ShowModelBlock(ModelBlockShown(frm.components().lblReplaseModel));
   };
   FeedScreenshotsTo(frm.components(), pages_);
   published_picker_ = std::make_unique<ui::PublishedForm>(frmRPM_->form());
   frm.skin_manager().AddComponent("frmRPM", published_picker_.get());
 }
 
+ModelBlock PagesView::ModelBlockShown(const TWMReplaseModel& models) const {
+  return ModelBlockFromPackage(models, frmRPM_->WTSPPageGraphicControl1);
+}
+
 void PagesView::ShowPackage(PackageComponents& components, const TmiLangManager& languages) {
   RefreshPanels(components, languages);
   ShowLinkDialogsInBoxes(windows_, skin_, form_, &frmRPM_->form(), components);
-  pages_.ShowModelBlock(ModelBlockFromPackage(components.lblReplaseModel));
   std::string language = languages.DefaultLanguage();
   for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  TWMReplaseModel& models = components.lblReplaseModel;
   if (!picker_filled_) {
     picker_filled_ = true;
-    FillModelPages(*frmRPM_->WTSPPageGraphicControl1, components.lblReplaseModel, language);
+    FillModelPages(*frmRPM_->WTSPPageGraphicControl1, models, language);
+    // Every game folder the player picks tells the block which models are replaced there.
+    models.OnChanged = [this](TWMReplaseModel& changed) {
+      MarkReplacedModels(*frmRPM_->WTSPPageGraphicControl1, changed);
+      if (pages_.ModelBlockShown()) pages_.ShowModelBlock(ModelBlockShown(changed));
+    };
   } else {
     frmRPM_->WTSPPageGraphicControl1->SetLanguage(language);
   }
+  pages_.ShowModelBlock(ModelBlockShown(models));
   pages_.FitStrip();
 }
 
@@ -56,9 +66,7 @@ void PagesView::ShowPackage(PackageComponents& components, const TmiLangManager&
 // block while it shows, the picker's pages and the log's menu.
 void PagesView::RefreshPanels(PackageComponents& components, const TmiLangManager& languages) {
   pages_.ShowPanels(PanelsFromPackage(components, languages.DefaultLanguage()));
-  if (pages_.ModelBlockShown()) {
-    pages_.ShowModelBlock(ModelBlockFromPackage(components.lblReplaseModel));
-  }
+  if (pages_.ModelBlockShown()) pages_.ShowModelBlock(ModelBlockShown(components.lblReplaseModel));
   if (picker_filled_) {
     std::string language = languages.DefaultLanguage();
     for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -9,6 +9,7 @@
 namespace quillon {
 
 class TfrmMain;
+class TWMReplaseModel;
 
 // The visible window: the main window's logic shown through its pages.
 class PagesView : public MainView {
@@ -53,6 +54,9 @@ class PagesView : public MainView {
   TfrmRPM& picker() { return *frmRPM_; }
 
  private:
+  // The model block as the welcome page shows it.
+  ModelBlock ModelBlockShown(const TWMReplaseModel& models) const;
+
   ui::WindowSystem& windows_;
   ui::Form& form_;
   const skin::DefaultSkin& skin_;

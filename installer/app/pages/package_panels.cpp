@@ -30,10 +30,27 @@ DescriptionPanels PanelsFromPackage(PackageComponents& components, const std::st
   return p;
 }
 
-ModelBlock ModelBlockFromPackage(const TWMReplaseModel& block) {
+namespace {
+
+// The picker's prepared picture of model `number` (the same on every page that lists it).
+ui::Bitmap PreparedPicture(const controls::WTSPPageGraphicControl& picker, std::uint32_t number) {
+  const auto& pages = picker.Pages();
+  for (std::size_t p = 0; p < pages.size(); ++p)
+    for (std::size_t i = 0; i < pages[p].images.size(); ++i)
+      if (pages[p].images[i].number == static_cast<int>(number))
+        return picker.GetPreparedPicture(static_cast<int>(i), static_cast<int>(p), false);
+  return {};
+}
+
+}  // namespace
+
+ModelBlock ModelBlockFromPackage(const TWMReplaseModel& block,
+                                 const controls::WTSPPageGraphicControl* picker) {
   ModelBlock m;
   m.visible = block.LabelsVisible();
-  if (const std::vector<std::uint8_t>* png = block.MainPicture()) {
+  if (picker != nullptr) m.picture = PreparedPicture(*picker, block.ChosenNumber());
+  const std::vector<std::uint8_t>* png = block.MainPicture();
+  if (m.picture.empty() && png != nullptr) {
     ui::Picture picture;
     if (ui::Picture::Decode(*png, &picture)) m.picture = picture.bitmap();
   }

@@ -4,22 +4,32 @@
 
 namespace quillon {
 
+namespace {
+
+const std::string kSkinModelKey = std::to_string(controls::WTSPPageGraphicControl::kSkinModel) + "=";
+
+}  // namespace
+
+void MarkReplacedModels(controls::WTSPPageGraphicControl& pages, const TWMReplaseModel& models) {
+  std::vector<std::string> lines;
+  for (const std::string& line : models.DisabledNames())
+    if (line.rfind(kSkinModelKey, 0) != 0) lines.push_back(line);
+  pages.SetDisabledNames(lines);
+}
+
 void FillModelPages(controls::WTSPPageGraphicControl& pages, TWMReplaseModel& models,
                     const std::string& language) {
-  pages.SetDisabledNames(models.DisabledNames());
   for (const ReplaseModelPage& page : models.Pages()) {
     const int index = pages.AddPage(page.text, page.kind, language);
     for (const ReplaseModelImage& image : page.images) {
       ui::Picture picture;
       ui::Bitmap bitmap;
       if (!image.picture.empty() && ui::Picture::Decode(image.picture, &picture).ok()) bitmap = picture.bitmap();
-      const std::string replaced_by = pages.DisabledNameOf(static_cast<int>(image.number));
-      const bool enabled = replaced_by.empty() ||
-                           image.number == controls::WTSPPageGraphicControl::kSkinModel;
-      pages.AddImage(models.GetModelName(image.sheet, image.number), index, bitmap, enabled, image.sheet,
-                     enabled ? "" : replaced_by, static_cast<int>(image.number));
+      pages.AddImage(models.GetModelName(image.sheet, image.number), index, bitmap, true, image.sheet, "",
+                     static_cast<int>(image.number));
     }
   }
+  MarkReplacedModels(pages, models);
   // Last, so each page lists the skin model first and the others by their names.
   pages.SetLanguage(language);
   pages.OnImageClick = [&models](const std::string& caption, int number, const std::string&, int index,

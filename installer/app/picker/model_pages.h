@@ -13,6 +13,10 @@ namespace quillon {
 void FillModelPages(controls::WTSPPageGraphicControl& pages, TWMReplaseModel& models,
                     const std::string& language);
 
+// Marks the models another mod replaced in the game folder the block was last told of (its
+// account): disabled, labelled and hinted with that mod's name. The skin model is never marked.
+void MarkReplacedModels(controls::WTSPPageGraphicControl& pages, const TWMReplaseModel& models);
+
 // The page the picker opens on for model `number` (the model the mod replaces now): the first
 // page of its own kind that lists it, else any page that lists it; -1 when none does.
 int PageOfModel(const controls::WTSPPageGraphicControl& pages, int number, int all_models_page);
