@@ -108,7 +108,7 @@ void Surface::MouseMove(Point p, int shift) {
   UpdateHover(p);
   if (captured_ != nullptr) {
     captured_->MouseMove(shift, Local(captured_, p));
-  } else if (background_captured_ || hovered_ == nullptr || !hovered_->Enabled() ||
+  } else if (background_held_ || hovered_ == nullptr || !hovered_->Enabled() ||
              hovered_->drags_window) {
     if (hovered_ != nullptr && hovered_->Enabled() && hovered_->drags_window)
       hovered_->MouseMove(shift, Local(hovered_, p));
@@ -132,7 +132,7 @@ void Surface::MouseDown(MouseButton button, Point p, int shift) {
     if (captured_ == target) target->MouseDown(button, shift, Local(target, p));
   } else {
     if (target != nullptr) target->MouseDown(button, shift, Local(target, p));
-    background_captured_ = true;
+    if (!background_held_) background_held_ = button;
     if (OnBackgroundMouseDown) OnBackgroundMouseDown(button, p, shift);
   }
   UpdateHintAndCursor(p);
@@ -153,7 +153,7 @@ void Surface::MouseUp(MouseButton button, Point p, int shift) {
   } else {
     Control* target = ControlAt(p, false);
     if (target != nullptr && target->drags_window) target->MouseUp(button, shift, Local(target, p));
-    background_captured_ = false;
+    if (background_held_ == button) background_held_.reset();
     if (OnBackgroundMouseUp) OnBackgroundMouseUp(button, p, shift);
   }
   UpdateHover(p);
@@ -169,6 +169,16 @@ void Surface::MouseLeft() {
     hint_.clear();
     if (OnHint) OnHint(hint_);
   }
+}
+
+void Surface::CaptureLost() {
+  background_held_.reset();
+  if (captured_ == nullptr) return;
+  Control* c = captured_;
+  captured_ = nullptr;
+  click_pending_ = false;
+  c->MouseLeave();
+  if (hovered_ == c) hovered_ = nullptr;
 }
 
 bool Surface::MouseWheel(int delta, Point p, int shift) {

@@ -56,6 +56,11 @@ class Surface : public ControlHost {
   void MouseUp(MouseButton button, Point p, int shift);
   // The pointer left the window.
   void MouseLeft();
+  // The window lost the mouse while a button was held (another window took it): nothing is
+  // held any more, and the press that was on its way is no click.
+  void CaptureLost();
+  // The button held since a press on the background (or a control that drags), if any.
+  std::optional<MouseButton> BackgroundHeld() const { return background_held_; }
   bool MouseWheel(int delta, Point p, int shift);
   Control* Hovered() const { return hovered_; }
   Control* Captured() const { return captured_; }
@@ -114,7 +119,7 @@ class Surface : public ControlHost {
   std::vector<std::unique_ptr<Control>> controls_;
   Control* hovered_ = nullptr;
   Control* captured_ = nullptr;
-  bool background_captured_ = false;
+  std::optional<MouseButton> background_held_;
   bool click_pending_ = false;
   Control* focused_ = nullptr;
   Color focus_color_ = Rgb(255, 255, 255);

@@ -1,5 +1,7 @@
 #include "installer/ui/surface.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "installer/ui/fake/manual_timers.h"
@@ -183,6 +185,36 @@ TEST(Surface, NarrowClientKeepsTheBackgroundsRightEdge) {
     for (int x = 0; x < c.client_width; ++x)
       EXPECT_EQ(shown.At(x, 0), background.At(c.columns[x], 0)) << "column " << x;
   }
+}
+
+TEST(Surface, ALostCaptureLeavesNothingHeld) {
+  SurfaceRig rig;
+  Surface& s = rig.surface;
+  ProbeControl* a = rig.Probe(10, 10, 20, 20);
+  s.MouseMove({15, 15}, 0);
+  s.MouseDown(MouseButton::kLeft, {15, 15}, kLeftHeld);
+  ASSERT_EQ(s.Captured(), a);
+  s.CaptureLost();  // another window took the mouse before the button came up
+  EXPECT_EQ(s.Captured(), nullptr);
+  a->log.clear();
+  s.MouseUp(MouseButton::kLeft, {15, 15}, 0);
+  EXPECT_EQ(std::count(a->log.begin(), a->log.end(), "click"), 0);
+  // The pointer leaving reaches the control again.
+  s.MouseMove({16, 16}, 0);
+  a->log.clear();
+  s.MouseLeft();
+  EXPECT_EQ(a->log, (Log{"leave"}));
+
+  // A press on the background holds its button until it comes up or the capture goes.
+  s.MouseDown(MouseButton::kLeft, {60, 60}, kLeftHeld);
+  EXPECT_EQ(s.BackgroundHeld(), MouseButton::kLeft);
+  s.MouseUp(MouseButton::kRight, {60, 60}, kLeftHeld);
+  EXPECT_EQ(s.BackgroundHeld(), MouseButton::kLeft);
+  s.CaptureLost();
+  EXPECT_FALSE(s.BackgroundHeld());
+  s.MouseDown(MouseButton::kLeft, {60, 60}, kLeftHeld);
+  s.MouseUp(MouseButton::kLeft, {60, 60}, 0);
+  EXPECT_FALSE(s.BackgroundHeld());
 }
 
 TEST(Surface, TabMovesTheFocusThroughTheControlsThatCanTakeIt) {

@@ -116,24 +116,23 @@ Win32Form::Win32Form(Win32WindowSystem* system, const FormOptions& options)
     SetCursor(cursor_);
   };
   surface_.OnHint = [this](const std::string& h) { ShowHint(h); };
+  // A drag by the background lasts while the surface holds the left button there: the surface
+  // alone keeps what is held, and a lost capture ends both.
   surface_.OnBackgroundMouseDown = [this](MouseButton b, Point, int) {
-    if (b != MouseButton::kLeft || !options_.drag_by_background) return;
-    dragging_ = true;
+    if (b != MouseButton::kLeft || !Dragging()) return;
     GetCursorPos(&drag_start_);
     GetWindowRect(hwnd_, &drag_window_);
     SetCapture(hwnd_);
   };
   surface_.OnBackgroundMouseMove = [this](Point, int) {
-    if (!dragging_) return;
+    if (!Dragging()) return;
     POINT p;
     GetCursorPos(&p);
     SetWindowPos(hwnd_, nullptr, drag_window_.left + p.x - drag_start_.x, drag_window_.top + p.y - drag_start_.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   };
   surface_.OnBackgroundMouseUp = [this](MouseButton b, Point, int) {
-    if (b != MouseButton::kLeft || !dragging_) return;
-    dragging_ = false;
-    ReleaseCapture();
+    if (b == MouseButton::kLeft && options_.drag_by_background) ReleaseCapture();
   };
   ApplyLayered();
   if (options.center) {
@@ -372,6 +371,10 @@ void Win32Form::SetTaskbarProgress(std::uint64_t done, std::uint64_t total) {
   else taskbar_->SetProgressValue(hwnd_, done, total);
 }
 
+bool Win32Form::Dragging() const {
+  return options_.drag_by_background && surface_.BackgroundHeld() == MouseButton::kLeft;
+}
+
 Win32Edit* Win32Form::EditFor(HWND hwnd) const {
   for (const auto& e : edits_)
     if (e->handle() == hwnd) return e.get();
@@ -420,7 +423,7 @@ void Win32Form::OnMouse(UINT msg, WPARAM wp, LPARAM lp) {
                                             : MouseButton::kLeft;
       bool had = surface_.Captured() != nullptr;
       surface_.MouseUp(b, p, shift);
-      if (had && surface_.Captured() == nullptr && !dragging_) ReleaseCapture();
+      if (had && surface_.Captured() == nullptr && !Dragging()) ReleaseCapture();
       break;
     }
   }
@@ -477,7 +480,7 @@ LRESULT Win32Form::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       surface_.MouseLeft();
       return 0;
     case WM_CAPTURECHANGED:
-      dragging_ = false;
+      if (reinterpret_cast<HWND>(lp) != hwnd_) surface_.CaptureLost();
       return 0;
     case WM_MOUSEWHEEL: {
       POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};

@@ -57,6 +57,8 @@ class Win32Form : public Form {
   int Shift(WPARAM wp) const;
   void ShowHint(const std::string& text);
   Win32Edit* EditFor(HWND hwnd) const;
+  // The window follows the pointer: the left button is held since a press on the background.
+  bool Dragging() const;
 
   Win32WindowSystem* system_;
   FormOptions options_;
@@ -70,7 +72,6 @@ class Win32Form : public Form {
   int alpha_ = 255;
   HCURSOR cursor_ = nullptr;
   bool tracking_leave_ = false;
-  bool dragging_ = false;
   POINT drag_start_{};
   RECT drag_window_{};
   bool modal_ = false;
