@@ -58,7 +58,19 @@ std::string HexOf(const std::uint8_t* bytes, int count) {
   return text;
 }
 
-bool SameName(const std::string& a, const char* b) { return _stricmp(a.c_str(), b) == 0; }
+// Texture names compare ignoring ASCII case, as the game's lookup does. The toolkit looks its
+// textures up by name every frame: the comparison is made here rather than through the C
+// runtime's, whose call cost under Wine would be counted as the toolkit's.
+bool SameName(const std::string& a, const char* b) {
+  auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+  std::size_t i = 0;
+  for (; i < a.size() && b[i] != '\0'; ++i) {
+    if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return i == a.size() && b[i] == '\0';
+}
 
 // The standard font's widths, from the same metrics file our own font ships with.
 void StandardMetrics(std::uint8_t (&metrics)[210]) {
@@ -358,6 +370,7 @@ int GuiWorld::FindSlot(const char* name) {
 }
 
 void* GuiWorld::FindTexture(void* dictionary, const char* name) {
+  ++texture_lookups_;
   if (dictionary == nullptr || name == nullptr) return nullptr;
   for (Texture* texture : static_cast<Dictionary*>(dictionary)->textures) {
     if (SameName(texture->name, name)) return texture;

@@ -50,6 +50,7 @@ class GuiWorld {
   int FindSlot(const char* name);
   void* FindTexture(void* dictionary, const char* name);
   FrameRecorder& recorder() { return recorder_; }
+  std::uint64_t texture_lookups() const { return texture_lookups_; }
 
   // Rasters and textures a plug-in makes itself (the camera's caption), kept in a store slot of
   // their own ("plug-in") so that frames show them. A raster's pixels are written between lock
@@ -71,6 +72,7 @@ class GuiWorld {
   FrameRecorder recorder_;
   std::vector<DrawnShape> last_frame_;
   bool brief_ = false;
+  std::uint64_t texture_lookups_ = 0;
   int screen_width_ = 0;
   int screen_height_ = 0;
   std::uint32_t clock_ = 0;

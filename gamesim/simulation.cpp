@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -229,14 +230,14 @@ HeapUse MeasureHeaps() {
 }
 
 // With `camera`, point 2 (the set-up) is left out and point 8 runs on the player's character,
-// as in the frames of a camera run.
+// as in the frames of a camera run. `sites` and `flush` choose what a frame runs.
 double SecondsFor(const GameBuildLayout& layout, int frames, bool through_sites, bool gui,
-                  bool camera) {
+                  bool camera, bool sites = true) {
   LARGE_INTEGER frequency, start, end;
   QueryPerformanceFrequency(&frequency);
   SiteCall calls[kGameSiteCount];
   int count = 0;
-  for (int i = 0; i < kGameSiteCount; ++i) {
+  for (int i = 0; i < kGameSiteCount && sites; ++i) {
     const GameSite& site = layout.sites[i];
     if (camera && site.point == 2) continue;
     const std::uint32_t object =
@@ -253,22 +254,37 @@ double SecondsFor(const GameBuildLayout& layout, int frames, bool through_sites,
 }
 
 // Times frames through the sites against frames calling the game's routines directly; the
-// difference is what the dispatchers and their callbacks cost.
+// difference is what the dispatchers and their callbacks cost. With the toolkit, the frame is
+// also timed in its two parts (the sites, where it processes and queues; the flush, where it
+// draws through the game's renderer), with what it asked of the simulated game per frame.
 json Bench(const GameBuildLayout& layout, int frames, bool gui, bool camera) {
   Recorder& recorder = Recorder::Get();
+  GuiWorld& world = GuiWorld::Get();
   recorder.SetQuiet(true);
-  if (gui) GuiWorld::Get().SetQuiet(true);
+  if (gui) world.SetQuiet(true);
   SecondsFor(layout, 100, true, gui, camera);
   const std::uint64_t events_before = recorder.quiet_events();
-  const std::uint64_t primitives_before = GuiWorld::Get().recorder().primitives();
+  const std::uint64_t primitives_before = world.recorder().primitives();
+  const std::uint64_t states_before = world.recorder().state_changes();
+  const std::uint64_t lookups_before = world.texture_lookups();
   const HeapUse before = MeasureHeaps();
   const double patched = SecondsFor(layout, frames, true, gui, camera);
   const HeapUse after = MeasureHeaps();
   const std::uint64_t events = recorder.quiet_events() - events_before;
-  const std::uint64_t primitives = GuiWorld::Get().recorder().primitives() - primitives_before;
+  const std::uint64_t primitives = world.recorder().primitives() - primitives_before;
+  const std::uint64_t states = world.recorder().state_changes() - states_before;
+  const std::uint64_t lookups = world.texture_lookups() - lookups_before;
   const double direct = SecondsFor(layout, frames, false, false, camera);
+  // The parts take a quarter of the frames each, so the emulated test machine stays within its
+  // bound.
+  const int part_frames = std::max(1, frames / 4);
+  double sites_only = 0, flush_only = 0;
+  if (gui) {
+    sites_only = SecondsFor(layout, part_frames, true, false, camera);
+    flush_only = SecondsFor(layout, part_frames, true, true, camera, false);
+  }
   recorder.SetQuiet(false);
-  if (gui) GuiWorld::Get().SetQuiet(false);
+  if (gui) world.SetQuiet(false);
   const int sites_per_frame = camera ? kGameSiteCount - 1 : kGameSiteCount;
   const double calls = static_cast<double>(frames) * sites_per_frame;
   return {{"frames", frames},
@@ -278,7 +294,11 @@ json Bench(const GameBuildLayout& layout, int frames, bool gui, bool camera) {
           {"ns_dispatch_overhead_per_site_call", (patched - direct) * 1e9 / calls},
           {"routine_calls_seen", events},
           {"primitives_drawn", primitives},
+          {"render_states_set", states},
+          {"texture_lookups", lookups},
           {"us_per_frame_with_flush", patched * 1e6 / frames},
+          {"us_per_frame_sites", sites_only * 1e6 / part_frames},
+          {"us_per_frame_flush", flush_only * 1e6 / part_frames},
           {"us_per_frame_direct", direct * 1e6 / frames},
           {"heap_blocks_before", before.blocks},
           {"heap_blocks_after", after.blocks},

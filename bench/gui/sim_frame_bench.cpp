@@ -41,7 +41,10 @@ int main() {
           .Run();
   const nlohmann::json without = GameRun(1).Hooks().Gui().Frames(2).Bench(kFrames).Run();
   if (with_gui.contains("error") || without.contains("error")) {
-    std::printf("%s\n%s\n", with_gui.dump(1).c_str(), without.dump(1).c_str());
+    // The errors only: a whole report is long, and slow to print on the emulated test machine.
+    for (const nlohmann::json* run : {&with_gui, &without}) {
+      if (run->contains("error")) std::printf("%s\n", (*run)["error"].dump().c_str());
+    }
     return 1;
   }
   const nlohmann::json& a = with_gui["bench"];
@@ -52,8 +55,13 @@ int main() {
   std::printf("us per frame with the toolkit (15 widgets, flush included): %.2f\n", per_frame);
   std::printf("us per frame without it: %.2f\n", base);
   std::printf("toolkit cost per frame: %.2f us\n", per_frame - base);
+  std::printf("  of which the sites (processing, queueing): %.2f us; the flush: %.2f us\n",
+              a["us_per_frame_sites"].get<double>(), a["us_per_frame_flush"].get<double>());
   std::printf("primitives drawn per frame: %.1f\n",
               a["primitives_drawn"].get<double>() / kFrames);
+  std::printf("render states set per frame: %.1f\n",
+              a["render_states_set"].get<double>() / kFrames);
+  std::printf("texture lookups per frame: %.1f\n", a["texture_lookups"].get<double>() / kFrames);
   std::printf("heap blocks before/after the timed frames: %llu / %llu\n",
               a["heap_blocks_before"].get<unsigned long long>(),
               a["heap_blocks_after"].get<unsigned long long>());

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -52,13 +53,21 @@ class FrameRecorder {
   const std::vector<DrawnShape>& shapes() const { return shapes_; }
   const std::vector<StateChange>& states() const { return states_; }
   std::uint64_t primitives() const { return primitives_; }
+  std::uint64_t state_changes() const { return state_changes_; }
 
  private:
-  std::map<int, std::uintptr_t> current_;
+  // The states in force. The renderer's calls come some ten per shape, so the states 2D drawing
+  // uses (small numbers) are kept where a call finds them at once, like the game's own record;
+  // others in a map.
+  static constexpr int kDirectStates = 64;
+  std::uintptr_t& Current(int state);
+  std::array<std::uintptr_t, kDirectStates> direct_{};
+  std::map<int, std::uintptr_t> other_;
   std::vector<DrawnShape> shapes_;
   std::vector<StateChange> states_;
   bool quiet_ = false;
   std::uint64_t primitives_ = 0;
+  std::uint64_t state_changes_ = 0;
 };
 
 }  // namespace gamesim
