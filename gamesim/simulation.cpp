@@ -262,7 +262,10 @@ json Bench(const GameBuildLayout& layout, int frames, bool gui, bool camera) {
   GuiWorld& world = GuiWorld::Get();
   recorder.SetQuiet(true);
   if (gui) world.SetQuiet(true);
-  SecondsFor(layout, 100, true, gui, camera);
+  // At most `frames`, and as many as take about two seconds: the emulated test machine runs a
+  // frame a hundred times slower than a real one and must stay within its bound.
+  const double warm = SecondsFor(layout, 100, true, gui, camera);
+  if (warm > 0) frames = std::max(100, std::min(frames, static_cast<int>(2.0 / (warm / 100))));
   const std::uint64_t events_before = recorder.quiet_events();
   const std::uint64_t primitives_before = world.recorder().primitives();
   const std::uint64_t states_before = world.recorder().state_changes();

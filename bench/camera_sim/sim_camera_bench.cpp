@@ -58,12 +58,14 @@ int main() {
   const nlohmann::json& b = without["bench"];
   const double per_frame = a["us_per_frame_with_flush"].get<double>();
   const double base = b["us_per_frame_with_flush"].get<double>();
-  std::printf("frames: %d (first person on, walking, build 1)\n", kFrames);
+  // The simulator times fewer frames where they are slow (see its Bench).
+  const double frames = a["frames"].get<double>();
+  std::printf("frames: %.0f (first person on, walking, build 1)\n", frames);
   std::printf("us per frame with the camera (flush included): %.2f\n", per_frame);
   std::printf("us per frame without it: %.2f\n", base);
   std::printf("camera cost per frame: %.2f us\n", per_frame - base);
   std::printf("game routine calls per frame with the camera: %.1f\n",
-              a["routine_calls_seen"].get<double>() / kFrames);
+              a["routine_calls_seen"].get<double>() / frames);
   std::printf("heap blocks before/after the timed frames: %llu / %llu\n",
               a["heap_blocks_before"].get<unsigned long long>(),
               a["heap_blocks_after"].get<unsigned long long>());

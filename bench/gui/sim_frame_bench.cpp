@@ -51,17 +51,19 @@ int main() {
   const nlohmann::json& b = without["bench"];
   const double per_frame = a["us_per_frame_with_flush"].get<double>();
   const double base = b["us_per_frame_with_flush"].get<double>();
-  std::printf("frames: %d\n", kFrames);
+  // The simulator times fewer frames where they are slow (see its Bench).
+  const double frames = a["frames"].get<double>();
+  std::printf("frames: %.0f (%.0f without the toolkit)\n", frames, b["frames"].get<double>());
   std::printf("us per frame with the toolkit (15 widgets, flush included): %.2f\n", per_frame);
   std::printf("us per frame without it: %.2f\n", base);
   std::printf("toolkit cost per frame: %.2f us\n", per_frame - base);
   std::printf("  of which the sites (processing, queueing): %.2f us; the flush: %.2f us\n",
               a["us_per_frame_sites"].get<double>(), a["us_per_frame_flush"].get<double>());
   std::printf("primitives drawn per frame: %.1f\n",
-              a["primitives_drawn"].get<double>() / kFrames);
+              a["primitives_drawn"].get<double>() / frames);
   std::printf("render states set per frame: %.1f\n",
-              a["render_states_set"].get<double>() / kFrames);
-  std::printf("texture lookups per frame: %.1f\n", a["texture_lookups"].get<double>() / kFrames);
+              a["render_states_set"].get<double>() / frames);
+  std::printf("texture lookups per frame: %.1f\n", a["texture_lookups"].get<double>() / frames);
   std::printf("heap blocks before/after the timed frames: %llu / %llu\n",
               a["heap_blocks_before"].get<unsigned long long>(),
               a["heap_blocks_after"].get<unsigned long long>());
