@@ -7,13 +7,13 @@
 #include <cstring>
 #include <deque>
 #include <memory>
-#include <sstream>
 
 #include "gamesim/frame/rasteriser.h"
 #include "gamesim/game_space.h"
 #include "gamesim/planting.h"
 #include "gamesim/recorder.h"
 #include "gamesim/site_call.h"
+#include "gui/font_file.h"
 #include "gui/skin/default_skin.h"
 #include "gui/txd/txd.h"
 
@@ -72,26 +72,6 @@ bool SameName(const std::string& a, const char* b) {
   return i == a.size() && b[i] == '\0';
 }
 
-// The standard font's widths, from the same metrics file our own font ships with.
-void StandardMetrics(std::uint8_t (&metrics)[210]) {
-  std::istringstream lines(gui::skin::FontMetricsFile());
-  std::string line;
-  std::memset(metrics, 0, sizeof metrics);
-  while (std::getline(lines, line)) {
-    if (line == "[PROP]") {
-      for (int i = 0; i < 208; ++i) {
-        int width = 0;
-        lines >> width;
-        metrics[i] = static_cast<std::uint8_t>(width);
-      }
-    } else if (line == "[REPLACEMENT_SPACE_CHAR]") {
-      int width = 0;
-      lines >> width;
-      metrics[208] = static_cast<std::uint8_t>(width);
-    }
-  }
-}
-
 }  // namespace
 }  // namespace gamesim
 
@@ -133,8 +113,12 @@ bool GuiWorld::Plant(const GuiLayout& layout, int screen_width, int screen_heigh
   PokeValue<float>(layout.mouse_scale, kMouseScale);
   clock_ = 5000;
   PokeValue<std::uint32_t>(layout.clock, clock_);
-  std::uint8_t metrics[210];
-  StandardMetrics(metrics);
+  // The standard font's widths, from the same metrics file our own font ships with.
+  std::uint8_t metrics[kFontMetricsSize] = {};
+  if (!gui::ParseFontMetrics(gui::skin::FontMetricsFile(), metrics)) {
+    if (error != nullptr) *error = "the toolkit's own font metrics do not parse";
+    return false;
+  }
   Poke(layout.font_metrics, metrics, sizeof metrics);
   Poke(layout.mouse_call, layout.mouse_call_bytes, sizeof layout.mouse_call_bytes);
   PlantRecordedCall(layout.flush_call, layout.flush_routine, kFlushRoutineId);

@@ -230,26 +230,38 @@ HeapUse MeasureHeaps() {
 }
 
 // With `camera`, point 2 (the set-up) is left out and point 8 runs on the player's character,
-// as in the frames of a camera run. `sites` and `flush` choose what a frame runs.
+// as in the frames of a camera run. With `flush_seconds`, the flush is also timed by itself.
 double SecondsFor(const GameBuildLayout& layout, int frames, bool through_sites, bool gui,
-                  bool camera, bool sites = true) {
-  LARGE_INTEGER frequency, start, end;
+                  bool camera, double* flush_seconds = nullptr) {
+  LARGE_INTEGER frequency, start, end, flush_start, flush_end;
   QueryPerformanceFrequency(&frequency);
   SiteCall calls[kGameSiteCount];
   int count = 0;
-  for (int i = 0; i < kGameSiteCount && sites; ++i) {
+  for (int i = 0; i < kGameSiteCount; ++i) {
     const GameSite& site = layout.sites[i];
     if (camera && site.point == 2) continue;
     const std::uint32_t object =
         camera && site.point == 8 ? CameraWorld::Get().PlayerAddress() : ObjectFor(site.point);
     calls[count++] = SiteCall{through_sites ? SiteEntry(site) : site.routine, object};
   }
+  LONGLONG flush_ticks = 0;
   QueryPerformanceCounter(&start);
   for (int f = 0; f < frames; ++f) {
     for (int i = 0; i < count; ++i) CallSite(calls[i]);
-    if (gui) GuiWorld::Get().RunFlushQuietly();
+    if (!gui) continue;
+    if (flush_seconds == nullptr) {
+      GuiWorld::Get().RunFlushQuietly();
+      continue;
+    }
+    QueryPerformanceCounter(&flush_start);
+    GuiWorld::Get().RunFlushQuietly();
+    QueryPerformanceCounter(&flush_end);
+    flush_ticks += flush_end.QuadPart - flush_start.QuadPart;
   }
   QueryPerformanceCounter(&end);
+  if (flush_seconds != nullptr) {
+    *flush_seconds = static_cast<double>(flush_ticks) / frequency.QuadPart;
+  }
   return static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
 }
 
@@ -278,14 +290,11 @@ json Bench(const GameBuildLayout& layout, int frames, bool gui, bool camera) {
   const std::uint64_t states = world.recorder().state_changes() - states_before;
   const std::uint64_t lookups = world.texture_lookups() - lookups_before;
   const double direct = SecondsFor(layout, frames, false, false, camera);
-  // The parts take a quarter of the frames each, so the emulated test machine stays within its
-  // bound.
+  // The flush timed by itself within whole frames, on a quarter of the frames so the emulated
+  // test machine stays within its bound.
   const int part_frames = std::max(1, frames / 4);
-  double sites_only = 0, flush_only = 0;
-  if (gui) {
-    sites_only = SecondsFor(layout, part_frames, true, false, camera);
-    flush_only = SecondsFor(layout, part_frames, true, true, camera, false);
-  }
+  double flush_only = 0;
+  if (gui) SecondsFor(layout, part_frames, true, true, camera, &flush_only);
   recorder.SetQuiet(false);
   if (gui) world.SetQuiet(false);
   const int sites_per_frame = camera ? kGameSiteCount - 1 : kGameSiteCount;
@@ -300,7 +309,6 @@ json Bench(const GameBuildLayout& layout, int frames, bool gui, bool camera) {
           {"render_states_set", states},
           {"texture_lookups", lookups},
           {"us_per_frame_with_flush", patched * 1e6 / frames},
-          {"us_per_frame_sites", sites_only * 1e6 / part_frames},
           {"us_per_frame_flush", flush_only * 1e6 / part_frames},
           {"us_per_frame_direct", direct * 1e6 / frames},
           {"heap_blocks_before", before.blocks},

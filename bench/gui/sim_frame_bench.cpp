@@ -1,14 +1,45 @@
 // GUI.vt's frame in the game simulator: hook point 1 (the toolkit's processing and rendering of
 // a fifteen-widget window) and the flush, against the same frames without the toolkit. The
 // process's heaps are walked before and after the timed frames: drawing must not allocate.
+// The same frame is also timed in this process, built by the same compiler, over the fake game
+// with a renderer that only counts: the toolkit's own cost, which the simulator's figure is
+// compared with (on an emulated machine both are slower alike, so the ratio is what tells).
+#include <windows.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
 #include "gui/skin/default_skin.h"
 #include "gui/txd/txd.h"
 #include "gamesim/client/sim_client.h"
+#include "gui/testing/fifteen_widget_frame.h"
 
 namespace {
+
+double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(to.QuadPart - from.QuadPart) / frequency.QuadPart;
+}
+
+// Microseconds per frame of the toolkit alone: at most `frames`, as many as take about two
+// seconds, as the simulator times them.
+double ToolkitAloneMicroseconds(int frames, int* timed) {
+  gui::testing::FifteenWidgetFrame frame;
+  gui::testing::CountingDevice device;
+  LARGE_INTEGER start, end;
+  QueryPerformanceCounter(&start);
+  for (int i = 0; i < 100; ++i) frame.Run(device);
+  QueryPerformanceCounter(&end);
+  const double warm = Seconds(start, end);
+  if (warm > 0) frames = std::max(100, std::min(frames, static_cast<int>(2.0 / (warm / 100))));
+  QueryPerformanceCounter(&start);
+  for (int i = 0; i < frames; ++i) frame.Run(device);
+  QueryPerformanceCounter(&end);
+  *timed = frames;
+  return Seconds(start, end) * 1e6 / frames;
+}
 
 std::string Fixture(const std::string& name, const std::vector<txd::Texture>& textures) {
   std::vector<std::uint8_t> file;
@@ -53,12 +84,19 @@ int main() {
   const double base = b["us_per_frame_with_flush"].get<double>();
   // The simulator times fewer frames where they are slow (see its Bench).
   const double frames = a["frames"].get<double>();
-  std::printf("frames: %.0f (%.0f without the toolkit)\n", frames, b["frames"].get<double>());
+  int alone_frames = 0;
+  const double alone = ToolkitAloneMicroseconds(kFrames, &alone_frames);
+  const double flush = a["us_per_frame_flush"].get<double>();
+  std::printf("frames: %.0f (%.0f without the toolkit, %d of the toolkit alone)\n", frames,
+              b["frames"].get<double>(), alone_frames);
   std::printf("us per frame with the toolkit (15 widgets, flush included): %.2f\n", per_frame);
   std::printf("us per frame without it: %.2f\n", base);
-  std::printf("toolkit cost per frame: %.2f us\n", per_frame - base);
+  std::printf("toolkit cost per frame in the simulator: %.2f us\n", per_frame - base);
   std::printf("  of which the sites (processing, queueing): %.2f us; the flush: %.2f us\n",
-              a["us_per_frame_sites"].get<double>(), a["us_per_frame_flush"].get<double>());
+              per_frame - flush, flush);
+  std::printf("us per frame of the toolkit alone (this process, a counting renderer): %.2f\n",
+              alone);
+  std::printf("simulator / alone: %.2fx\n", (per_frame - base) / alone);
   std::printf("primitives drawn per frame: %.1f\n",
               a["primitives_drawn"].get<double>() / frames);
   std::printf("render states set per frame: %.1f\n",
