@@ -9,9 +9,12 @@
 #include "installer/ui/fake/fake_window_system.h"
 #include "installer/ui/picture.h"
 #include "installer/ui/testing/fixed_text.h"
+#include "installer/ui/testing/small_png.h"
 
 namespace quillon::gametest {
 namespace {
+
+using ui::testing::SmallPng;
 
 using ui::fake::FakeForm;
 using ui::fake::FakeWindowSystem;
@@ -146,17 +149,12 @@ TEST_F(LinkBoxTest, TheIconTellsAWarningFromAnError) {
 // in place the same click is an ordinary choice.
 class SkinCaseTest : public PackageRun {
  protected:
-  static std::string Png(ui::Color color) {
-    const std::vector<std::uint8_t> bytes = ui::EncodePng(ui::Bitmap(4, 3, color));
-    return std::string(bytes.begin(), bytes.end());
-  }
-
   void LoadCatalogue() {
     ASSERT_TRUE(skin::DefaultSkin::Load(&skin));
     const std::vector<CataloguePage> pages = {
         {1, "[1]\nen=All\n",
-         {{400, Png(ui::Rgb(200, 0, 0)), Sheet(400, "Infernus", {"infernus.dff"})},
-          {43948, Png(ui::Rgb(0, 200, 0)), Sheet(43948, "Skin", {"null"})}}}};
+         {{400, SmallPng(ui::Rgb(200, 0, 0)), Sheet(400, "Infernus", {"infernus.dff"})},
+          {43948, SmallPng(ui::Rgb(0, 200, 0)), Sheet(43948, "Skin", {"null"})}}}};
     testing::PackageBytes p;
     p.Count(4).Raw('V', 1, V1(0)).Raw('V', 3, V3({{10, 400, ""}})).Raw('V', 6, V6Payload(216584, pages));
     p.Screenshots({{4, "shot"}}).Count(0);

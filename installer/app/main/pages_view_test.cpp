@@ -6,16 +6,13 @@
 #include "installer/game/testing/game_fixture.h"
 #include "installer/ui/fake/fake_window_system.h"
 #include "installer/ui/testing/fixed_text.h"
+#include "installer/ui/testing/small_png.h"
 
 namespace quillon::gametest {
 namespace {
 
 using testing::PackageBytes;
-
-std::string Png(ui::Color color) {
-  const std::vector<std::uint8_t> bytes = ui::EncodePng(ui::Bitmap(4, 3, color));
-  return std::string(bytes.begin(), bytes.end());
-}
+using ui::testing::SmallPng;
 
 constexpr const char* kModels = "SOFTWARE\\Halvorn\\GTA San Andreas\\";
 
@@ -26,9 +23,9 @@ class PagesViewTest : public PackageRun {
     EXPECT_TRUE(skin::DefaultSkin::Load(&skin));
     const std::vector<CataloguePage> catalogue = {
         {1, "[1]\nen=All\nru=Vse\n",
-         {{400, Png(ui::Rgb(200, 0, 0)), Sheet(400, "Infernus", {"infernus.dff"})},
-          {401, Png(ui::Rgb(0, 200, 0)), Sheet(401, "Cheetah", {"cheetah.dff"})}}},
-        {2, "[2]\nen=Sport\nru=Sport (ru)\n", {{402, Png(ui::Rgb(0, 0, 200)), Sheet(402, "Banshee", {"banshee.dff"})}}}};
+         {{400, SmallPng(ui::Rgb(200, 0, 0)), Sheet(400, "Infernus", {"infernus.dff"})},
+          {401, SmallPng(ui::Rgb(0, 200, 0)), Sheet(401, "Cheetah", {"cheetah.dff"})}}},
+        {2, "[2]\nen=Sport\nru=Sport (ru)\n", {{402, SmallPng(ui::Rgb(0, 0, 200)), Sheet(402, "Banshee", {"banshee.dff"})}}}};
     PackageBytes p;
     p.Count(4).Raw('V', 1, V1(0)).Raw('V', 3, V3({{10, 400, ""}})).Raw('V', 6, V6Payload(216584, catalogue));
     p.Screenshots({{4, "shot"}}).Count(0);

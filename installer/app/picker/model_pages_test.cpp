@@ -5,26 +5,22 @@
 #include "installer/game/testing/game_fixture.h"
 #include "installer/ui/fake/fake_window_system.h"
 #include "installer/ui/testing/fixed_text.h"
+#include "installer/ui/testing/small_png.h"
 
 namespace quillon::gametest {
 namespace {
 
 using testing::PackageBytes;
-
-// A tiny PNG picture made by our own encoder.
-std::string Png(ui::Color color) {
-  const std::vector<std::uint8_t> bytes = ui::EncodePng(ui::Bitmap(4, 3, color));
-  return std::string(bytes.begin(), bytes.end());
-}
+using ui::testing::SmallPng;
 
 class ModelPagesTest : public PackageRun {
  protected:
   TWMReplaseModel& LoadModels() {
     const std::vector<CataloguePage> pages = {
         {1, "[1]\nen=All\n",
-         {{400, Png(ui::Rgb(200, 0, 0)), Sheet(400, "Infernus", {"infernus.dff"})},
+         {{400, SmallPng(ui::Rgb(200, 0, 0)), Sheet(400, "Infernus", {"infernus.dff"})},
           {401, "not a picture", Sheet(401, "Cheetah", {"cheetah.dff"})}}},
-        {2, "[2]\nen=Sport\n", {{402, Png(ui::Rgb(0, 0, 200)), Sheet(402, "Banshee", {"banshee.dff"})}}}};
+        {2, "[2]\nen=Sport\n", {{402, SmallPng(ui::Rgb(0, 0, 200)), Sheet(402, "Banshee", {"banshee.dff"})}}}};
     PackageBytes p;
     p.Count(4).Raw('V', 1, V1(0)).Raw('V', 3, V3({{10, 401, ""}})).Raw('V', 6, V6Payload(216584, pages));
     p.Screenshots({{4, "shot"}}).Count(0);
