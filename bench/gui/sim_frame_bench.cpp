@@ -3,7 +3,9 @@
 // process's heaps are walked before and after the timed frames: drawing must not allocate.
 // The same frame is also timed in this process, built by the same compiler, over the fake game
 // with a renderer that only counts: the toolkit's own cost, which the simulator's figure is
-// compared with (on an emulated machine both are slower alike, so the ratio is what tells).
+// compared with (on an emulated machine both are slower alike, so the ratio is what tells). Each
+// side is timed twice, the toolkit alone before, between and after the simulator's runs, and the
+// best time of each is kept: a busy machine only ever makes a frame slower.
 #include <windows.h>
 
 #include <algorithm>
@@ -58,34 +60,41 @@ int main() {
   constexpr int kFrames = 20000;
   const std::string metrics = ingame::IngameFolder() + "gui_bench_vt_font.DAT";
   std::ofstream(metrics, std::ios::binary) << gui::skin::FontMetricsFile();
-  const nlohmann::json with_gui =
-      GameRun(1)
-          .Hooks()
-          .File("GUI.vt", "GUI.vt")
-          .GuiPlugin("menu.sp", "fifteen")
-          .FileFrom("menu.txd", Fixture("menu.txd", gui::skin::WidgetTextures()))
-          .FileFrom("DATA\\FONTS\\vt_font.DAT", metrics)
-          .FileFrom("DATA\\FONTS\\vt_font.TXD", Fixture("vt_font.TXD", {gui::skin::FontTexture()}))
-          .Gui()
-          .Frames(2)
-          .Bench(kFrames)
-          .Run();
+  auto run_with_gui = [&] {
+    return GameRun(1)
+        .Hooks()
+        .File("GUI.vt", "GUI.vt")
+        .GuiPlugin("menu.sp", "fifteen")
+        .FileFrom("menu.txd", Fixture("menu.txd", gui::skin::WidgetTextures()))
+        .FileFrom("DATA\\FONTS\\vt_font.DAT", metrics)
+        .FileFrom("DATA\\FONTS\\vt_font.TXD", Fixture("vt_font.TXD", {gui::skin::FontTexture()}))
+        .Gui()
+        .Frames(2)
+        .Bench(kFrames)
+        .Run();
+  };
+  int alone_frames = 0;
+  double alone = ToolkitAloneMicroseconds(kFrames, &alone_frames);
+  const nlohmann::json first = run_with_gui();
+  alone = std::min(alone, ToolkitAloneMicroseconds(kFrames, &alone_frames));
+  const nlohmann::json second = run_with_gui();
+  alone = std::min(alone, ToolkitAloneMicroseconds(kFrames, &alone_frames));
   const nlohmann::json without = GameRun(1).Hooks().Gui().Frames(2).Bench(kFrames).Run();
-  if (with_gui.contains("error") || without.contains("error")) {
+  if (first.contains("error") || second.contains("error") || without.contains("error")) {
     // The errors only: a whole report is long, and slow to print on the emulated test machine.
-    for (const nlohmann::json* run : {&with_gui, &without}) {
+    for (const nlohmann::json* run : {&first, &second, &without}) {
       if (run->contains("error")) std::printf("%s\n", (*run)["error"].dump().c_str());
     }
     return 1;
   }
-  const nlohmann::json& a = with_gui["bench"];
+  const bool first_faster = first["bench"]["us_per_frame_with_flush"].get<double>() <=
+                            second["bench"]["us_per_frame_with_flush"].get<double>();
+  const nlohmann::json& a = (first_faster ? first : second)["bench"];
   const nlohmann::json& b = without["bench"];
   const double per_frame = a["us_per_frame_with_flush"].get<double>();
   const double base = b["us_per_frame_with_flush"].get<double>();
   // The simulator times fewer frames where they are slow (see its Bench).
   const double frames = a["frames"].get<double>();
-  int alone_frames = 0;
-  const double alone = ToolkitAloneMicroseconds(kFrames, &alone_frames);
   const double flush = a["us_per_frame_flush"].get<double>();
   std::printf("frames: %.0f (%.0f without the toolkit, %d of the toolkit alone)\n", frames,
               b["frames"].get<double>(), alone_frames);
@@ -105,5 +114,9 @@ int main() {
   std::printf("heap blocks before/after the timed frames: %llu / %llu\n",
               a["heap_blocks_before"].get<unsigned long long>(),
               a["heap_blocks_after"].get<unsigned long long>());
-  return a["heap_blocks_after"] == a["heap_blocks_before"] ? 0 : 1;
+  for (const nlohmann::json* run : {&first, &second}) {
+    const nlohmann::json& bench = (*run)["bench"];
+    if (bench["heap_blocks_after"] != bench["heap_blocks_before"]) return 1;
+  }
+  return 0;
 }
