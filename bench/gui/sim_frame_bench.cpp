@@ -3,9 +3,9 @@
 // process's heaps are walked before and after the timed frames: drawing must not allocate.
 // The same frame is also timed in this process, built by the same compiler, over the fake game
 // with a renderer that only counts: the toolkit's own cost, which the simulator's figure is
-// compared with (on an emulated machine both are slower alike, so the ratio is what tells). Each
-// side is timed twice, the toolkit alone before, between and after the simulator's runs, and the
-// best time of each is kept: a busy machine only ever makes a frame slower.
+// compared with (on an emulated machine both are slower alike, so the ratio is what tells). The
+// simulator's frame is timed in two runs and the toolkit alone before, between and after them;
+// the best time of each side is kept: a busy machine only ever makes a frame slower.
 #include <windows.h>
 
 #include <algorithm>
