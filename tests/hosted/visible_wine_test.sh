@@ -2,8 +2,10 @@
 # The visible installer under Wine, clicked through with xdotool in English, Russian and German:
 # welcome page -> run -> finish page -> close, captured with import at each page; then the
 # written uninstaller the same way (it deletes itself after it ends) leaves the game folder as
-# it was, and the language picker is opened and captured. Last, an install that meets a locked file shows the failure page (red status and
-# links) and leaves the folder as it was.
+# it was, and the language picker is opened and captured. After each install the mod's entry in
+# the list of installed programs (Apps & Features) is read back with reg query, and after each
+# uninstall it must be gone. Last, an install that meets a locked file shows the failure page
+# (red status and links) in each language and leaves the folder as it was.
 # With a scale (percent, 150 for 150 %) the prefix's display runs at that DPI (LogPixels) and
 # the window, which declares itself DPI aware, must come up scaled: its size is checked and
 # every click lands at the scaled place.
@@ -62,6 +64,40 @@ check_window_size() {
 }
 press() { xdotool mousemove --window "$window" "$button_x" "$button_y" click 1; }
 
+# The mod's entries below the list of installed programs, each key followed by its values, as
+# reg query prints them (one "name  type  data" line a value).
+uninstall_list='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall'
+uninstall_entries() {
+  "$wine_run" reg query "$uninstall_list" /s "/reg:$view" 2>/dev/null | tr -d '\r' |
+    awk '/^HKEY/ { mine = ($0 ~ /\\Halvorn [^\\]*$/) } mine && NF'
+}
+# check_uninstall_entry <lang>: one entry, with every value Windows shows or needs.
+check_uninstall_entry() {
+  local entries size_kib expected name want got
+  entries="$(uninstall_entries)"
+  if [ "$(grep -c '^HKEY' <<<"$entries")" != 1 ]; then
+    echo "FAIL: $1: not one entry in the list of installed programs after the install:"
+    echo "$entries"; fail=1; return
+  fi
+  size_kib=$(( ($(stat -c %s "$installer") + 1023) / 1024 ))
+  expected=(
+    "DisplayName|REG_SZ|Visible test mod (GTA San Andreas)"
+    "Publisher|REG_SZ|Halvorn"
+    "DisplayVersion|REG_SZ|3.02"
+    "UninstallString|REG_SZ|\"$(win "$uninstaller")\""
+    "InstallLocation|REG_SZ|$(win "$game")"
+    "DisplayIcon|REG_SZ|$(win "$uninstaller"),0"
+    "EstimatedSize|REG_DWORD|$(printf '0x%x' "$size_kib")"
+    "NoModify|REG_DWORD|0x1"
+    "NoRepair|REG_DWORD|0x1"
+  )
+  for want in "${expected[@]}"; do
+    name="${want%%|*}"
+    got="$(awk -F '    ' -v n="$name" '$2 == n { print $2 "|" $3 "|" $4 }' <<<"$entries")"
+    [ "$got" = "$want" ] || { echo "FAIL: $1: $name is '${got#*|}', not '${want#*|}'"; fail=1; }
+  done
+}
+
 for lang in EN RU DE; do
   echo "== $lang"
   "$wine_run" reg add 'HKCU\Halvorn' /v Language /t REG_SZ /d "$lang" /f >/dev/null 2>&1
@@ -81,6 +117,7 @@ for lang in EN RU DE; do
   [ "$ended" -eq 0 ] || { echo "FAIL: $lang: installer exit $ended"; fail=1; }
   cmp -s "$game/models/payload.bin" "$mod/files/payload.bin" || { echo "FAIL: $lang: not installed"; fail=1; }
   [ -f "$uninstaller" ] || { echo "FAIL: $lang: no uninstaller"; fail=1; }
+  check_uninstall_entry "$lang"
 
   start_program "$uninstaller" "Visible test mod" || continue
   capture "uninstall-$lang"
@@ -99,6 +136,7 @@ for lang in EN RU DE; do
     diff <(echo "$before") <(echo "$after") || true
     fail=1
   fi
+  [ -z "$(uninstall_entries)" ] || { echo "FAIL: $lang: the uninstall left its entry in the list of installed programs"; fail=1; }
 
   # The language picker, opened by the language button (top right), over the window.
   start_program "$installer" "Visible test mod" || continue
@@ -116,29 +154,34 @@ for lang in EN RU DE; do
 done
 
 echo "== a locked file"
-# As the uninstalls left it: a failed install takes away the service folder it made.
+# As the uninstalls left it: a failed install takes away the service folder it made. The file
+# stays locked while the install fails once in each language.
 before="$(tree "$game")"
-"$wine_run" reg add 'HKCU\Halvorn' /v Language /t REG_SZ /d EN /f >/dev/null 2>&1
-"$wine_run" "$check" lock-file "$(win "$game/data/settings.ini")" 120 > "$scratch/lock.log" 2>&1 &
-private_display_pids+=($!)
+"$wine_run" "$check" lock-file "$(win "$game/data/settings.ini")" 300 > "$scratch/lock.log" 2>&1 &
+locker=$!
+private_display_pids+=($locker)
 wait_for_line "$scratch/lock.log" held
-start_program "$installer" "Visible test mod"
-press
-# A failing action tells the user in a box of its own first.
-out="$("$wine_run" "$check" box 120 2>&1 | tr -d '\r')"
-echo "$out"
-sleep 3
-capture "failed-EN"
-press
-wait_for_program_end
-kill "${private_display_pids[-1]}" 2>/dev/null || true
-sleep 1
-after="$(tree "$game")"
-if [ "$before" != "$after" ]; then
-  echo "FAIL: the failed install changed the game folder"
-  diff <(echo "$before") <(echo "$after") || true
-  fail=1
-fi
+for lang in EN RU DE; do
+  "$wine_run" reg add 'HKCU\Halvorn' /v Language /t REG_SZ /d "$lang" /f >/dev/null 2>&1
+  start_program "$installer" "Visible test mod" || continue
+  press
+  # A failing action tells the user in a box of its own first.
+  out="$("$wine_run" "$check" box 120 2>&1 | tr -d '\r')"
+  echo "$out"
+  grep -qx shown <<<"$out" || { echo "FAIL: $lang: no box for the failed action"; fail=1; }
+  sleep 3
+  capture "failed-$lang"
+  press
+  wait_for_program_end
+  after="$(tree "$game")"
+  if [ "$before" != "$after" ]; then
+    echo "FAIL: $lang: the failed install changed the game folder"
+    diff <(echo "$before") <(echo "$after") || true
+    fail=1
+  fi
+done
+kill "$locker" 2>/dev/null || true
+wait "$locker" 2>/dev/null || true
 
 echo "captures in $scratch:"
 ls "$scratch"/*.png
