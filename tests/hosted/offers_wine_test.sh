@@ -5,7 +5,9 @@
 # which comes only after the offer kit's last report; "Finish" then ends the program. Pages are
 # "opened in the browser" through Wine's winebrowser, pointed at a stub that only writes the
 # address down: no browser and no network.
-#   offers_wine_test.sh <Quillon.exe> <quillon-pack.exe> <wine-run> <scratch> <64-bit>
+# With a scale (percent) it runs on a display of that DPI, where the window comes up scaled and
+# every click lands at the scaled place.
+#   offers_wine_test.sh <Quillon.exe> <quillon-pack.exe> <wine-run> <scratch> <64-bit> [scale]
 set -euo pipefail
 stub="$1"; pack="$2"; wine_run="$3"; scratch="$4"; win64="${5:-OFF}"
 for tool in Xvfb xdotool import; do
@@ -15,6 +17,7 @@ command -v wine >/dev/null || [ -x /usr/lib/wine/wine64 ] || { echo "skipped on 
 rm -rf "$scratch"
 mkdir -p "$scratch"
 source "$(dirname "${BASH_SOURCE[0]}")/installer_fixture.sh"
+scale_display "${6:-100}"
 
 # Places in the window's client area (installer/app/pages/page_layout.h and
 # main_pages_offers.cpp): the install button, the custom choice and the first offer's box.
@@ -26,6 +29,7 @@ first_offer_x=50
 first_offer_y=158
 
 private_display_start "$scratch"
+scale_prefix
 fail=0
 
 # The browser stub: winebrowser runs the first program of its list with the address.
@@ -66,9 +70,12 @@ lay_out_game "$game"
 
 start_program "$installer" "Offers test mod" || exit 1
 capture() { import -window "$window" "$scratch/$1.png" 2>/dev/null || { echo "FAIL: capture $1"; fail=1; }; }
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.5; }
+click() { xdotool mousemove --window "$window" "$(at_scale "$1")" "$(at_scale "$2")" click 1; sleep 0.5; }
 
 capture welcome
+# The window is the skin's 601 pixels high client at the scale (installer/app/main/tfrm_main.cpp).
+height="$(identify -format '%h' "$scratch/welcome.png" 2>/dev/null || true)"
+[ "$height" = "$(at_scale 601)" ] || { echo "FAIL: the window is ${height:-?} high at $scale %"; fail=1; }
 click "$button_x" "$button_y"
 capture offers
 cmp -s "$scratch/welcome.png" "$scratch/offers.png" && { echo "FAIL: the offers page looks like the welcome page"; fail=1; }
