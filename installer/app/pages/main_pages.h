@@ -144,6 +144,8 @@ class MainPages {
 
   // --- setup controls -------------------------------------------------------------------------
   ui::Edit& PathEdit() { return *path_edit_; }
+  // The font the path is written in (the label above the edit's).
+  const ui::Font& PathFont() const { return lblPath->GetFont(); }
   std::string Path() const { return path_edit_->Text(); }
   void SetPath(const std::string& path);
   bool Remember() const { return chkSave->Checked(); }

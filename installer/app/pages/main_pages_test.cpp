@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "installer/app/lang/window_languages.h"
+#include "installer/app/pages/testing/page_controls.h"
 #include "installer/skin/skin_painter.h"
 #include "installer/ui/fake/fake_window_system.h"
 #include "installer/ui/testing/fixed_text.h"
@@ -40,6 +41,7 @@ class MainPagesTest : public ::testing::Test {
   }
 
   ui::fake::FakeEdit& Edit() { return *form->Edits().at(0); }
+  testing::PageControls page() { return testing::PageControls(*pages); }
 
   ui::testing::FixedText text{7, 14};
   FakeWindowSystem windows;
@@ -51,28 +53,43 @@ class MainPagesTest : public ::testing::Test {
   WindowRunState state;
 };
 
+// Skins and the window's logic reach the controls by these names, each of its kind.
+template <class T>
+void ExpectNamed(const testing::PageControls& page, std::initializer_list<const char*> names) {
+  for (const char* name : names) EXPECT_NO_THROW(page.Get<T>(name)) << name;
+}
+
 TEST_F(MainPagesTest, EveryControlIsOnTheFormUnderItsName) {
-  for (const char* name :
-       {"lblModName", "lblDescription", "WTSPSlider1", "imgAutorFrame", "lblAutorNameCaption",
-        "lblAutorName", "lblEmailCaption", "lblEmailText", "lblWebCaption", "lblWebText",
-        "lblUploaderCaption", "lblUploaderText", "imgReplaseModel", "imgRPM", "lblNameReplaseModel",
-        "lblReplaseModelText", "btnRPM", "lblBublished", "imgLine", "lblTypeInstall",
-        "btnTypeInstall", "chkSave", "lblSave", "lblPath", "GamePathInner", "btnOpen",
-        "SPImageScroll", "pbInstall", "lblStatus", "lblInfo", "lblForum", "lblFeedback",
-        "btnInstall", "btnExit", "imgLang", "lblVersion", "Label1"})
-    EXPECT_NE(pages->surface().Find(name), nullptr) << name;
+  ExpectNamed<controls::WTSPLabel>(
+      page(), {"lblModName", "lblDescription", "lblAutorNameCaption", "lblAutorName", "lblEmailCaption",
+               "lblEmailText", "lblWebCaption", "lblWebText", "lblUploaderCaption", "lblNameReplaseModel",
+               "lblReplaseModelText", "lblBublishedCaption", "lblBublished", "lblTypeInstall", "lblPath",
+               "lblStatus", "lblInfo", "lblVersion"});
+  ExpectNamed<controls::WTSPLabelColor>(
+      page(), {"lblUploaderText", "lblSave", "lblForum", "lblFeedback", "Label1", "lblCustomInstall",
+               "lblUserInstall", "lblToolBar", "lblMoreInfo", "lblFavorite", "lblShorcut"});
+  ExpectNamed<ui::ImageControl>(page(), {"imgModFrame", "imgAutorFrame", "imgReplaseModel", "imgRPM", "imgLine",
+                                         "GamePathInner", "imgPath"});
+  ExpectNamed<controls::WTSPStechButton>(page(), {"btnRPM", "btnOpen", "btnInstall", "btnExit", "imgLang"});
+  ExpectNamed<controls::WTSPCheckBox>(
+      page(), {"chkSave", "chkCustomInstall", "chkUserInstall", "chkToolBar", "chkFavorite", "chkShorcut"});
+  ExpectNamed<controls::WTSPImageButton>(page(), {"btnUp", "btnDown"});
+  ExpectNamed<controls::WTSPSlider>(page(), {"WTSPSlider1"});
+  ExpectNamed<controls::WTSPLabelButton>(page(), {"btnTypeInstall"});
+  ExpectNamed<controls::TSPImageScroll>(page(), {"SPImageScroll"});
+  ExpectNamed<controls::WTSPProgressPng>(page(), {"pbInstall"});
   // The path edit is painted with the hidden pattern picture.
-  EXPECT_FALSE(pages->GamePathInner->Visible());
-  EXPECT_EQ(Edit().Background().width(), pages->GamePathInner->GetPicture().width());
+  EXPECT_FALSE(page().Get("GamePathInner").Visible());
+  EXPECT_EQ(Edit().Background().width(), page().Get<ui::ImageControl>("GamePathInner").GetPicture().width());
   EXPECT_GT(Edit().Background().width(), 0);
 }
 
 TEST_F(MainPagesTest, TheStripDecidesTheWindowsWidthAndItsButtons) {
   Screenshots(0);
   EXPECT_EQ(pages->surface().ClientSize().width, MainPages::kNarrowWidth);
-  EXPECT_FALSE(pages->SPImageScroll->Visible());
-  EXPECT_FALSE(pages->btnUp->Visible());
-  EXPECT_FALSE(pages->btnDown->Visible());
+  EXPECT_FALSE(page().Get("SPImageScroll").Visible());
+  EXPECT_FALSE(page().Get("btnUp").Visible());
+  EXPECT_FALSE(page().Get("btnDown").Visible());
   // Nothing of the pages lies beyond the narrow window's edge.
   for (const auto& c : pages->surface().Controls())
     if (c->Visible()) {
@@ -81,15 +98,19 @@ TEST_F(MainPagesTest, TheStripDecidesTheWindowsWidthAndItsButtons) {
 
   Screenshots(6);
   EXPECT_EQ(pages->surface().ClientSize().width, MainPages::kClientSize.width);
-  EXPECT_TRUE(pages->SPImageScroll->Visible());
-  EXPECT_FALSE(pages->btnUp->Visible()) << "at the top already";
-  EXPECT_TRUE(pages->btnDown->Visible());
-  pages->btnDown->OnClick(*pages->btnDown);
-  EXPECT_TRUE(pages->btnUp->Visible());
+  EXPECT_TRUE(page().Get("SPImageScroll").Visible());
+  EXPECT_FALSE(page().Get("btnUp").Visible()) << "at the top already";
+  EXPECT_TRUE(page().Get("btnDown").Visible());
+  page().Click("btnDown");
+  EXPECT_TRUE(page().Get("btnUp").Visible());
+  windows.timers().Advance(2000);  // the strip's scroll ends
 
   int clicked = -1;
   pages->events.OnScreenshot = [&](int index) { clicked = index; };
-  pages->SPImageScroll->SelectPicture(2);
+  const auto& strip = page().Get<controls::TSPImageScroll>("SPImageScroll");
+  const ui::Rect third = strip.Items().at(2).Bounds();
+  ui::testing::ClickAt(pages->surface(), {strip.Left() + (third.left + third.right) / 2,
+                                          strip.Top() + (third.top + third.bottom) / 2});
   EXPECT_EQ(clicked, 2);
   // The picture opens in a viewer; exit hides it at once, unless the run is busy.
   EXPECT_TRUE(pages->Viewers().Viewer(0).Showing());
@@ -98,16 +119,16 @@ TEST_F(MainPagesTest, TheStripDecidesTheWindowsWidthAndItsButtons) {
   busy.Stage = 2;
   busy.Busy = true;
   pages->ShowStage(busy);
-  pages->btnExit->OnClick(*pages->btnExit);
+  page().Click("btnExit");
   EXPECT_TRUE(pages->Viewers().Viewer(0).Showing());
   pages->ShowStage({});
-  pages->btnExit->OnClick(*pages->btnExit);
+  page().Click("btnExit");
   EXPECT_FALSE(pages->Viewers().Viewer(0).Showing());
 
   pages->ClearScreenshots();
-  EXPECT_EQ(pages->SPImageScroll->rImagesCount(), 0);
-  EXPECT_FALSE(pages->btnUp->Visible());
-  EXPECT_FALSE(pages->btnDown->Visible());
+  EXPECT_EQ(page().Get<controls::TSPImageScroll>("SPImageScroll").rImagesCount(), 0);
+  EXPECT_FALSE(page().Get("btnUp").Visible());
+  EXPECT_FALSE(page().Get("btnDown").Visible());
 }
 
 TEST_F(MainPagesTest, WelcomePageByRole) {
@@ -121,21 +142,21 @@ TEST_F(MainPagesTest, WelcomePageByRole) {
     s.role = c.role;
     Show(s);
     SCOPED_TRACE(c.button);
-    EXPECT_EQ(pages->btnTypeInstall->Visible(), c.type_controls);
-    EXPECT_EQ(pages->lblTypeInstall->Visible(), c.type_controls);
-    EXPECT_EQ(pages->chkSave->Visible(), c.type_controls);
-    EXPECT_EQ(pages->lblSave->Visible(), c.type_controls);
-    EXPECT_TRUE(pages->lblPath->Visible());
-    EXPECT_TRUE(pages->btnOpen->Visible());
+    EXPECT_EQ(page().Get("btnTypeInstall").Visible(), c.type_controls);
+    EXPECT_EQ(page().Get("lblTypeInstall").Visible(), c.type_controls);
+    EXPECT_EQ(page().Get("chkSave").Visible(), c.type_controls);
+    EXPECT_EQ(page().Get("lblSave").Visible(), c.type_controls);
+    EXPECT_TRUE(page().Get("lblPath").Visible());
+    EXPECT_TRUE(page().Get("btnOpen").Visible());
     EXPECT_TRUE(Edit().Visible());
-    EXPECT_TRUE(pages->btnInstall->Visible());
-    EXPECT_TRUE(pages->btnInstall->Enabled());
-    EXPECT_EQ(pages->btnInstall->Caption(), c.button);
-    EXPECT_EQ(pages->btnExit->Caption(), "Exit");
-    EXPECT_FALSE(pages->pbInstall->Visible());
-    EXPECT_FALSE(pages->lblStatus->Visible());
-    EXPECT_FALSE(pages->lblInfo->Visible());
-    EXPECT_TRUE(pages->imgLine->Visible());
+    EXPECT_TRUE(page().Get("btnInstall").Visible());
+    EXPECT_TRUE(page().Get("btnInstall").Enabled());
+    EXPECT_EQ(page().Button("btnInstall").Caption(), c.button);
+    EXPECT_EQ(page().Button("btnExit").Caption(), "Exit");
+    EXPECT_FALSE(page().Get("pbInstall").Visible());
+    EXPECT_FALSE(page().Get("lblStatus").Visible());
+    EXPECT_FALSE(page().Get("lblInfo").Visible());
+    EXPECT_TRUE(page().Get("imgLine").Visible());
   }
   // The uninstaller found the game: the folder's controls go, the label says what to do.
   WindowRunState s;
@@ -144,23 +165,23 @@ TEST_F(MainPagesTest, WelcomePageByRole) {
   facts.path_holds_game = true;
   Show(s, facts);
   pages->SetPathControlsVisible(false);
-  EXPECT_FALSE(pages->btnOpen->Visible());
+  EXPECT_FALSE(page().Get("btnOpen").Visible());
   EXPECT_FALSE(Edit().Visible());
-  EXPECT_FALSE(pages->imgPath->Visible());
-  EXPECT_TRUE(pages->lblPath->Visible());
-  EXPECT_EQ(pages->lblPath->Caption(), "Click the button to remove the mod.");
+  EXPECT_FALSE(page().Get("imgPath").Visible());
+  EXPECT_TRUE(page().Get("lblPath").Visible());
+  EXPECT_EQ(page().Label("lblPath").Caption(), "Click the button to remove the mod.");
 }
 
 TEST_F(MainPagesTest, TheWarningShowsForUncheckedPackagesOnly) {
   WindowFacts facts;
   facts.moderated = false;
   Show({}, facts);
-  EXPECT_TRUE(pages->lblBublished->Visible());
-  EXPECT_EQ(pages->lblBublishedCaption->Caption(), "ATTENTION!");
+  EXPECT_TRUE(page().Get("lblBublished").Visible());
+  EXPECT_EQ(page().Label("lblBublishedCaption").Caption(), "ATTENTION!");
   facts.moderated = true;
   Show({}, facts);
-  EXPECT_FALSE(pages->lblBublished->Visible());
-  EXPECT_FALSE(pages->lblBublishedCaption->Visible());
+  EXPECT_FALSE(page().Get("lblBublished").Visible());
+  EXPECT_FALSE(page().Get("lblBublishedCaption").Visible());
 }
 
 TEST_F(MainPagesTest, RunPageShowsTheLogAndProgressAndLocksTheButtons) {
@@ -174,38 +195,37 @@ TEST_F(MainPagesTest, RunPageShowsTheLogAndProgressAndLocksTheButtons) {
   s.Stage = 2;
   s.Busy = true;
   Show(s);
-  EXPECT_EQ(pages->lblModName->Caption(), "Installing:");
-  EXPECT_EQ(pages->lblModName->Left(), pages->lblDescription->Left()) << "the title starts where the log does";
-  EXPECT_EQ(pages->lblStatus->Caption(), "Installing, please wait\xE2\x80\xA6");
-  EXPECT_TRUE(pages->lblStatus->Visible());
-  EXPECT_TRUE(pages->pbInstall->Visible());
-  EXPECT_TRUE(pages->lblDescription->Visible());
-  EXPECT_EQ(pages->lblDescription->Height(), MainPages::kLogHeight);
-  EXPECT_EQ(pages->lblDescription->Caption(), "") << "the log starts empty in the description's place";
-  EXPECT_EQ(pages->WTSPSlider1->Height(), MainPages::kLogHeight);
-  for (ui::Control* hidden : std::initializer_list<ui::Control*>{
-           pages->btnTypeInstall, pages->lblTypeInstall, pages->chkSave, pages->lblSave,
-           pages->lblPath, pages->btnOpen, pages->imgPath, pages->btnInstall, pages->lblAutorName,
-           pages->lblAutorNameCaption, pages->lblBublished, pages->lblInfo, pages->lblForum})
-    EXPECT_FALSE(hidden->Visible()) << hidden->name;
+  EXPECT_EQ(page().Label("lblModName").Caption(), "Installing:");
+  EXPECT_EQ(page().Get("lblModName").Left(), page().Get("lblDescription").Left()) << "the title starts where the log does";
+  EXPECT_EQ(page().Label("lblStatus").Caption(), "Installing, please wait\xE2\x80\xA6");
+  EXPECT_TRUE(page().Get("lblStatus").Visible());
+  EXPECT_TRUE(page().Get("pbInstall").Visible());
+  EXPECT_TRUE(page().Get("lblDescription").Visible());
+  EXPECT_EQ(page().Get("lblDescription").Height(), MainPages::kLogHeight);
+  EXPECT_EQ(page().Label("lblDescription").Caption(), "") << "the log starts empty in the description's place";
+  EXPECT_EQ(page().Get("WTSPSlider1").Height(), MainPages::kLogHeight);
+  for (const char* hidden : {"btnTypeInstall", "lblTypeInstall", "chkSave", "lblSave", "lblPath", "btnOpen",
+                             "imgPath", "btnInstall", "lblAutorName", "lblAutorNameCaption", "lblBublished",
+                             "lblInfo", "lblForum"})
+    EXPECT_FALSE(page().Get(hidden).Visible()) << hidden;
   EXPECT_FALSE(Edit().Visible());
-  EXPECT_FALSE(pages->btnExit->Enabled());
+  EXPECT_FALSE(page().Get("btnExit").Enabled());
 
   // The log of 150 lines scrolls; the view stands at its end.
   std::string log;
   for (int i = 1; i <= 150; ++i) log += "line " + std::to_string(i) + "\n";
   pages->SetLog(log);
-  EXPECT_TRUE(pages->WTSPSlider1->Visible());
-  EXPECT_GT(pages->WTSPSlider1->Max(), 0);
-  EXPECT_EQ(pages->WTSPSlider1->Position(), pages->WTSPSlider1->Max());
-  EXPECT_EQ(pages->lblDescription->FirstLine(), pages->WTSPSlider1->Max());
+  EXPECT_TRUE(page().Get("WTSPSlider1").Visible());
+  EXPECT_GT(page().Slider().Max(), 0);
+  EXPECT_EQ(page().Slider().Position(), page().Slider().Max());
+  EXPECT_EQ(page().Label("lblDescription").FirstLine(), page().Slider().Max());
   // A language change on the run's pages refreshes the panels but leaves the log in place.
   pages->ShowPanels(panels);
-  EXPECT_EQ(pages->lblDescription->Caption(), log);
-  EXPECT_EQ(pages->WTSPSlider1->Position(), pages->WTSPSlider1->Max());
-  EXPECT_EQ(pages->lblModName->Caption(), "Installing:");
+  EXPECT_EQ(page().Label("lblDescription").Caption(), log);
+  EXPECT_EQ(page().Slider().Position(), page().Slider().Max());
+  EXPECT_EQ(page().Label("lblModName").Caption(), "Installing:");
   pages->SetLog("one line\n");
-  EXPECT_FALSE(pages->WTSPSlider1->Visible());
+  EXPECT_FALSE(page().Get("WTSPSlider1").Visible());
 
   pages->SetProgress(40);
   EXPECT_EQ(pages->Progress(), 40);
@@ -228,45 +248,46 @@ TEST_F(MainPagesTest, FinishPageAfterSuccessAndAfterFailure) {
     s.Failed = c.failed;
     pages->SetInfoLowered(!c.failed);
     Show(s);
-    EXPECT_EQ(pages->lblStatus->Caption(), c.status);
-    EXPECT_TRUE(pages->lblStatus->Visible());
-    EXPECT_EQ(pages->lblStatus->FontColor() == kFailedStatusColor, c.failed);
-    EXPECT_TRUE(pages->lblInfo->Visible());
-    EXPECT_EQ(pages->lblForum->Visible(), c.links);
-    EXPECT_EQ(pages->lblFeedback->Visible(), c.links);
-    EXPECT_TRUE(pages->btnInstall->Visible());
-    EXPECT_TRUE(pages->btnInstall->Enabled());
-    EXPECT_EQ(pages->btnInstall->Caption(), "Finish");
-    EXPECT_TRUE(pages->btnExit->Enabled());
-    EXPECT_TRUE(pages->pbInstall->Visible());
-    EXPECT_FALSE(pages->btnOpen->Visible());
+    EXPECT_EQ(page().Label("lblStatus").Caption(), c.status);
+    EXPECT_TRUE(page().Get("lblStatus").Visible());
+    EXPECT_EQ(page().Label("lblStatus").FontColor() == kFailedStatusColor, c.failed);
+    EXPECT_TRUE(page().Get("lblInfo").Visible());
+    EXPECT_EQ(page().Get("lblForum").Visible(), c.links);
+    EXPECT_EQ(page().Get("lblFeedback").Visible(), c.links);
+    EXPECT_TRUE(page().Get("btnInstall").Visible());
+    EXPECT_TRUE(page().Get("btnInstall").Enabled());
+    EXPECT_EQ(page().Button("btnInstall").Caption(), "Finish");
+    EXPECT_TRUE(page().Get("btnExit").Enabled());
+    EXPECT_TRUE(page().Get("pbInstall").Visible());
+    EXPECT_FALSE(page().Get("btnOpen").Visible());
     if (c.links) {
-      EXPECT_EQ(pages->lblForum->Caption(), "Forum");
-      EXPECT_EQ(pages->lblFeedback->Caption(), "Feedback");
-      EXPECT_GT(pages->lblFeedback->Left(), pages->lblForum->BoundsRect().right);
+      EXPECT_EQ(page().Label("lblForum").Caption(), "Forum");
+      EXPECT_EQ(page().Label("lblFeedback").Caption(), "Feedback");
+      EXPECT_GT(page().Get("lblFeedback").Left(), page().Get("lblForum").BoundsRect().right);
     }
   }
   // The lowered info text sits 10 pixels below its place after a failure.
   pages->SetInfoLowered(false);
-  int top = pages->lblInfo->Top();
+  int top = page().Get("lblInfo").Top();
   pages->SetInfoLowered(true);
-  EXPECT_EQ(pages->lblInfo->Top(), top + 10);
+  EXPECT_EQ(page().Get("lblInfo").Top(), top + 10);
 }
 
 TEST_F(MainPagesTest, TextsFollowTheLanguage) {
   Show({});
-  EXPECT_EQ(pages->btnInstall->Caption(), "Install");
-  EXPECT_EQ(pages->imgLang->Caption(), "EN");
+  EXPECT_EQ(page().Button("btnInstall").Caption(), "Install");
+  EXPECT_EQ(page().Button("imgLang").Caption(), "EN");
   ASSERT_TRUE(languages.miLangManager.ChangeLanguage("DE"));
   Show({});
-  EXPECT_EQ(pages->btnInstall->Caption(), "Installieren");
-  EXPECT_EQ(pages->btnOpen->Caption(), "browsen");
-  EXPECT_EQ(pages->lblSave->Caption(), "Merken?");
-  EXPECT_EQ(pages->imgLang->Caption(), "DE");
-  EXPECT_EQ(pages->imgLang->hint, "Klicken Sie auf die Sprache zu aendern");
-  EXPECT_EQ(pages->btnTypeInstall->CaptionList(), (std::vector<std::string>{"Automatisch", "Manuell"}));
+  EXPECT_EQ(page().Button("btnInstall").Caption(), "Installieren");
+  EXPECT_EQ(page().Button("btnOpen").Caption(), "browsen");
+  EXPECT_EQ(page().Label("lblSave").Caption(), "Merken?");
+  EXPECT_EQ(page().Button("imgLang").Caption(), "DE");
+  EXPECT_EQ(page().Get("imgLang").hint, "Klicken Sie auf die Sprache zu aendern");
+  EXPECT_EQ(page().Get<controls::WTSPLabelButton>("btnTypeInstall").CaptionList(),
+            (std::vector<std::string>{"Automatisch", "Manuell"}));
   // The type button sits after its caption whatever the caption's length.
-  EXPECT_GT(pages->btnTypeInstall->Left(), pages->lblTypeInstall->BoundsRect().right);
+  EXPECT_GT(page().Get("btnTypeInstall").Left(), page().Get("lblTypeInstall").BoundsRect().right);
 }
 
 TEST_F(MainPagesTest, AuthorLinesPackUpAndLongTextsAreShortenedWithTheirHint) {
@@ -280,31 +301,33 @@ TEST_F(MainPagesTest, AuthorLinesPackUpAndLongTextsAreShortenedWithTheirHint) {
   p.uploader_name = "Ivan";
   pages->ShowPanels(p);
   Show({});
-  ASSERT_TRUE(pages->lblAutorName->Visible());
-  EXPECT_FALSE(pages->lblEmailText->Visible()) << "no e-mail";
-  ASSERT_TRUE(pages->lblWebText->Visible());
+  ASSERT_TRUE(page().Get("lblAutorName").Visible());
+  EXPECT_FALSE(page().Get("lblEmailText").Visible()) << "no e-mail";
+  ASSERT_TRUE(page().Get("lblWebText").Visible());
   // Without e-mail the web line takes the e-mail line's place.
-  EXPECT_EQ(pages->lblWebCaption->Top(), pages->lblAutorNameCaption->Top() + pages->lblAutorNameCaption->Height());
-  EXPECT_EQ(pages->lblWebText->Left(), pages->lblWebCaption->BoundsRect().right + 4);
-  const ui::Rect frame = pages->imgAutorFrame->BoundsRect();
-  EXPECT_LE(pages->lblWebCaption->Width() + 4 + pages->lblWebText->Width(), frame.Width());
-  EXPECT_EQ(pages->lblWebText->Caption().substr(pages->lblWebText->Caption().size() - 3), "...");
-  EXPECT_EQ(pages->lblWebText->hint, p.web);
-  EXPECT_TRUE(pages->lblWebText->show_hint);
+  const ui::Control& author = page().Get("lblAutorNameCaption");
+  EXPECT_EQ(page().Get("lblWebCaption").Top(), author.Top() + author.Height());
+  EXPECT_EQ(page().Get("lblWebText").Left(), page().Get("lblWebCaption").BoundsRect().right + 4);
+  const ui::Rect frame = page().Get("imgAutorFrame").BoundsRect();
+  EXPECT_LE(page().Get("lblWebCaption").Width() + 4 + page().Get("lblWebText").Width(), frame.Width());
+  const std::string& web = page().Label("lblWebText").Caption();
+  EXPECT_EQ(web.substr(web.size() - 3), "...");
+  EXPECT_EQ(page().Get("lblWebText").hint, p.web);
+  EXPECT_TRUE(page().Get("lblWebText").show_hint);
   // Short texts are whole and carry no hint; the uploader keeps its own line.
-  EXPECT_EQ(pages->lblAutorName->Caption(), "Someone");
-  EXPECT_TRUE(pages->lblAutorName->hint.empty());
-  EXPECT_EQ(pages->lblUploaderText->Caption(), "Ivan");
-  EXPECT_EQ(pages->lblUploaderText->Top(), pages->lblUploaderCaption->Top());
-  EXPECT_GT(pages->lblUploaderCaption->Top(), pages->lblWebCaption->Top());
-  EXPECT_TRUE(pages->lblUploaderText->Visible());
+  EXPECT_EQ(page().Label("lblAutorName").Caption(), "Someone");
+  EXPECT_TRUE(page().Get("lblAutorName").hint.empty());
+  EXPECT_EQ(page().Label("lblUploaderText").Caption(), "Ivan");
+  EXPECT_EQ(page().Get("lblUploaderText").Top(), page().Get("lblUploaderCaption").Top());
+  EXPECT_GT(page().Get("lblUploaderCaption").Top(), page().Get("lblWebCaption").Top());
+  EXPECT_TRUE(page().Get("lblUploaderText").Visible());
 
   // A name too long for its label shows in full as the hint; the title takes its place later.
   p.mod_name = std::string(200, 'N');
   pages->ShowPanels(p);
-  EXPECT_TRUE(pages->lblModName->show_hint);
-  EXPECT_EQ(pages->lblModName->hint, p.mod_name);
-  EXPECT_EQ(pages->lblModName->Caption(), p.mod_name);
+  EXPECT_TRUE(page().Get("lblModName").show_hint);
+  EXPECT_EQ(page().Get("lblModName").hint, p.mod_name);
+  EXPECT_EQ(page().Label("lblModName").Caption(), p.mod_name);
 }
 
 // The panels' own layout settings place their lines: offsets inside the frame, centring.
@@ -316,24 +339,25 @@ TEST_F(MainPagesTest, PanelLayoutSettingsPlaceTheLines) {
   p.uploader_name = "Ivan";
   pages->ShowPanels(p);
   Show({});
-  const ui::Rect frame = pages->imgAutorFrame->BoundsRect();
-  const int top = pages->lblAutorNameCaption->Top();
-  EXPECT_EQ(pages->lblAutorNameCaption->Left(), frame.left);
-  EXPECT_EQ(pages->lblUploaderCaption->Left(), frame.left);
+  const ui::Rect frame = page().Get("imgAutorFrame").BoundsRect();
+  const int top = page().Get("lblAutorNameCaption").Top();
+  EXPECT_EQ(page().Get("lblAutorNameCaption").Left(), frame.left);
+  EXPECT_EQ(page().Get("lblUploaderCaption").Left(), frame.left);
 
   p.top_first_label = 20;
   p.author_labels_center = true;
   p.uploader_labels_center = true;
   pages->ShowPanels(p);
   Show({});
-  EXPECT_EQ(pages->lblAutorNameCaption->Top(), top + 16);
-  const std::pair<controls::TSPLabel*, controls::TSPLabel*> lines[] = {
-      {pages->lblAutorNameCaption, pages->lblAutorName},
-      {pages->lblUploaderCaption, pages->lblUploaderText}};
-  for (auto [caption, text] : lines) {
-    const int both = caption->Width() + text->Width();
-    EXPECT_EQ(caption->Left(), frame.left + (frame.Width() - both) / 2) << caption->Caption();
-    EXPECT_EQ(text->Left(), caption->BoundsRect().right + 4) << caption->Caption();
+  EXPECT_EQ(page().Get("lblAutorNameCaption").Top(), top + 16);
+  const std::pair<const char*, const char*> lines[] = {{"lblAutorNameCaption", "lblAutorName"},
+                                                       {"lblUploaderCaption", "lblUploaderText"}};
+  for (auto [caption_name, text_name] : lines) {
+    const controls::TSPLabel& caption = page().Label(caption_name);
+    const controls::TSPLabel& text = page().Label(text_name);
+    const int both = caption.Width() + text.Width();
+    EXPECT_EQ(caption.Left(), frame.left + (frame.Width() - both) / 2) << caption.Caption();
+    EXPECT_EQ(text.Left(), caption.BoundsRect().right + 4) << caption.Caption();
   }
 }
 
@@ -342,31 +366,31 @@ TEST_F(MainPagesTest, DescriptionScrollsByWheelOnlyWhenItIsLong) {
   p.description = "short";
   pages->ShowPanels(p);
   Show({});
-  EXPECT_TRUE(pages->lblDescription->Visible());
-  EXPECT_FALSE(pages->WTSPSlider1->Visible());
+  EXPECT_TRUE(page().Get("lblDescription").Visible());
+  EXPECT_FALSE(page().Get("WTSPSlider1").Visible());
 
   p.description.clear();
   for (int i = 0; i < 40; ++i) p.description += "Line " + std::to_string(i) + "\n";
   pages->ShowPanels(p);
-  ASSERT_TRUE(pages->WTSPSlider1->Visible());
-  EXPECT_EQ(pages->WTSPSlider1->Position(), 0);
-  ui::Rect d = pages->lblDescription->BoundsRect();
+  ASSERT_TRUE(page().Get("WTSPSlider1").Visible());
+  EXPECT_EQ(page().Slider().Position(), 0);
+  ui::Rect d = page().Get("lblDescription").BoundsRect();
   ui::Point inside{d.left + 5, d.top + 5};
   pages->surface().MouseMove(inside, 0);
   EXPECT_TRUE(pages->OverDescription());
   pages->surface().MouseWheel(-120, inside, 0);
   pages->surface().MouseWheel(-120, inside, 0);
-  EXPECT_EQ(pages->WTSPSlider1->Position(), 2);
-  EXPECT_EQ(pages->lblDescription->FirstLine(), 2);
+  EXPECT_EQ(page().Slider().Position(), 2);
+  EXPECT_EQ(page().Label("lblDescription").FirstLine(), 2);
   pages->surface().MouseWheel(120, inside, 0);
-  EXPECT_EQ(pages->WTSPSlider1->Position(), 1);
+  EXPECT_EQ(page().Slider().Position(), 1);
   pages->surface().MouseMove({5, 590}, 0);
   EXPECT_FALSE(pages->OverDescription());
 
   p.description.clear();
   pages->ShowPanels(p);
-  EXPECT_FALSE(pages->lblDescription->Visible());
-  EXPECT_FALSE(pages->WTSPSlider1->Visible());
+  EXPECT_FALSE(page().Get("lblDescription").Visible());
+  EXPECT_FALSE(page().Get("WTSPSlider1").Visible());
 }
 
 TEST_F(MainPagesTest, ModelBlockShowsUntilTheFirstPress) {
@@ -379,23 +403,21 @@ TEST_F(MainPagesTest, ModelBlockShowsUntilTheFirstPress) {
   block.change_caption = "Change";
   pages->ShowModelBlock(block);
   Show({});
-  EXPECT_TRUE(pages->imgRPM->Visible());
-  EXPECT_TRUE(pages->btnRPM->Visible());
-  EXPECT_EQ(pages->btnRPM->Caption(), "Change");
+  EXPECT_TRUE(page().Get("imgRPM").Visible());
+  EXPECT_TRUE(page().Get("btnRPM").Visible());
+  EXPECT_EQ(page().Button("btnRPM").Caption(), "Change");
   // Caption and name are centred in the frame together.
-  const ui::Rect frame = pages->imgReplaseModel->BoundsRect();
-  int left = pages->lblNameReplaseModel->Left();
-  int right = pages->lblReplaseModelText->BoundsRect().right;
+  const ui::Rect frame = page().Get("imgReplaseModel").BoundsRect();
+  int left = page().Get("lblNameReplaseModel").Left();
+  int right = page().Get("lblReplaseModelText").BoundsRect().right;
   EXPECT_LE(std::abs((left - frame.left) - (frame.right - right)), 2);
   // Picture, caption and button follow each other inside the frame.
-  EXPECT_LE(pages->imgRPM->BoundsRect().bottom, pages->lblNameReplaseModel->Top());
-  EXPECT_LE(pages->lblNameReplaseModel->BoundsRect().bottom, pages->btnRPM->Top());
-  EXPECT_LE(pages->btnRPM->BoundsRect().bottom, frame.bottom);
+  EXPECT_LE(page().Get("imgRPM").BoundsRect().bottom, page().Get("lblNameReplaseModel").Top());
+  EXPECT_LE(page().Get("lblNameReplaseModel").BoundsRect().bottom, page().Get("btnRPM").Top());
+  EXPECT_LE(page().Get("btnRPM").BoundsRect().bottom, frame.bottom);
   pages->HideModelBlock();
-  for (ui::Control* c : std::initializer_list<ui::Control*>{pages->imgRPM, pages->btnRPM,
-                                                            pages->lblNameReplaseModel,
-                                                            pages->lblReplaseModelText, pages->imgLine})
-    EXPECT_FALSE(c->Visible()) << c->name;
+  for (const char* name : {"imgRPM", "btnRPM", "lblNameReplaseModel", "lblReplaseModelText", "imgLine"})
+    EXPECT_FALSE(page().Get(name).Visible()) << name;
 }
 
 TEST_F(MainPagesTest, UserActionsReachTheEvents) {
@@ -411,28 +433,22 @@ TEST_F(MainPagesTest, UserActionsReachTheEvents) {
   pages->events.OnPathChange = note("path");
   pages->events.OnRememberToggle = note("remember");
   pages->events.OnLogCopy = note("copy");
-  auto click = [&](ui::Control* c) {
-    ui::Point p{c->Left() + c->Width() / 2, c->Top() + c->Height() / 2};
-    pages->surface().MouseMove(p, 0);
-    pages->surface().MouseDown(ui::MouseButton::kLeft, p, ui::kLeftHeld);
-    pages->surface().MouseUp(ui::MouseButton::kLeft, p, 0);
-  };
-  click(pages->btnInstall);
-  click(pages->btnTypeInstall);
-  click(pages->btnOpen);
-  click(pages->imgLang);
-  click(pages->Label1);
-  click(pages->lblSave);
+  page().Click("btnInstall");
+  page().Click("btnTypeInstall");
+  page().Click("btnOpen");
+  page().Click("imgLang");
+  page().Click("Label1");
+  page().Click("lblSave");
   EXPECT_TRUE(pages->Remember()) << "the label checks its box";
   Edit().Type("C:\\Games\\GTA\\");
   EXPECT_EQ(pages->Path(), "C:\\Games\\GTA\\");
-  click(pages->btnExit);
-  EXPECT_FALSE(pages->btnExit->Enabled()) << "exit disables itself";
+  page().Click("btnExit");
+  EXPECT_FALSE(page().Get("btnExit").Enabled()) << "exit disables itself";
   EXPECT_EQ(seen, (std::vector<std::string>{"install", "type", "browse", "language", "version",
                                             "remember", "path", "exit"}));
 
   // The log's menu appears on a right click once the run has ended, with the given caption.
-  ui::Rect d = pages->lblDescription->BoundsRect();
+  ui::Rect d = page().Get("lblDescription").BoundsRect();
   ui::Point p{d.left + 4, d.top + 4};
   WindowRunState s;
   s.Stage = 3;
@@ -479,15 +495,15 @@ TEST_F(MainPagesTest, TheKeyboardWalksThePageAndEnterPressesTheDefaultButton) {
                                              "btnExit", "btnInstall", "imgLang"}));
   EXPECT_TRUE(form->KeyPressed(ui::kKeyTab, ui::kShift));
   EXPECT_TRUE(form->KeyPressed(ui::kKeyTab, ui::kShift));
-  EXPECT_EQ(s.Focused(), pages->btnExit);
+  EXPECT_EQ(s.Focused(), s.Find("btnExit"));
   // The ring shows round the focused control.
   const ui::Bitmap shown = s.RenderAll();
   const int d = ui::Surface::kFocusRingGap + 1;
-  EXPECT_EQ(shown.At(pages->btnExit->Left() - d, pages->btnExit->Top() + 10), skin::palette::kAccentHover);
+  EXPECT_EQ(shown.At(page().Get("btnExit").Left() - d, page().Get("btnExit").Top() + 10), skin::palette::kAccentHover);
   // Enter presses the focused button, Space toggles the focused box.
   seen.clear();
   EXPECT_TRUE(form->KeyPressed(ui::kKeyEnter, 0));
-  s.SetFocus(pages->chkSave);
+  s.SetFocus(s.Find("chkSave"));
   const bool remembered = pages->Remember();
   EXPECT_TRUE(form->KeyPressed(ui::kKeySpace, 0));
   EXPECT_EQ(pages->Remember(), !remembered);
@@ -502,14 +518,14 @@ TEST_F(MainPagesTest, TheKeyboardWalksThePageAndEnterPressesTheDefaultButton) {
   EXPECT_FALSE(form->KeyPressed(ui::kKeyEnter, 0));
   for (int i = 0; i < 6; ++i) {
     form->KeyPressed(ui::kKeyTab, 0);
-    EXPECT_NE(s.Focused(), pages->btnExit);
+    EXPECT_NE(s.Focused(), s.Find("btnExit"));
   }
   EXPECT_TRUE(seen.empty());
 }
 
 TEST_F(MainPagesTest, ExitLooksDisabledWhileARunIgnoresIt) {
   Show({});
-  ui::Control& exit = *pages->btnExit;
+  const ui::Control& exit = page().Get("btnExit");
   const ui::Point cap{exit.Left() + 6, exit.Top() + exit.Height() / 2};
   const ui::Color enabled = pages->surface().RenderAll().At(cap.x, cap.y);
   WindowRunState run;
@@ -548,13 +564,13 @@ TEST_F(MainPagesTest, OffersPageShowsTheRowsUnderTheRadioPair) {
   s.Stage = 1;
   s.OffersShown = true;
   Show(s);
-  EXPECT_EQ(pages->lblModName->Caption(), "Installing partners` software");
-  EXPECT_EQ(pages->btnInstall->Caption(), "Install");
-  EXPECT_TRUE(pages->chkCustomInstall->Visible());
-  EXPECT_EQ(pages->lblCustomInstall->Caption(), "Full installation (recommended) ");
-  EXPECT_EQ(pages->lblUserInstall->Caption(), "Custom installation");
-  EXPECT_FALSE(pages->btnOpen->Visible());
-  EXPECT_FALSE(pages->btnTypeInstall->Visible());
+  EXPECT_EQ(page().Label("lblModName").Caption(), "Installing partners` software");
+  EXPECT_EQ(page().Button("btnInstall").Caption(), "Install");
+  EXPECT_TRUE(page().Get("chkCustomInstall").Visible());
+  EXPECT_EQ(page().Label("lblCustomInstall").Caption(), "Full installation (recommended) ");
+  EXPECT_EQ(page().Label("lblUserInstall").Caption(), "Custom installation");
+  EXPECT_FALSE(page().Get("btnOpen").Visible());
+  EXPECT_FALSE(page().Get("btnTypeInstall").Visible());
   EXPECT_TRUE(pages->FullInstall());
   EXPECT_TRUE(rows[0].box->Visible());
   EXPECT_FALSE(rows[1].box->Visible());
@@ -563,19 +579,19 @@ TEST_F(MainPagesTest, OffersPageShowsTheRowsUnderTheRadioPair) {
   EXPECT_FALSE(rows[0].box->Enabled()) << "full installation takes every offer";
 
   // The user's own choice: rows can be unticked, by their label too.
-  pages->lblUserInstall->OnClick(*pages->lblUserInstall);
+  page().Click("lblUserInstall");
   EXPECT_FALSE(pages->FullInstall());
   EXPECT_TRUE(rows[0].box->Enabled());
   rows[2].label->OnClick(*rows[2].label);
   EXPECT_EQ(pages->OfferChoices(), (std::vector<bool>{true, false, false}));
-  pages->chkUserInstall->OnClick(*pages->chkUserInstall);
+  page().Click("chkUserInstall");
   EXPECT_FALSE(pages->FullInstall()) << "the chosen item stays chosen";
-  EXPECT_TRUE(pages->chkUserInstall->Checked());
-  pages->chkCustomInstall->OnClick(*pages->chkCustomInstall);
+  EXPECT_TRUE(page().Box("chkUserInstall").Checked());
+  page().Click("chkCustomInstall");
   EXPECT_EQ(pages->OfferChoices(), (std::vector<bool>{true, false, true}));
   // The legacy offers never show.
-  EXPECT_FALSE(pages->chkToolBar->Visible());
-  EXPECT_FALSE(pages->lblMoreInfo->Visible());
+  EXPECT_FALSE(page().Get("chkToolBar").Visible());
+  EXPECT_FALSE(page().Get("lblMoreInfo").Visible());
 }
 
 TEST_F(MainPagesTest, AnOfferRowWithoutRoomIsHidden) {
@@ -585,7 +601,7 @@ TEST_F(MainPagesTest, AnOfferRowWithoutRoomIsHidden) {
   const auto& rows = pages->OfferRows();
   EXPECT_FALSE(rows.back().shown);
   EXPECT_TRUE(rows[rows.size() - 2].shown);
-  EXPECT_LE(rows[rows.size() - 2].label->BoundsRect().bottom + 8, pages->btnInstall->Top() - 20);
+  EXPECT_LE(rows[rows.size() - 2].label->BoundsRect().bottom + 8, page().Get("btnInstall").Top() - 20);
   WindowRunState s;
   s.Stage = 1;
   s.OffersShown = true;

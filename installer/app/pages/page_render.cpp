@@ -9,7 +9,7 @@ ui::Bitmap RenderPages(MainPages& pages) {
   const ui::Rect r = edit.Bounds();
   ui::Canvas c(out);
   c.IntersectClip(r);
-  const ui::Font& font = pages.lblPath->GetFont();
+  const ui::Font& font = pages.PathFont();
   ui::DrawTextAligned(c, pages.surface().Text(), font, font.color, edit.Text(), r, ui::HAlign::kLeft,
                       ui::VAlign::kCenter);
   return out;
