@@ -1,6 +1,7 @@
 #include "installer/app/main/pages_view.h"
 
 #include "installer/app/lang/window_languages.h"
+#include "installer/app/pages/testing/page_controls.h"
 #include "installer/app/picker/model_pages.h"
 #include "installer/app/testing/package_run.h"
 #include "installer/game/testing/game_fixture.h"
@@ -45,7 +46,8 @@ class PagesViewTest : public PackageRun {
     models->SetAccount(path, data);
   }
   controls::WTSPPageGraphicControl& picker() { return *view->picker().WTSPPageGraphicControl1; }
-  ui::Bitmap Welcome() { return view->pages().imgRPM->GetPicture().bitmap(); }
+  quillon::testing::PageControls shown() { return quillon::testing::PageControls(view->pages()); }
+  ui::Bitmap Welcome() { return shown().Get<ui::ImageControl>("imgRPM").GetPicture().bitmap(); }
 
   ui::testing::FixedText text{7, 14};
   ui::fake::FakeWindowSystem windows{&text};
@@ -95,7 +97,7 @@ TEST_F(PagesViewTest, ALanguageChangeRewritesThePickersTexts) {
   for (const auto& image : picker().Pages()[0].images) captions.push_back(image.caption);
   EXPECT_EQ(captions, (std::vector<std::string>{"Banshee (ru)", "Cheetah (ru)", "Infernus (ru)"}));
   EXPECT_EQ(picker().LabelDisableText, "\xD0\x97\xD0\xB0\xD0\xBC\xD0\xB5\xD0\xBD\xD0\xB5\xD0\xBD\xD0\xBE");
-  EXPECT_EQ(view->pages().lblReplaseModelText->Caption(), "Infernus (ru)");
+  EXPECT_EQ(shown().Label("lblReplaseModelText").Caption(), "Infernus (ru)");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "installer/app/main/host_protocol.h"
 #include "installer/app/main/pages_view.h"
+#include "installer/app/pages/testing/page_controls.h"
 #include "installer/app/testing/package_rig.h"
 #include "installer/app/window/run_end.h"
 #include "installer/app/window/run_texts.h"
@@ -466,6 +467,7 @@ class PagesTest : public TfrmMainTest {
     return *frm_;
   }
   MainPages& pages() { return pages_view_->pages(); }
+  testing::PageControls page() { return testing::PageControls(pages()); }
   std::string Text(int number) { return frm_->languages().rLng(number - 1); }
 
   skin::DefaultSkin skin_;
@@ -498,7 +500,7 @@ TEST_F(PagesTest, LanguagePickersStayInFront) {
 TEST_F(PagesTest, UploaderNameOpensTheUploadersPage) {
   TfrmMain& frm = CreateWithPages();
   frm.manager().DescriptionStore().WriteString("UPLOADER_DESCRIPTION", "UPLOADER_NAME", "Иван Ё");
-  pages().lblUploaderText->Click();
+  page().Press("lblUploaderText");
   ASSERT_EQ(fake_.shell.opened_urls().size(), 1u);
   EXPECT_EQ(fake_.shell.opened_urls()[0],
             "https://www.halvorn.com/en/user/%D0%98%D0%B2%D0%B0%D0%BD%20%D0%81/");
@@ -510,22 +512,23 @@ TEST_F(PagesTest, PagesButtonsDriveTheRun) {
   ui::fake::FakeWindowSystem& windows = *windows_;
   PagesView* pages = pages_view_;
   MainPages& p = pages->pages();
+  const testing::PageControls shown(p);
   // "Change" opens the model picker over the window.
   int picker_shown = 0;
   pages->picker().form().OnShow = [&] { ++picker_shown; };
-  p.btnRPM->OnClick(*p.btnRPM);
+  shown.Press("btnRPM");
   EXPECT_EQ(picker_shown, 1);
   EXPECT_EQ(static_cast<ui::fake::FakeForm&>(pages->picker().form()).Options().owner, &frm.form());
-  EXPECT_EQ(p.lblModName->Caption(), "Test mod");
+  EXPECT_EQ(shown.Label("lblModName").Caption(), "Test mod");
   EXPECT_EQ(p.Path(), std::string(kGamePath) + "\\");
-  EXPECT_EQ(p.btnInstall->Caption(), "Install");
+  EXPECT_EQ(shown.Button("btnInstall").Caption(), "Install");
   // No screenshots: the narrow window.
   EXPECT_EQ(frm.form().GetSurface().ClientSize().width, MainPages::kNarrowWidth);
 
   p.events.OnInstall();
   EXPECT_EQ(frm.state().Stage, 3);
-  EXPECT_EQ(p.btnInstall->Caption(), "Finish");
-  EXPECT_EQ(p.lblStatus->Caption(), "Installation successfully completed! Enjoy the game!");
+  EXPECT_EQ(shown.Button("btnInstall").Caption(), "Finish");
+  EXPECT_EQ(shown.Label("lblStatus").Caption(), "Installation successfully completed! Enjoy the game!");
   EXPECT_EQ(p.Progress(), 100);
   EXPECT_TRUE(fake_.files.FileExists(std::string(kGamePath) + "\\mod.asi"));
 
@@ -542,13 +545,14 @@ TEST_F(PagesTest, LanguageChangeRewritesThePanelsOnEveryPage) {
   ASSERT_FALSE(frm.Terminated());
   RunHookedPagesView* view = pages_view_;
   MainPages& p = view->pages();
+  const testing::PageControls window(p);
   struct Captions {
     std::string autor, email, web, uploader;
     bool operator==(const Captions&) const = default;
   };
   const auto shown = [&] {
-    return Captions{p.lblAutorNameCaption->Caption(), p.lblEmailCaption->Caption(),
-                    p.lblWebCaption->Caption(), p.lblUploaderCaption->Caption()};
+    return Captions{window.Label("lblAutorNameCaption").Caption(), window.Label("lblEmailCaption").Caption(),
+                    window.Label("lblWebCaption").Caption(), window.Label("lblUploaderCaption").Caption()};
   };
   const Captions english{"Autor:", "Email:", "Web Site to Autor:", "Uploader:"};
   const Captions russian{"Автор:", "Email:", "Сайт автора:", "Добавил:"};
@@ -558,7 +562,7 @@ TEST_F(PagesTest, LanguageChangeRewritesThePanelsOnEveryPage) {
   // Welcome page.
   frm.languages().ChangeLanguage("RU");
   EXPECT_EQ(shown(), russian);
-  EXPECT_EQ(p.lblDescription->Caption(), frm.components().WMModDescriptionData.Description());
+  EXPECT_EQ(window.Label("lblDescription").Caption(), frm.components().WMModDescriptionData.Description());
   frm.languages().ChangeLanguage("EN");
   EXPECT_EQ(shown(), english);
 
@@ -566,24 +570,24 @@ TEST_F(PagesTest, LanguageChangeRewritesThePanelsOnEveryPage) {
   std::string log_at_change;
   bool changed = false;
   view->on_progress = [&] {
-    if (changed || !frm.state().Busy || p.lblDescription->Caption().empty()) return;
+    if (changed || !frm.state().Busy || window.Label("lblDescription").Caption().empty()) return;
     changed = true;
-    log_at_change = p.lblDescription->Caption();
+    log_at_change = window.Label("lblDescription").Caption();
     frm.languages().ChangeLanguage("DE");
     EXPECT_EQ(shown(), german);
-    EXPECT_EQ(p.lblDescription->Caption(), log_at_change);
+    EXPECT_EQ(window.Label("lblDescription").Caption(), log_at_change);
   };
   p.events.OnInstall();
   EXPECT_TRUE(changed);
   ASSERT_EQ(frm.state().Stage, 3);
 
   // Finish page: the whole log stays.
-  const std::string log = p.lblDescription->Caption();
+  const std::string log = window.Label("lblDescription").Caption();
   ASSERT_NE(log.find(log_at_change), std::string::npos);
   frm.languages().ChangeLanguage("RU");
   EXPECT_EQ(shown(), russian);
-  EXPECT_EQ(p.lblDescription->Caption(), log);
-  EXPECT_EQ(p.btnInstall->Caption(), "завершить");
+  EXPECT_EQ(window.Label("lblDescription").Caption(), log);
+  EXPECT_EQ(window.Button("btnInstall").Caption(), "завершить");
   EXPECT_EQ(p.LogMenuCaption(), frm.languages().rLng(44));
   frm.languages().ChangeLanguage("DE");
   EXPECT_EQ(p.LogMenuCaption(), frm.languages().rLng(44));
@@ -689,9 +693,9 @@ TEST_F(PagesTest, PackageSkinReachesThePagesAndThePicker) {
   TfrmMain& frm = CreateWithPages();
   ASSERT_FALSE(frm.Terminated());
   PagesView* pages = pages_view_;
-  MainPages& p = pages->pages();
-  EXPECT_EQ(p.lblModName->GetFont().color, kRed);
-  EXPECT_EQ(p.btnInstall->Height(), 1);
+  const testing::PageControls shown(pages->pages());
+  EXPECT_EQ(shown.Get("lblModName").GetFont().color, kRed);
+  EXPECT_EQ(shown.Get("btnInstall").Height(), 1);
   EXPECT_EQ(pages->picker().WTSPPageGraphicControl1->LineCount, 7);
 }
 
@@ -732,7 +736,7 @@ TEST_F(OffersTest, OffersPageComesBeforeTheRunAndTheRunCompletesAfterTheKitsLast
   ASSERT_FALSE(frm.Terminated());
   EXPECT_TRUE(frm.state().OffersShown);
   EXPECT_EQ(frm.offer_kit()->Placement(), "330");
-  EXPECT_EQ(pages().btnInstall->Caption(), "Next");
+  EXPECT_EQ(page().Button("btnInstall").Caption(), "Next");
   EXPECT_TRUE(ShownRowTitles().empty());  // not on the welcome page
 
   // First press: the offers page, nothing installed yet; full installation ticks everything.
@@ -740,15 +744,15 @@ TEST_F(OffersTest, OffersPageComesBeforeTheRunAndTheRunCompletesAfterTheKitsLast
   EXPECT_EQ(frm.state().Stage, 1);
   EXPECT_FALSE(frm.state().Busy);
   EXPECT_FALSE(fake_.files.FileExists(std::string(kGamePath) + "\\mod.asi"));
-  EXPECT_EQ(pages().lblModName->Caption(), Text(40));
-  EXPECT_EQ(pages().btnInstall->Caption(), Text(12));
-  EXPECT_TRUE(pages().chkCustomInstall->Visible() && pages().chkCustomInstall->Checked());
-  EXPECT_TRUE(pages().chkUserInstall->Visible());
+  EXPECT_EQ(page().Label("lblModName").Caption(), Text(40));
+  EXPECT_EQ(page().Button("btnInstall").Caption(), Text(12));
+  EXPECT_TRUE(page().Get("chkCustomInstall").Visible() && page().Box("chkCustomInstall").Checked());
+  EXPECT_TRUE(page().Get("chkUserInstall").Visible());
   EXPECT_EQ(ShownRowTitles(), (std::vector<std::string>{"Browser", "Player", "Editor"}));
   for (const auto& row : pages().OfferRows()) EXPECT_TRUE(row.box->Checked() && !row.box->Enabled());
 
   // The user's own choice: "Player" is left out.
-  pages().chkUserInstall->OnClick(*pages().chkUserInstall);
+  page().Click("chkUserInstall");
   const auto& player = pages().OfferRows()[1];
   player.label->OnClick(*player.label);
   ASSERT_FALSE(player.box->Checked());
@@ -779,8 +783,8 @@ TEST_F(OffersTest, OffersPageComesBeforeTheRunAndTheRunCompletesAfterTheKitsLast
   RunMessagesUntilDone();
   EXPECT_EQ(frm.state().Stage, 3);
   EXPECT_FALSE(frm.state().Busy);
-  EXPECT_EQ(pages().btnInstall->Caption(), "Finish");
-  EXPECT_EQ(pages().lblStatus->Caption(), Text(10));
+  EXPECT_EQ(page().Button("btnInstall").Caption(), "Finish");
+  EXPECT_EQ(page().Label("lblStatus").Caption(), Text(10));
   EXPECT_EQ(pages().Progress(), 100);
   EXPECT_EQ(fake_.shell.opened_urls(), (std::vector<std::string>{Page(0), Page(2)}));
   EXPECT_TRUE(frm.manager().Completed());
@@ -845,7 +849,7 @@ TEST_F(OffersTest, NoOffersWithoutTheListWhenHostedInTheUninstallerOrAfterAFailu
     windows_ = std::make_unique<ui::fake::FakeWindowSystem>(&text_);
     TfrmMain& frm = CreateWithPages();
     EXPECT_FALSE(frm.state().OffersShown);
-    EXPECT_EQ(pages().btnInstall->Caption(), "Install");
+    EXPECT_EQ(page().Button("btnInstall").Caption(), "Install");
     pages().events.OnInstall();
     EXPECT_EQ(frm.state().Stage, 3);
   }

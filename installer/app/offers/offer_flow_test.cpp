@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "installer/app/pages/testing/page_controls.h"
 #include "installer/platform/fake/fake_shell.h"
 #include "installer/platform/fake/memory_file_system.h"
 #include "installer/ui/fake/fake_window_system.h"
@@ -89,7 +90,8 @@ TEST_F(OfferFlowTest, FixedTitlesAreNeverShownChosenOrOpened) {
   EXPECT_TRUE(rows[0].fixed && rows[2].fixed);
   EXPECT_FALSE(rows[1].fixed);
   // A fixed row takes no room: the shown row sits where the first row goes.
-  EXPECT_EQ(rows[1].box->Top(), pages->chkUserInstall->Top() + 30);
+  const quillon::testing::PageControls shown(*pages);
+  EXPECT_EQ(rows[1].box->Top(), shown.Get("chkUserInstall").Top() + 30);
   state.Stage = 1;
   state.OffersShown = true;
   pages->ShowStage(state);
@@ -111,11 +113,12 @@ TEST_F(OfferFlowTest, RowsWithoutRoomAboveTheInstallButtonStayHidden) {
   flow().Load(state);
   const auto& rows = pages->OfferRows();
   ASSERT_EQ(rows.size(), 40u);
+  const int install_top = quillon::testing::PageControls(*pages).Get("btnInstall").Top();
   int shown = 0;
   for (const auto& row : rows) {
     if (!row.shown) continue;
     ++shown;
-    EXPECT_LE(row.label->BoundsRect().bottom + 8, pages->btnInstall->Top() - 20) << row.label->Caption();
+    EXPECT_LE(row.label->BoundsRect().bottom + 8, install_top - 20) << row.label->Caption();
   }
   EXPECT_GT(shown, 0);
   EXPECT_LT(shown, 40);

@@ -1,5 +1,6 @@
 #include "installer/app/pages/package_panels.h"
 
+#include "installer/app/pages/testing/page_controls.h"
 #include "installer/app/testing/package_run.h"
 #include "installer/game/testing/game_fixture.h"
 #include "installer/ui/fake/fake_window_system.h"
@@ -66,7 +67,8 @@ TEST_F(PackagePanelsTest, PanelsCarryThePackagesTextsWithCaptionsInTheLanguage) 
     EXPECT_EQ(p.uploader_name, "Иван Ё");
   }
   // Two of the three pictures decode; the strip holds those.
-  EXPECT_EQ(pages->SPImageScroll->rImagesCount(), 2);
+  const auto& strip = quillon::testing::PageControls(*pages).Get<controls::TSPImageScroll>("SPImageScroll");
+  EXPECT_EQ(strip.rImagesCount(), 2);
 
   ModelBlock m = ModelBlockFromPackage(c.lblReplaseModel);
   EXPECT_TRUE(m.visible);
@@ -86,9 +88,10 @@ TEST_F(PackagePanelsTest, MissingTagsLeaveTheirLinesEmpty) {
   EXPECT_TRUE(p.uploader_name.empty());
   pages->ShowPanels(p);
   pages->FitStrip();
-  EXPECT_TRUE(pages->lblAutorName->Visible());
-  EXPECT_FALSE(pages->lblEmailText->Visible());
-  EXPECT_FALSE(pages->lblUploaderText->Visible());
+  const quillon::testing::PageControls shown(*pages);
+  EXPECT_TRUE(shown.Get("lblAutorName").Visible());
+  EXPECT_FALSE(shown.Get("lblEmailText").Visible());
+  EXPECT_FALSE(shown.Get("lblUploaderText").Visible());
 }
 
 }  // namespace

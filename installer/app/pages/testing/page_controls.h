@@ -23,6 +23,12 @@ class PageControls {
   const controls::WTSPCheckBox& Box(std::string_view name) const { return Get<controls::WTSPCheckBox>(name); }
   const controls::WTSPSlider& Slider() const { return Get<controls::WTSPSlider>("WTSPSlider1"); }
   void Click(std::string_view name) const { ui::testing::ClickNamed(surface_, name); }
+  // The control's own click without the mouse, for one the page keeps hidden where a test asks
+  // only what the press does.
+  void Press(std::string_view name) const {
+    Get(name);
+    surface_.Find(name)->Click();
+  }
 
  private:
   ui::Surface& surface_;

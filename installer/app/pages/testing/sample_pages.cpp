@@ -1,6 +1,7 @@
 #include "installer/app/pages/testing/sample_pages.h"
 
 #include "installer/app/lang/window_languages.h"
+#include "installer/app/pages/testing/page_controls.h"
 #include "installer/app/window/run_texts.h"
 
 namespace quillon::testing {
@@ -64,14 +65,14 @@ bool ShowSamplePage(MainPages& pages, const std::string& page) {
 
 std::vector<ui::Rect> FontDependentAreas(MainPages& pages) {
   std::vector<ui::Rect> areas;
-  for (ui::Control* c : std::initializer_list<ui::Control*>{pages.lblDescription, pages.lblBublished,
-                                                            pages.lblInfo, pages.WTSPSlider1})
-    if (c->Visible()) areas.push_back(c->BoundsRect());
+  const PageControls shown(pages);
+  for (const char* name : {"lblDescription", "lblBublished", "lblInfo", "WTSPSlider1"})
+    if (const ui::Control& c = shown.Get(name); c.Visible()) areas.push_back(c.BoundsRect());
   if (pages.PathEdit().Visible()) areas.push_back(pages.PathEdit().Bounds().Inflate(2));
   // The type button's caption animates in on a real window; its arrows stay compared.
   // Its place follows its caption's width.
-  if (pages.btnTypeInstall->Visible()) {
-    ui::Rect r = pages.btnTypeInstall->BoundsRect();
+  if (const ui::Control& type = shown.Get("btnTypeInstall"); type.Visible()) {
+    ui::Rect r = type.BoundsRect();
     areas.push_back({r.left - 30, r.top, r.right + 30, r.bottom});
   }
   // The author panel's height follows the font's line height.
