@@ -164,7 +164,33 @@ class MainPages {
   ui::Form& form() { return form_; }
   ui::Surface& surface() { return form_.GetSurface(); }
 
-  // The controls, by the names the window's logic and the tests use.
+ private:
+  enum class Page { kWelcome, kOffers, kRun, kFinish };
+  Page PageFor(const WindowRunState& state) const;
+  void Build(const skin::DefaultSkin& skin);
+  void BuildOffers(const skin::DefaultSkin& skin);
+  // The rows as the offers page opens: fixed ones unchecked and hidden, the others checked.
+  void PrepareOffers();
+  void StyleOfferRows();
+  // Visibility, places and enabled states from the last state and texts.
+  void Refresh();
+  void LayoutAuthorPanel();
+  void LayoutUploader();
+  void LayoutModelBlock();
+  void FitDescriptionSlider();
+  // The panel behind the author lines ends below the last line shown.
+  void FitAuthorBack(bool shown);
+  void SetWidth(int width);
+  void UpdateStripButtons();
+  void WheelOverDescription(int delta);
+  // The keyboard: the Tab order of the controls a player presses, Enter for the page's default
+  // button.
+  void SetUpKeyboard();
+  static constexpr int kOfferRowsTabOrder = 9;
+
+  // The controls, named as skins and the window's logic know them (tests and skins reach them
+  // through the surface by these names). Only the pages change them, so what shows always
+  // follows the last state and texts.
   ui::ImageControl* imgModFrame = nullptr;
   controls::WTSPLabel* lblModName = nullptr;
   controls::WTSPLabel* lblDescription = nullptr;
@@ -220,30 +246,6 @@ class MainPages {
   controls::WTSPLabelColor* lblFavorite = nullptr;
   controls::WTSPCheckBox* chkShorcut = nullptr;
   controls::WTSPLabelColor* lblShorcut = nullptr;
-
- private:
-  enum class Page { kWelcome, kOffers, kRun, kFinish };
-  Page PageFor(const WindowRunState& state) const;
-  void Build(const skin::DefaultSkin& skin);
-  void BuildOffers(const skin::DefaultSkin& skin);
-  // The rows as the offers page opens: fixed ones unchecked and hidden, the others checked.
-  void PrepareOffers();
-  void StyleOfferRows();
-  // Visibility, places and enabled states from the last state and texts.
-  void Refresh();
-  void LayoutAuthorPanel();
-  void LayoutUploader();
-  void LayoutModelBlock();
-  void FitDescriptionSlider();
-  // The panel behind the author lines ends below the last line shown.
-  void FitAuthorBack(bool shown);
-  void SetWidth(int width);
-  void UpdateStripButtons();
-  void WheelOverDescription(int delta);
-  // The keyboard: the Tab order of the controls a player presses, Enter for the page's default
-  // button.
-  void SetUpKeyboard();
-  static constexpr int kOfferRowsTabOrder = 9;
 
   ui::WindowSystem& windows_;
   ui::Form& form_;
