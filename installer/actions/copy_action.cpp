@@ -207,11 +207,7 @@ TWMCopyAction::Outcome TWMCopyAction::CheckBeforeRestore(const std::string& name
   }
   // Someone else's file now: it stays, and the original goes beside it.
   const std::string kept = KeptOriginalPath(fs, *target);
-  m.Action(this,
-           name + " was changed since the install and was left as it is; its original was "
-                  "kept as " + path::FileName(kept),
-           "");
-  m.NoteChangedSinceInstall();
+  m.LeaveChangedSinceInstall(this, name, path::FileName(kept));
   *target = kept;
   return Outcome::kProceed;
 }

@@ -103,8 +103,7 @@ bool TWMActionDelete::DeleteEntry(const std::string& path, const std::string& fo
         return true;
       }
       if (now != after) {
-        m.Action(this, name + " was changed since the install and was left as it is", "");
-        m.NoteChangedSinceInstall();
+        m.LeaveChangedSinceInstall(this, name);
         return true;
       }
     }

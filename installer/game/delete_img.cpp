@@ -113,11 +113,7 @@ void TWMActionGTADelete::InstallMod() {
         break;
       }
       if (changed) {
-        m.Action(this,
-                 file_name_ + " in " + archive_path +
-                     " was changed since the install and was left as it is",
-                 "");
-        m.NoteChangedSinceInstall();
+        m.LeaveChangedSinceInstall(this, file_name_ + " in " + archive_path);
         continue;
       }
     }

@@ -339,11 +339,7 @@ TWMActionGTAInstallSA::Outcome TWMActionGTAInstallSA::CheckEntryBeforeUndo(
     Fail(saved);
     return Outcome::kStop;
   }
-  m.Action(this,
-           name + " was changed since the install and was left as it is; its original was kept "
-                  "as " + path::FileName(kept),
-           "");
-  m.NoteChangedSinceInstall();
+  m.LeaveChangedSinceInstall(this, name, path::FileName(kept));
   return Outcome::kNext;
 }
 

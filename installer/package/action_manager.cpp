@@ -51,6 +51,14 @@ void TWMActionManager::Action(TObject* sender, const std::string& headline,
   if (OnAction) OnAction(sender, headline, detail);
 }
 
+void TWMActionManager::LeaveChangedSinceInstall(TObject* sender, const std::string& what,
+                                                const std::string& kept_original) {
+  std::string line = what + " was changed since the install and was left as it is";
+  if (!kept_original.empty()) line += "; its original was kept as " + kept_original;
+  Action(sender, line, "");
+  NoteChangedSinceInstall();
+}
+
 void TWMActionManager::wProgress(std::uint64_t n) {
   Progress += n;
   if (progress_total_ != 0 && OnProgress) OnProgress(this);

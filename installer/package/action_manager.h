@@ -134,6 +134,10 @@ class TWMActionManager : public TWMLangSource {
   // An uninstall found a file that changed since the install and left it as it is (its
   // original, where there is one, kept beside it), or could not undo an edit of a file.
   void NoteChangedSinceInstall() { ++changed_since_install_; }
+  // Tells the log that `what` changed since the install and stays as it is, with the name its
+  // original was kept under when there is one, and notes it for the run's summary.
+  void LeaveChangedSinceInstall(TObject* sender, const std::string& what,
+                                const std::string& kept_original = "");
   std::uint32_t ChangedSinceInstall() const { return changed_since_install_; }
   // A step of an uninstall failed (a locked or unreadable file); the uninstall goes on with the
   // others, ends failed and keeps the uninstaller, whose next run finishes the rest.

@@ -18,7 +18,9 @@ TEST(DpiScale, ScreenPixelsBelongToExactlyOneLogicalPixel) {
   for (int dpi : {72, 96, 120, 144, 168, 192, 240, 288, 97}) {
     DpiScale s = DpiScale::Of(dpi);
     for (int x = -300; x <= 300; ++x) {
-      if (dpi >= 96) ASSERT_EQ(s.ToLogical(s.ToScreen(x)), x) << dpi << " at " << x;
+      if (dpi >= 96) {
+        ASSERT_EQ(s.ToLogical(s.ToScreen(x)), x) << dpi << " at " << x;
+      }
       ASSERT_LE(s.ToScreen(x), s.ToScreen(x + 1)) << dpi;
     }
     for (int p = -300; p <= 300; ++p) {

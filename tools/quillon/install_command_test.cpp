@@ -165,7 +165,9 @@ TEST(InstallCommandTest, NoFolderIsLeftThatNothingWentInto) {
     const TreeSnapshot before = MachineTree(cli.fake);
     EXPECT_EQ(cli.Install({kInstallerPath, kGamePath}), fails ? kExitFailed : kExitOk);
     EXPECT_FALSE(cli.fake.files.DirectoryExists(kDocumentsPath));
-    if (fails) EXPECT_EQ(MachineTree(cli.fake), before);
+    if (fails) {
+      EXPECT_EQ(MachineTree(cli.fake), before);
+    }
   }
 }
 
