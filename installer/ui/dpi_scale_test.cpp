@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "installer/ui/canvas.h"
 #include "installer/ui/fake/manual_timers.h"
 #include "installer/ui/surface.h"
@@ -129,6 +131,42 @@ TEST(ScaledCanvas, TextIsRenderedAtTheScaledSize) {
   Canvas plain(dst);
   DrawTextLine(plain, text, font, kBlack, "ab", 0, 0);
   EXPECT_EQ(text.sizes, (std::vector<int>{12}));
+}
+
+// Characters 0.6 of the size wide, rounded up per line: at 150 % a size-11 line would come
+// out wider than 1.5 times its measured width at the nearest whole size.
+class ProportionalText : public RecordingText {
+ public:
+  int Width(const Font& font, std::string_view line) override {
+    return int(std::ceil(double(CharacterCount(line)) * font.size * 0.6));
+  }
+};
+
+TEST(ScaledCanvas, ScaledTextNeverOutgrowsItsMeasuredWidth) {
+  ProportionalText text;
+  Bitmap dst(400, 60, kWhite);
+  Font font;
+  for (int dpi : {120, 144, 168, 192}) {
+    const DpiScale scale = DpiScale::Of(dpi);
+    Canvas canvas(dst, scale);
+    for (int size : {8, 9, 11, 12, 13}) {
+      font.size = size;
+      for (std::string_view line : {"Quillon 3.30 (c) 2014", "www.halvorn.com", "a"}) {
+        text.sizes.clear();
+        DrawTextLine(canvas, text, font, kBlack, line, 0, 0);
+        ASSERT_EQ(text.sizes.size(), 1u);
+        Font drawn = font;
+        drawn.size = text.sizes[0];
+        EXPECT_LE(text.Width(drawn, line), scale.ToScreen(text.Width(font, line)))
+            << dpi << " dpi, size " << size << ": " << line;
+        // Never smaller than needed: one size more would not fit or is past the scaled size.
+        drawn.size += 1;
+        EXPECT_TRUE(drawn.size > scale.ToScreen(size) ||
+                    text.Width(drawn, line) > scale.ToScreen(text.Width(font, line)))
+            << dpi << " dpi, size " << size << ": " << line;
+      }
+    }
+  }
 }
 
 // A surface at 150 % paints its logical client into a target 1.5 times larger, each control at

@@ -13,9 +13,14 @@ void DrawTextLine(Canvas& canvas, TextRenderer& text, const Font& font, Color co
     return;
   }
   // Text is rendered at the scaled size rather than scaled as a picture, so it stays sharp;
-  // the layout (widths, line heights) stays logical.
+  // the layout (widths, line heights) stays logical. Font sizes are whole pixels and glyph
+  // widths do not grow exactly with the size (rounding, hinting), so a line that would come out
+  // wider than the width the layout measured for it, scaled, takes the next smaller size: it
+  // must never reach past the box that was made to fit it.
   Font scaled = font;
   scaled.size = std::max(1, scale.ToScreen(font.size));
+  const int room = scale.ToScreen(text.Width(font, line));
+  while (scaled.size > 1 && text.Width(scaled, line) > room) --scaled.size;
   canvas.DrawScreenMask(text.Render(scaled, line), x, y, color);
 }
 

@@ -27,8 +27,8 @@ void Usage(std::ostream& out) {
          "      undo an install; the game folder defaults to the one the uninstaller records\n"
 #ifdef QUILLON_PREVIEW
          "  quillon preview <installer.exe> [--lang EN|RU|DE] [--page welcome|progress|finish|failed]\n"
-         "                  --out <page.png>\n"
-         "      draw the installer's window for its package to a PNG\n"
+         "                  [--scale 100..300] --out <page.png>\n"
+         "      draw the installer's window for its package to a PNG (at a display scaling in %)\n"
 #endif
          "exit codes: 0 done, 1 the run failed (an install is rolled back; a failed uninstall\n"
          "            keeps its uninstaller: run it again), 2 usage, 3 bad package, 4 not a game\n"

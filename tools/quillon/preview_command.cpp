@@ -20,6 +20,23 @@
 #include "tools/quillon/preview_run.h"
 
 namespace quillon::cli {
+namespace {
+
+// "150" or "150%": Windows offers its scalings in steps of 25 from 100 %.
+bool ParseScalePercent(std::string text, int* percent) {
+  if (!text.empty() && text.back() == '%') text.pop_back();
+  if (text.empty() || text.size() > 3) return false;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 100 || value > 300) return false;
+  *percent = value;
+  return true;
+}
+
+}  // namespace
 
 bool ParsePreviewArgs(const std::vector<std::string>& args, PreviewOptions* options,
                       std::string* error) {
@@ -45,6 +62,13 @@ bool ParsePreviewArgs(const std::vector<std::string>& args, PreviewOptions* opti
       if (options->page != "welcome" && options->page != "progress" && options->page != "finish" &&
           options->page != "failed") {
         *error = "--page is one of welcome, progress, finish, failed";
+        return false;
+      }
+    } else if (a == "--scale") {
+      std::string percent;
+      if (!value(&percent)) return false;
+      if (!ParseScalePercent(percent, &options->scale_percent)) {
+        *error = "--scale is a percentage from 100 to 300 (150 for 150 %)";
         return false;
       }
     } else if (a == "--out") {
@@ -100,6 +124,8 @@ int RunPreview(const Env& env, const PreviewOptions& options, std::ostream& out,
   m.wCurrentLanguage(options.language);
   m.wFileName(options.installer);
   std::unique_ptr<ui::Form> form = windows.CreateForm({});
+  // 96 DPI is 100 %; every control keeps its 96-DPI layout and is drawn at the scale.
+  form->GetSurface().SetScale(ui::DpiScale::Of(96 * options.scale_percent / 100));
   MainPages pages(windows, *form, skin);
   // The package's skin dresses the window as it does in the installer.
   ui::PublishedForm published_form(*form);
@@ -182,8 +208,11 @@ int RunPreview(const Env& env, const PreviewOptions& options, std::ostream& out,
     err << "quillon: cannot write " << options.out << "\n";
     return 1;
   }
-  out << options.out << ": " << options.page << " page, " << options.language << ", "
-      << pages.surface().ClientSize().width << " x " << pages.surface().ClientSize().height << "\n";
+  const ui::Size drawn = pages.surface().Scale().ToScreen(pages.surface().ClientSize());
+  out << options.out << ": " << options.page << " page, " << options.language << ", " << drawn.width
+      << " x " << drawn.height;
+  if (options.scale_percent != 100) out << " at " << options.scale_percent << " %";
+  out << "\n";
   return 0;
 }
 

@@ -20,10 +20,20 @@ TEST(PreviewArgs, OptionsAndTheirMistakes) {
     bool ok;
     const char* language;
     const char* page;
+    int scale = 100;
   } cases[] = {
       {{"mod.exe", "--out", "p.png"}, true, "EN", "welcome"},
       {{"mod.exe", "--lang", "de", "--page", "failed", "--out", "p.png"}, true, "DE", "failed"},
       {{"--page", "progress", "--out", "p.png", "--lang", "RU", "mod.exe"}, true, "RU", "progress"},
+      {{"mod.exe", "--scale", "150", "--out", "p.png"}, true, "EN", "welcome", 150},
+      {{"mod.exe", "--scale", "125%", "--out", "p.png"}, true, "EN", "welcome", 125},
+      {{"mod.exe", "--scale", "300", "--out", "p.png"}, true, "EN", "welcome", 300},
+      {{"mod.exe", "--scale", "99", "--out", "p.png"}, false, "", ""},
+      {{"mod.exe", "--scale", "301", "--out", "p.png"}, false, "", ""},
+      {{"mod.exe", "--scale", "1.5", "--out", "p.png"}, false, "", ""},
+      {{"mod.exe", "--scale", "-150", "--out", "p.png"}, false, "", ""},
+      {{"mod.exe", "--scale", "00150", "--out", "p.png"}, false, "", ""},
+      {{"mod.exe", "--out", "p.png", "--scale"}, false, "", ""},
       {{"mod.exe", "--lang", "FR", "--out", "p.png"}, false, "", ""},
       {{"mod.exe", "--page", "offers", "--out", "p.png"}, false, "", ""},
       {{"mod.exe"}, false, "", ""},
@@ -41,6 +51,7 @@ TEST(PreviewArgs, OptionsAndTheirMistakes) {
     if (ok) {
       EXPECT_EQ(options.language, c.language);
       EXPECT_EQ(options.page, c.page);
+      EXPECT_EQ(options.scale_percent, c.scale);
       EXPECT_EQ(options.out, "p.png");
     }
   }
@@ -54,10 +65,12 @@ class PreviewTest : public ::testing::Test {
   }
 
   // Draws the page of `installer`; the picture decoded.
-  ui::Picture Draw(const std::string& installer, const std::string& page, int* code) {
+  ui::Picture Draw(const std::string& installer, const std::string& page, int* code,
+                   int scale_percent = 100) {
     PreviewOptions o;
     o.installer = installer;
     o.page = page;
+    o.scale_percent = scale_percent;
     o.language = "DE";
     o.out = "C:\\Out\\" + page + ".png";
     std::ostringstream out, err;
@@ -95,6 +108,13 @@ TEST_F(PreviewTest, WelcomePageIsWideWithScreenshotsAndNarrowWithout) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(narrow.width(), 811);
   EXPECT_EQ(narrow.height(), 601);
+  // At 150 % the same layout is drawn half as large again.
+  for (const char* page : {"welcome", "finish"}) {
+    ui::Picture scaled = Draw("C:\\plain.exe", page, &code, 150);
+    EXPECT_EQ(code, 0) << page;
+    EXPECT_EQ(scaled.width(), 1217) << page;
+    EXPECT_EQ(scaled.height(), 902) << page;
+  }
 }
 
 // A preview changes nothing on the machine but its own picture: the run's pages come from a run

@@ -7,7 +7,7 @@ ui::Bitmap RenderPages(MainPages& pages) {
   ui::Edit& edit = pages.PathEdit();
   if (!edit.Visible()) return out;
   const ui::Rect r = edit.Bounds();
-  ui::Canvas c(out);
+  ui::Canvas c(out, pages.surface().Scale());
   c.IntersectClip(r);
   const ui::Font& font = pages.PathFont();
   ui::DrawTextAligned(c, pages.surface().Text(), font, font.color, edit.Text(), r, ui::HAlign::kLeft,
