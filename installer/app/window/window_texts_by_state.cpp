@@ -22,8 +22,9 @@ MainWindowTexts ComposeWindowTexts(const WindowRunState& state, const WindowFact
     t.title = text(installer ? 35 : 38);
     t.status = text(installer ? 4 : 39);
   } else if (state.Failed) {
-    // A failed install has been rolled back in the uninstaller role: one text for both.
-    t.status = text(11);
+    // The window's role is the program's (a rollback runs the manager as an uninstaller, but the
+    // window keeps its own): an uninstaller that failed must not say the installation did.
+    t.status = text(installer ? 11 : 21);
     t.status_color = kFailedStatusColor;
   } else {
     t.status = text(installer ? 10 : 20);

@@ -92,13 +92,13 @@ TEST(WindowTextsByStateTest, TextsFollowPageAndRole) {
   EXPECT_EQ(finish.info, lang.rLng(33) + "GTA San Andreas(2)\"");
   EXPECT_FALSE(finish.show_links);
 
-  // A failed install ends in the uninstaller role after its rollback; the failure still reads red.
+  // A failure reads red in both roles, each naming its own run.
   for (WindowRole role : {WindowRole::kInstaller, WindowRole::kUninstaller}) {
     WindowRunState failed = done;
     failed.role = role;
     failed.Failed = true;
     const MainWindowTexts t = compose(failed);
-    EXPECT_EQ(t.status, "Installation failed!");
+    EXPECT_EQ(t.status, role == WindowRole::kInstaller ? "Installation failed!" : "Uninstalling failed!");
     EXPECT_EQ(t.status_color, kFailedStatusColor);
     EXPECT_TRUE(t.show_links);
     EXPECT_EQ(t.forum_link, "Forum");
