@@ -163,8 +163,8 @@ int RunPreview(const Env& env, const PreviewOptions& options, std::ostream& out,
   // The model picker's pages, as the window fills them: the welcome page shows the chosen
   // model's picture as the picker prepares it.
   TfrmRPM picker(windows, form.get(), skin);
-  FillModelPages(*picker.WTSPPageGraphicControl1, components.lblReplaseModel, LowerCase(options.language));
-  pages.ShowModelBlock(ModelBlockFromPackage(components.lblReplaseModel, picker.WTSPPageGraphicControl1));
+  FillModelPages(picker.ModelPages(), components.lblReplaseModel, LowerCase(options.language));
+  pages.ShowModelBlock(ModelBlockFromPackage(components.lblReplaseModel, &picker.ModelPages()));
 
   if (options.page != "welcome") {
     // The run's pages show the log of a run of the package on a machine in memory; the

@@ -166,14 +166,14 @@ class SkinCaseTest : public PackageRun {
     options.client_size = {1095, 601};
     main = windows.CreateForm(options);
     rpm = std::make_unique<TfrmRPM>(windows, main.get(), skin);
-    FillModelPages(*rpm->WTSPPageGraphicControl1, c.lblReplaseModel, "en");
+    FillModelPages(rpm->ModelPages(), c.lblReplaseModel, "en");
     ShowLinkDialogsInBoxes(windows, skin, *main, &rpm->form(), c);
   }
 
   // Clicks the skin model in the open picker; the boxes shown meanwhile are recorded (their link
   // clicked first when `click_link`).
   void ClickSkinModel(bool click_link) {
-    auto& pages = *rpm->WTSPPageGraphicControl1;
+    auto& pages = rpm->ModelPages();
     rpm->form().Show();
     pages.Layout();
     const auto& images = pages.Pages()[0].images;

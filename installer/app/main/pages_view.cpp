@@ -26,9 +26,9 @@ void PagesView::Connect(TfrmMain& frm) {
   e.OnModelChange = [this, &frm] {
     // The picker opens on the page of the model the mod replaces now.
     const TWMReplaseModel& models = frm.components().lblReplaseModel;
-    const int page = PageOfModel(*frmRPM_->WTSPPageGraphicControl1,
+    const int page = PageOfModel(frmRPM_->ModelPages(),
                                  static_cast<int>(models.ChosenNumber()), models.AllModelsPage());
-    if (page >= 0) frmRPM_->WTSPPageGraphicControl1->SetActiveTab(page);
+    if (page >= 0) frmRPM_->ModelPages().SetActiveTab(page);
     frmRPM_->ShowModal();
     pages_.ShowModelBlock(ModelBlockShown(frm.components().lblReplaseModel));
   };
@@ -38,7 +38,7 @@ void PagesView::Connect(TfrmMain& frm) {
 }
 
 ModelBlock PagesView::ModelBlockShown(const TWMReplaseModel& models) const {
-  return ModelBlockFromPackage(models, frmRPM_->WTSPPageGraphicControl1);
+  return ModelBlockFromPackage(models, &frmRPM_->ModelPages());
 }
 
 void PagesView::ShowPackage(PackageComponents& components, const TmiLangManager& languages) {
@@ -49,14 +49,14 @@ void PagesView::ShowPackage(PackageComponents& components, const TmiLangManager&
   TWMReplaseModel& models = components.lblReplaseModel;
   if (!picker_filled_) {
     picker_filled_ = true;
-    FillModelPages(*frmRPM_->WTSPPageGraphicControl1, models, language);
+    FillModelPages(frmRPM_->ModelPages(), models, language);
     // Every game folder the player picks tells the block which models are replaced there.
     models.OnChanged = [this](TWMReplaseModel& changed) {
-      MarkReplacedModels(*frmRPM_->WTSPPageGraphicControl1, changed);
+      MarkReplacedModels(frmRPM_->ModelPages(), changed);
       if (pages_.ModelBlockShown()) pages_.ShowModelBlock(ModelBlockShown(changed));
     };
   } else {
-    frmRPM_->WTSPPageGraphicControl1->SetLanguage(language);
+    frmRPM_->ModelPages().SetLanguage(language);
   }
   pages_.ShowModelBlock(ModelBlockShown(models));
   pages_.FitStrip();
@@ -70,7 +70,7 @@ void PagesView::RefreshPanels(PackageComponents& components, const TmiLangManage
   if (picker_filled_) {
     std::string language = languages.DefaultLanguage();
     for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    frmRPM_->WTSPPageGraphicControl1->SetLanguage(language);
+    frmRPM_->ModelPages().SetLanguage(language);
   }
   // The log's pop-up menu, once the run has ended: text 45.
   if (pages_.LogMenuEnabled()) pages_.EnableLogMenu(languages.rLng(44));

@@ -45,7 +45,7 @@ class PagesViewTest : public PackageRun {
     std::string path = "name", data = std::string(kModels) + folder + "\\models";
     models->SetAccount(path, data);
   }
-  controls::WTSPPageGraphicControl& picker() { return *view->picker().WTSPPageGraphicControl1; }
+  controls::WTSPPageGraphicControl& picker() { return view->picker().ModelPages(); }
   quillon::testing::PageControls shown() { return quillon::testing::PageControls(view->pages()); }
   ui::Bitmap Welcome() { return shown().Get<ui::ImageControl>("imgRPM").GetPicture().bitmap(); }
 

@@ -696,7 +696,10 @@ TEST_F(PagesTest, PackageSkinReachesThePagesAndThePicker) {
   const testing::PageControls shown(pages->pages());
   EXPECT_EQ(shown.Get("lblModName").GetFont().color, kRed);
   EXPECT_EQ(shown.Get("btnInstall").Height(), 1);
-  EXPECT_EQ(pages->picker().WTSPPageGraphicControl1->LineCount, 7);
+  EXPECT_EQ(ui::testing::Named<controls::WTSPPageGraphicControl>(pages->picker().form().GetSurface(),
+                                                                  "WTSPPageGraphicControl1")
+                .LineCount,
+            7);
 }
 
 // The visible window with partner offers listed beside the program: the offers page, the

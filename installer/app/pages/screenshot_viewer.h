@@ -71,11 +71,6 @@ class TfrmScrinShot {
   bool Fading() const { return Timer1.Enabled(); }
 
   ui::Form& form() { return *form_; }
-  ui::ImageControl* imgScreen = nullptr;
-  std::array<ui::ImageControl*, 16> Image{};  // Image1 .. Image16 as Image[0] .. Image[15]
-  controls::WTSPImageButton* btnExit = nullptr;
-  ViewerStepArea* prew = nullptr;
-  ViewerStepArea* next = nullptr;
   ui::Timer Timer1;
 
   // The close button was pressed (the main window forgets which picture is open).
@@ -93,6 +88,13 @@ class TfrmScrinShot {
   ui::WindowSystem& windows_;
   controls::TSPImageScroll& strip_;
   std::unique_ptr<ui::Form> form_;
+  // The controls, named as on the form (tests reach them through the surface by these names).
+  ui::ImageControl* imgScreen = nullptr;
+  std::array<ui::ImageControl*, 16> Image{};  // Image1 .. Image16 as Image[0] .. Image[15]
+  controls::WTSPImageButton* btnExit = nullptr;
+  ViewerStepArea* prew = nullptr;
+  ViewerStepArea* next = nullptr;
+
   TfrmScrinShot* other_ = nullptr;
   bool fading_out_ = false;
   int index_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "installer/ui/fake/fake_window_system.h"
+#include "installer/ui/testing/control_by_name.h"
 #include "installer/ui/testing/fixed_text.h"
 
 namespace quillon {
@@ -26,14 +27,16 @@ class ViewersTest : public ::testing::Test {
   }
 
   TfrmScrinShot& V(int i) { return viewers->Viewer(i); }
+  // A viewer's control by its name on the viewer's form.
+  template <class T = ui::Control>
+  static const T& Part(TfrmScrinShot& v, std::string_view name) {
+    return ui::testing::Named<T>(v.form().GetSurface(), name);
+  }
   void Tick(int n = 1) { windows.timers().Advance(n); }
   // Clicks the picture at x (picture coordinates) in a viewer.
   void ClickPicture(TfrmScrinShot& v, int x) {
-    ui::Rect pic = v.imgScreen->BoundsRect();
-    ui::Point p{pic.left + x, pic.top + pic.Height() / 2};
-    v.form().GetSurface().MouseMove(p, 0);
-    v.form().GetSurface().MouseDown(ui::MouseButton::kLeft, p, ui::kLeftHeld);
-    v.form().GetSurface().MouseUp(ui::MouseButton::kLeft, p, 0);
+    ui::Rect pic = Part(v, "imgScreen").BoundsRect();
+    ui::testing::ClickAt(v.form().GetSurface(), {pic.left + x, pic.top + pic.Height() / 2});
   }
 
   ui::testing::FixedText text;
@@ -47,22 +50,22 @@ class ViewersTest : public ::testing::Test {
 TEST_F(ViewersTest, TheFrameFitsThePicture) {
   strip->SelectPicture(0);
   TfrmScrinShot& v = V(0);
-  const int b = v.Image[0]->Width();    // the frame's thickness
-  const int end = v.Image[1]->Width();  // the pieces beside the corners
+  const int b = Part(v, "Image1").Width();    // the frame's thickness
+  const int end = Part(v, "Image2").Width();  // the pieces beside the corners
   ASSERT_GT(b, 0);
   EXPECT_EQ(v.form().GetSurface().ClientSize(), (ui::Size{320 + 2 * b, 200 + 2 * b}));
-  EXPECT_EQ(v.imgScreen->BoundsRect(), ui::Rect::FromSize(b, b, 320, 200));
-  EXPECT_EQ(v.Image[2]->BoundsRect(), ui::Rect::FromSize(b + end, 0, 320 - 2 * end, b));  // Image3
-  EXPECT_EQ(v.Image[7]->Height(), 200 - v.Image[5]->Height() - v.Image[9]->Height());    // Image8
-  EXPECT_EQ(v.Image[13]->Width(), v.Image[2]->Width());                                  // Image14
-  EXPECT_EQ(v.Image[15]->BoundsRect().right, 320 + 2 * b);                               // Image16
-  EXPECT_EQ(v.Image[15]->BoundsRect().bottom, 200 + 2 * b);
-  EXPECT_EQ(v.btnExit->Left(), 320 - v.btnExit->Width() + 4);
-  EXPECT_EQ(v.btnExit->Top(), b + 4);
+  EXPECT_EQ(Part(v, "imgScreen").BoundsRect(), ui::Rect::FromSize(b, b, 320, 200));
+  EXPECT_EQ(Part(v, "Image3").BoundsRect(), ui::Rect::FromSize(b + end, 0, 320 - 2 * end, b));
+  EXPECT_EQ(Part(v, "Image8").Height(), 200 - Part(v, "Image6").Height() - Part(v, "Image10").Height());
+  EXPECT_EQ(Part(v, "Image14").Width(), Part(v, "Image3").Width());
+  EXPECT_EQ(Part(v, "Image16").BoundsRect().right, 320 + 2 * b);
+  EXPECT_EQ(Part(v, "Image16").BoundsRect().bottom, 200 + 2 * b);
+  EXPECT_EQ(Part(v, "btnExit").Left(), 320 - Part(v, "btnExit").Width() + 4);
+  EXPECT_EQ(Part(v, "btnExit").Top(), b + 4);
   // The step areas cover the picture's halves and leave the mouse to it.
-  EXPECT_EQ(v.prew->BoundsRect(), ui::Rect::FromSize(b, b, 160, 200));
-  EXPECT_EQ(v.next->BoundsRect().right, b + 320);
-  EXPECT_FALSE(v.next->HitTest({5, 5}));
+  EXPECT_EQ(Part(v, "prew").BoundsRect(), ui::Rect::FromSize(b, b, 160, 200));
+  EXPECT_EQ(Part(v, "next").BoundsRect().right, b + 320);
+  EXPECT_FALSE(Part(v, "next").HitTest({5, 5}));
 }
 
 // A picture larger than the screen is shown scaled down, shape kept, inside the work area.
@@ -87,9 +90,9 @@ TEST_F(ViewersTest, PicturesLargerThanTheScreenAreScaledToFit) {
   const ui::Size window = v.form().GetSurface().ClientSize();
   EXPECT_LE(window.width, 1024);
   EXPECT_LE(window.height, 700);
-  const ui::Rect shown = v.imgScreen->BoundsRect();
+  const ui::Rect shown = Part(v, "imgScreen").BoundsRect();
   EXPECT_NEAR(double(shown.Width()) / shown.Height(), 1280.0 / 720.0, 0.01);
-  EXPECT_TRUE(v.imgScreen->Stretch());
+  EXPECT_TRUE(Part<ui::ImageControl>(v, "imgScreen").Stretch());
 }
 
 TEST_F(ViewersTest, FirstViewerOpensOnTheMainWindowAndFadesIn) {
@@ -124,8 +127,8 @@ TEST_F(ViewersTest, SteppingCrossFadesIntoTheOtherViewer) {
   strip->SelectPicture(0);
   TfrmScrinShot& first = V(0);
   TfrmScrinShot& second = V(1);
-  EXPECT_FALSE(first.prew->Visible()) << "the first picture has none before it";
-  EXPECT_TRUE(first.next->Visible());
+  EXPECT_FALSE(Part(first, "prew").Visible()) << "the first picture has none before it";
+  EXPECT_TRUE(Part(first, "next").Visible());
   // While the fade runs the keys do nothing.
   EXPECT_TRUE(first.FormKeyDown(TfrmScrinShot::kRightKey));
   EXPECT_FALSE(second.Showing());
@@ -137,7 +140,7 @@ TEST_F(ViewersTest, SteppingCrossFadesIntoTheOtherViewer) {
   EXPECT_EQ(second.Tag, 2);
   EXPECT_EQ(second.Index(), 1);
   EXPECT_EQ(viewers->ScreenIndex(), 1);
-  EXPECT_EQ(second.imgScreen->Width(), 360);
+  EXPECT_EQ(Part(second, "imgScreen").Width(), 360);
   EXPECT_TRUE(first.Showing()) << "the old picture stays under the new one while it fades in";
   Tick(18);
   EXPECT_FALSE(first.Showing());
@@ -148,8 +151,8 @@ TEST_F(ViewersTest, SteppingCrossFadesIntoTheOtherViewer) {
   ASSERT_TRUE(first.Showing());
   EXPECT_EQ(first.Tag, 1);
   EXPECT_EQ(first.Index(), 2);
-  EXPECT_FALSE(first.next->Visible());
-  EXPECT_TRUE(first.prew->Visible());
+  EXPECT_FALSE(Part(first, "next").Visible());
+  EXPECT_TRUE(Part(first, "prew").Visible());
   Tick(18);
   EXPECT_FALSE(second.Showing());
   first.FormKeyDown(TfrmScrinShot::kRightKey);
@@ -164,7 +167,7 @@ TEST_F(ViewersTest, ClosingFadesOutAndExitHidesAtOnce) {
   strip->SelectPicture(1);
   TfrmScrinShot& v = V(0);
   Tick(18);
-  v.btnExit->OnClick(*v.btnExit);
+  ui::testing::ClickNamed(v.form().GetSurface(), "btnExit");
   EXPECT_EQ(viewers->ScreenIndex(), -1);
   EXPECT_TRUE(v.FadingOut());
   Tick(18);
@@ -197,7 +200,7 @@ TEST_F(ViewersTest, DraggingAViewerMovesTheCentreForTheNext) {
   strip->SelectPicture(0);
   TfrmScrinShot& v = V(0);
   Tick(18);
-  ui::Rect pic = v.imgScreen->BoundsRect();
+  ui::Rect pic = Part(v, "imgScreen").BoundsRect();
   ui::Point p{pic.left + 200, pic.top + 100};
   ui::Surface& s = v.form().GetSurface();
   s.MouseDown(ui::MouseButton::kLeft, p, ui::kLeftHeld);

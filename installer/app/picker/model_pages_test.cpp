@@ -42,7 +42,7 @@ TEST_F(ModelPagesTest, PagesShowTheCatalogueWithReplacedModelsDisabled) {
   TWMReplaseModel& models = LoadModels();
   ASSERT_TRUE(skin::DefaultSkin::Load(&skin));
   TfrmRPM rpm(windows, nullptr, skin);
-  auto& pages = *rpm.WTSPPageGraphicControl1;
+  auto& pages = rpm.ModelPages();
   FillModelPages(pages, models, "en");
   ASSERT_EQ(pages.Pages().size(), 2u);
   EXPECT_EQ(pages.Tabs(), (std::vector<std::string>{"All", "Sport"}));
@@ -70,7 +70,7 @@ TEST_F(ModelPagesTest, ThePageOfAModelPrefersItsOwnKind) {
   TWMReplaseModel& models = LoadModels();
   ASSERT_TRUE(skin::DefaultSkin::Load(&skin));
   TfrmRPM rpm(windows, nullptr, skin);
-  auto& pages = *rpm.WTSPPageGraphicControl1;
+  auto& pages = rpm.ModelPages();
   FillModelPages(pages, models, "en");
   const struct {
     int number, page;
@@ -82,7 +82,7 @@ TEST_F(ModelPagesTest, ClickingAModelAppliesTheChoiceAndClosesThePicker) {
   TWMReplaseModel& models = LoadModels();
   ASSERT_TRUE(skin::DefaultSkin::Load(&skin));
   TfrmRPM rpm(windows, nullptr, skin);
-  auto& pages = *rpm.WTSPPageGraphicControl1;
+  auto& pages = rpm.ModelPages();
   FillModelPages(pages, models, "en");
   rpm.form().Show();
   pages.SetActiveTab(1);

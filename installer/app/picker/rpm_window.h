@@ -31,12 +31,9 @@ class TfrmRPM {
   ui::Form& form() { return *form_; }
   bool dragging() const { return dragging_; }
 
-  controls::WTSPPageGraphicControl* WTSPPageGraphicControl1 = nullptr;
-  controls::WTSPSlider* WTSPSlider1 = nullptr;
-  controls::WTSPImageButton* WTSPImageButton1 = nullptr;
-  ui::ImageControl* Image3 = nullptr;
-  // The frame strips around the page control, Image4 .. Image10.
-  ui::ImageControl* Strips[7] = {};
+  // The pages of models: the model-replacement block fills them, marks the replaced ones and
+  // opens the picker on the chosen one's page.
+  controls::WTSPPageGraphicControl& ModelPages() { return *WTSPPageGraphicControl1; }
 
   // The page control's texts per language: the hint on a replaced model and its label.
   static const char kLangs[];
@@ -50,6 +47,14 @@ class TfrmRPM {
   void StripMouseMove(int shift, int x, int y);
 
  private:
+  // The controls, named as skins know them (skins and tests reach them through the surface).
+  controls::WTSPPageGraphicControl* WTSPPageGraphicControl1 = nullptr;
+  controls::WTSPSlider* WTSPSlider1 = nullptr;
+  controls::WTSPImageButton* WTSPImageButton1 = nullptr;
+  ui::ImageControl* Image3 = nullptr;
+  // The frame strips around the page control, Image4 .. Image10.
+  ui::ImageControl* Strips[7] = {};
+
   std::unique_ptr<ui::Form> form_;
   ui::Form* owner_;
   bool dragging_ = false;

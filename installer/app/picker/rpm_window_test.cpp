@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "installer/ui/fake/fake_window_system.h"
+#include "installer/ui/testing/control_by_name.h"
 #include "installer/ui/testing/fixed_text.h"
 
 namespace quillon {
@@ -12,6 +13,7 @@ namespace {
 
 using ui::fake::FakeForm;
 using ui::fake::FakeWindowSystem;
+using ui::testing::Named;
 
 class RpmWindowTest : public ::testing::Test {
  protected:
@@ -26,7 +28,7 @@ class RpmWindowTest : public ::testing::Test {
 
   // Pages with enough models to scroll: `lines` rows of three on each.
   void AddPages(std::initializer_list<int> lines) {
-    auto& pages = *rpm->WTSPPageGraphicControl1;
+    auto& pages = rpm->ModelPages();
     int number = 400;
     for (int count : lines) {
       std::string sheet = "[";
@@ -35,6 +37,14 @@ class RpmWindowTest : public ::testing::Test {
       for (int i = 0; i < count * 3; ++i)
         pages.AddImage("Car", page, ui::Bitmap(100, 60, ui::Rgb(40, 40, 40)), true, "", "", number++);
     }
+  }
+
+  const controls::WTSPSlider& Slider() const {
+    return Named<controls::WTSPSlider>(form->GetSurface(), "WTSPSlider1");
+  }
+  // Where a drag of the thumb would leave the slider: its range and position set directly.
+  controls::WTSPSlider& SliderToDrag() {
+    return dynamic_cast<controls::WTSPSlider&>(*form->GetSurface().Find("WTSPSlider1"));
   }
 
   ui::testing::FixedText text{7, 14};
@@ -60,10 +70,13 @@ TEST_F(RpmWindowTest, AColourKeyedWindowOfItsSizeWithItsParts) {
   ASSERT_TRUE(o.color_key.has_value());
   EXPECT_EQ(*o.color_key, ui::Rgb(255, 0, 255));
   EXPECT_EQ(o.owner, main.get());
-  EXPECT_EQ(rpm->WTSPPageGraphicControl1->BoundsRect(), ui::Rect::FromSize(0, 0, 792, 736));
-  EXPECT_EQ(rpm->WTSPSlider1->BoundsRect(), ui::Rect::FromSize(616, 217, 16, 506));
-  EXPECT_EQ(rpm->WTSPImageButton1->BoundsRect(), ui::Rect::FromSize(607, 162, 34, 32));
-  EXPECT_EQ(rpm->Image3->BoundsRect(), ui::Rect::FromSize(0, 735, 656, 8));
+  const ui::Surface& s = form->GetSurface();
+  EXPECT_EQ(Named<controls::WTSPPageGraphicControl>(s, "WTSPPageGraphicControl1").BoundsRect(),
+            ui::Rect::FromSize(0, 0, 792, 736));
+  EXPECT_EQ(Slider().BoundsRect(), ui::Rect::FromSize(616, 217, 16, 506));
+  EXPECT_EQ(Named<controls::WTSPImageButton>(s, "WTSPImageButton1").BoundsRect(),
+            ui::Rect::FromSize(607, 162, 34, 32));
+  EXPECT_EQ(Named<ui::ImageControl>(s, "Image3").BoundsRect(), ui::Rect::FromSize(0, 735, 656, 8));
   for (const char* name : {"Image4", "Image5", "Image6", "Image7", "Image8", "Image9", "Image10"}) {
     ui::Control* strip = form->GetSurface().Find(name);
     ASSERT_NE(strip, nullptr) << name;
@@ -103,7 +116,7 @@ TEST_F(RpmWindowTest, TheKeyColourLiesOutsideTheRoundedPanelAndNowhereInside) {
 }
 
 TEST_F(RpmWindowTest, PageTextsInThreeLanguages) {
-  auto& pages = *rpm->WTSPPageGraphicControl1;
+  auto& pages = rpm->ModelPages();
   struct Case {
     const char* language;
     const char* hint;
@@ -123,12 +136,12 @@ TEST_F(RpmWindowTest, PageTextsInThreeLanguages) {
 
 TEST_F(RpmWindowTest, ShowTakesTheScrollCountAndATabClickReturnsToTheTop) {
   AddPages({12, 20});
-  auto& pages = *rpm->WTSPPageGraphicControl1;
+  auto& pages = rpm->ModelPages();
   form->Show();
   const int first = pages.GetScrollCount();
   ASSERT_GT(first, 0);
-  EXPECT_EQ(rpm->WTSPSlider1->Max(), first);
-  rpm->WTSPSlider1->SetPosition(first / 2);
+  EXPECT_EQ(Slider().Max(), first);
+  SliderToDrag().SetPosition(first / 2);
   EXPECT_EQ(pages.ScrollOffset(), -(first / 2));
 
   pages.Layout();
@@ -137,8 +150,8 @@ TEST_F(RpmWindowTest, ShowTakesTheScrollCountAndATabClickReturnsToTheTop) {
   form->GetSurface().MouseDown(ui::MouseButton::kLeft, at, ui::kLeftHeld);
   form->GetSurface().MouseUp(ui::MouseButton::kLeft, at, 0);
   ASSERT_EQ(pages.ActiveTabIndex(), 1);
-  EXPECT_EQ(rpm->WTSPSlider1->Position(), 0);
-  EXPECT_EQ(rpm->WTSPSlider1->Max(), pages.GetScrollCount());
+  EXPECT_EQ(Slider().Position(), 0);
+  EXPECT_EQ(Slider().Max(), pages.GetScrollCount());
   EXPECT_EQ(pages.ScrollOffset(), 0);
   EXPECT_GT(pages.GetScrollCount(), first);
 }
@@ -146,15 +159,15 @@ TEST_F(RpmWindowTest, ShowTakesTheScrollCountAndATabClickReturnsToTheTop) {
 TEST_F(RpmWindowTest, TheWheelMovesTheSliderAndThePages) {
   AddPages({40});
   form->Show();
-  rpm->WTSPSlider1->SetMax(1000);
+  SliderToDrag().SetMax(1000);
   struct Case {
     int delta, from, to;
   } cases[] = {{120, 100, 70}, {-120, 100, 130}, {600, 700, 100}, {60, 100, 100}, {-600, 100, 700}};
   for (const Case& c : cases) {
-    rpm->WTSPSlider1->SetPosition(c.from);
+    SliderToDrag().SetPosition(c.from);
     form->OnMouseWheel(c.delta, {300, 300});
-    EXPECT_EQ(rpm->WTSPSlider1->Position(), c.to) << c.delta;
-    EXPECT_EQ(rpm->WTSPPageGraphicControl1->ScrollOffset(), -c.to) << c.delta;
+    EXPECT_EQ(Slider().Position(), c.to) << c.delta;
+    EXPECT_EQ(rpm->ModelPages().ScrollOffset(), -c.to) << c.delta;
   }
 }
 
@@ -176,10 +189,10 @@ TEST_F(RpmWindowTest, DraggingAStripMovesTheWindowByThePointersOffset) {
 
 TEST_F(RpmWindowTest, TheCloseButtonAndAModelSelectionCloseTheWindow) {
   form->Show();
-  rpm->WTSPImageButton1->OnClick(*rpm->WTSPImageButton1);
+  ui::testing::ClickNamed(form->GetSurface(), "WTSPImageButton1");
   EXPECT_FALSE(form->Visible());
   form->Show();
-  rpm->WTSPPageGraphicControl1->OnSelect(*rpm->WTSPPageGraphicControl1, "Car", 0, "Page");
+  rpm->ModelPages().OnSelect(rpm->ModelPages(), "Car", 0, "Page");
   EXPECT_FALSE(form->Visible());
   form->Show();
   EXPECT_FALSE(form->KeyPressed(ui::kKeyEnter, 0));
