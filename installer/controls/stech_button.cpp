@@ -10,6 +10,7 @@ WTSPStechButton::WTSPStechButton() { SetBounds(0, 0, 75, 25); }
 
 void WTSPStechButton::SetLeftPartButton(Bitmap b) {
   left_ = std::move(b);
+  corner_radius_ = ui::CornerRadiusOf(left_);
   Invalidate();
 }
 void WTSPStechButton::SetCenterPartButton(Bitmap b) {

@@ -58,6 +58,8 @@ class WTSPStechButton : public ui::Control {
   void Relayout();
 
   void Paint(ui::Canvas& canvas) override;
+  // As round as the left part's picture.
+  int CornerRadius() const override { return corner_radius_; }
   void Publish(ui::PropertyTable& table) override;
   void MouseEnter() override;
   void MouseLeave() override;
@@ -88,6 +90,7 @@ class WTSPStechButton : public ui::Control {
   TNearMoved near_moved_ = TNearMoved::nmNone;
   bool over_ = false;
   bool pressed_ = false;
+  int corner_radius_ = 0;
 };
 
 }  // namespace quillon::controls

@@ -161,6 +161,54 @@ void Canvas::Frame(const Rect& r, Color c, int w) {
   Fill({r.right - w, r.top + w, r.right, r.bottom - w}, c);
 }
 
+void Canvas::RoundFrame(const Rect& r, int radius, Color c) {
+  if (radius <= 0) {
+    Frame(r, c);
+    return;
+  }
+  const Rect mapped = Mapped(r);
+  const Rect t = mapped.Intersect(clip_);
+  if (t.Empty() || r.Empty()) return;
+  // A rounded box's signed distance (negative inside) in target pixels; the pen covers the
+  // band from the edge one logical pixel inwards, each pixel by the part of it the band holds.
+  const float unit = float(scale_.dpi) / float(DpiScale::kBase);
+  const float pen = std::max(1.0f, unit);
+  const float half_w = mapped.Width() / 2.0f, half_h = mapped.Height() / 2.0f;
+  const float round = std::min({radius * unit, half_w, half_h});
+  const float cx = mapped.left + half_w, cy = mapped.top + half_h;
+  const std::uint32_t p = Premultiply(c);
+  for (int y = t.top; y < t.bottom; ++y) {
+    std::uint32_t* row = target_.row(y);
+    const float qy = std::abs(y + 0.5f - cy) - (half_h - round);
+    for (int x = t.left; x < t.right; ++x) {
+      const float qx = std::abs(x + 0.5f - cx) - (half_w - round);
+      const float out = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+      const float d = out + std::min(std::max(qx, qy), 0.0f) - round;
+      const float cover = std::clamp(0.5f - d, 0.0f, 1.0f) * std::clamp(d + pen + 0.5f, 0.0f, 1.0f);
+      if (cover > 0) row[x] = Over(Fade(p, unsigned(cover * 255 + 0.5f)), row[x]);
+    }
+  }
+}
+
+int CornerRadiusOf(const Bitmap& picture) {
+  // What the corner cuts off: the clear part of the corner's square, less the straight edges'
+  // own clear strips (a smoothed edge may start inside the picture). A corner of radius r cuts
+  // off r * r * (1 - pi / 4).
+  const int n = std::min(picture.width(), picture.height() / 2);
+  if (n <= 0) return 0;
+  auto clear = [&](int x, int y) { return 1.0 - AlphaOf(picture.At(x, y)) / 255.0; };
+  double square = 0, top = 0, left = 0;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) square += clear(x, y);
+  for (int i = 0; i < n; ++i) {
+    top += clear(n - 1, i);
+    left += clear(i, n - 1);
+  }
+  if (top >= n - 0.5 || left >= n - 0.5) return 0;  // nothing opaque to follow
+  const double cut = square - (top + left) * n + top * left;
+  return cut <= 0 ? 0 : int(std::lround(std::sqrt(cut / (1 - std::acos(-1.0) / 4))));
+}
+
 void Canvas::DashedFrame(const Rect& r, Color c) {
   for (int x = r.left; x < r.right; ++x) {
     if (((x - r.left) / 3) % 2) continue;

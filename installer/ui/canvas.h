@@ -40,6 +40,9 @@ class Canvas {
   // Sets the pixels of `r` to `c` without compositing.
   void Replace(const Rect& r, Color c);
   void Frame(const Rect& r, Color c, int pen_width = 1);
+  // A one-pixel outline with corners rounded by `radius` (logical pixels), smoothed; a radius
+  // of 0 is Frame's square outline.
+  void RoundFrame(const Rect& r, int radius, Color c);
   // A one-pixel outline of alternating dashes (the designer's outline of an empty control).
   void DashedFrame(const Rect& r, Color c);
 
@@ -95,6 +98,10 @@ class Canvas {
   Rect clip_;     // target pixels
   std::vector<Rect>* mask_areas_ = nullptr;
 };
+
+// How round a picture's top-left corner is (pixels): estimated from where its opaque part
+// begins along the corner's diagonal; 0 for a square corner or an empty picture.
+int CornerRadiusOf(const Bitmap& picture);
 
 // A bitmap scaled smoothly to width x height (a filtered resampling; shrinking averages).
 Bitmap Resample(const Bitmap& source, int width, int height);

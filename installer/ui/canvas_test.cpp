@@ -1,5 +1,8 @@
 #include "installer/ui/canvas.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace quillon::ui {
@@ -147,6 +150,58 @@ TEST(Canvas, FrameAndMaskAndReplace) {
   canvas.Replace({4, 4, 5, 5}, kTransparent);
   EXPECT_EQ(dst.At(4, 4), kTransparent);
   EXPECT_EQ(dst.At(5, 5), kBlack);
+}
+
+// A box of `radius`-rounded corners filling `w` x `h` less `inset` on each side, smoothed as
+// the skin's pictures are: each pixel as opaque as the part of it inside the shape.
+Bitmap RoundedBox(int w, int h, float radius, float inset = 0) {
+  Bitmap b(w, h);
+  const float half_w = w / 2.0f - inset, half_h = h / 2.0f - inset;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float qx = std::abs(x + 0.5f - w / 2.0f) - (half_w - radius);
+      const float qy = std::abs(y + 0.5f - h / 2.0f) - (half_h - radius);
+      const float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+      b.Set(x, y, WithAlpha(Rgb(40, 90, 200), int(std::clamp(0.5f - d, 0.0f, 1.0f) * 255 + 0.5f)));
+    }
+  return b;
+}
+
+TEST(Canvas, CornerRadiusIsReadFromThePicture) {
+  for (const int radius : {0, 2, 3, 5, 8, 12, 16}) {
+    for (const float inset : {0.0f, 0.5f, 2.0f}) {
+      SCOPED_TRACE(::testing::Message() << radius << " inset " << inset);
+      EXPECT_NEAR(CornerRadiusOf(RoundedBox(40, 40, float(radius), inset)), radius, 1);
+    }
+  }
+  EXPECT_EQ(CornerRadiusOf(RoundedBox(28, 36, 8, 0.5f).Crop({0, 0, 12, 36})), 8);  // a button's left part
+  EXPECT_EQ(CornerRadiusOf(Bitmap(12, 36)), 0);  // nothing opaque: no shape to follow
+  EXPECT_EQ(CornerRadiusOf(Bitmap()), 0);
+}
+
+// The rounded outline: square edges as Frame draws them, the corner itself left clear and the
+// arc drawn inside it, at 100 % and at 150 %.
+TEST(Canvas, RoundFrameFollowsTheCorners) {
+  for (const int dpi : {96, 144}) {
+    SCOPED_TRACE(dpi);
+    const DpiScale scale{dpi};
+    Bitmap rounded(scale.ToScreen(40), scale.ToScreen(30), kWhite);
+    Canvas(rounded, scale).RoundFrame({5, 5, 35, 25}, 6, kBlack);
+    Bitmap square(rounded.width(), rounded.height(), kWhite);
+    Canvas(square, scale).Frame({5, 5, 35, 25}, kBlack);
+    const int mid_x = scale.ToScreen(20), top = scale.ToScreen(5), left = scale.ToScreen(5);
+    EXPECT_EQ(rounded.At(mid_x, top), square.At(mid_x, top));
+    EXPECT_EQ(rounded.At(left, scale.ToScreen(15)), kBlack);
+    EXPECT_EQ(rounded.At(left, top), kWhite);
+    EXPECT_EQ(rounded.At(scale.ToScreen(34) , scale.ToScreen(24)), kWhite);
+    // On the diagonal the arc passes 6 * (1 - 1/sqrt 2), about 1.8 pixels, in from the corner.
+    const int arc = left + scale.ToScreen(2);
+    EXPECT_LT(RedOf(rounded.At(arc, arc)), 160);
+    EXPECT_EQ(rounded.At(left + scale.ToScreen(4), left + scale.ToScreen(4)), kWhite);
+  }
+  Bitmap plain(20, 20, kWhite);
+  Canvas(plain).RoundFrame({2, 2, 18, 18}, 0, kBlack);
+  EXPECT_EQ(plain.At(2, 2), kBlack);  // no rounding: Frame's square corners
 }
 
 TEST(Bitmap, KeyOutCropAndScaleAlpha) {

@@ -47,6 +47,8 @@ class ControlHost {
   virtual void ControlGone(Control* control) = 0;
   // Bring `control` above all others.
   virtual void BringToFront(Control* control) = 0;
+  // Gives `control` the keyboard focus (null: none).
+  virtual void SetFocus(Control* control) = 0;
 };
 
 // A windowless control: painted into its form's back buffer, given mouse input by its surface.
@@ -116,6 +118,10 @@ class Control : public Published {
   // A key pressed while the control has the keyboard focus; true when handled. Space and Enter
   // press it as a click does.
   virtual bool KeyDown(int key, int shift);
+  // Whether the control can hold the keyboard focus now (visible and enabled by default).
+  virtual bool TakesFocus() const { return visible_ && enabled_; }
+  // How round the control's corners are (logical pixels): the focus ring follows them.
+  virtual int CornerRadius() const { return 0; }
 
   std::function<void(Control&)> OnClick;
   std::function<void(Control&)> OnDblClick;
@@ -135,6 +141,8 @@ class Control : public Published {
   TextRenderer* HostText() const { return host_ != nullptr ? &host_->Text() : nullptr; }
   // Called once the control is on a surface.
   virtual void Placed() {}
+  // The control got (true) or lost the keyboard focus.
+  virtual void FocusChanged(bool focused) {}
 
  private:
   friend class Surface;

@@ -187,15 +187,18 @@ bool Surface::MouseWheel(int delta, Point p, int shift) {
 }
 
 Control* Surface::Focused() const {
-  if (focused_ == nullptr || !focused_->Visible() || !focused_->Enabled()) return nullptr;
+  if (focused_ == nullptr || !focused_->TakesFocus()) return nullptr;
   return focused_;
 }
 
 void Surface::SetFocus(Control* control) {
   if (control == focused_) return;
   InvalidateFocusRing();
+  Control* old = focused_;
   focused_ = control;
   InvalidateFocusRing();
+  if (old != nullptr) old->FocusChanged(false);
+  if (control != nullptr && focused_ == control) control->FocusChanged(true);
 }
 
 void Surface::SetFocusColor(Color color) {
@@ -208,6 +211,11 @@ Rect Surface::FocusRing() const {
   return c != nullptr ? c->BoundsRect().Inflate(kFocusRingGap + 1) : Rect{};
 }
 
+int Surface::FocusRingRadius() const {
+  const Control* c = Focused();
+  return c != nullptr && c->CornerRadius() > 0 ? c->CornerRadius() + kFocusRingGap + 1 : 0;
+}
+
 void Surface::InvalidateFocusRing() {
   InvalidateRect(FocusRing());
   InvalidateRect(painted_ring_);
@@ -217,7 +225,7 @@ bool Surface::KeyDown(int key, int shift) {
   if (key == kKeyTab && !(shift & (kCtrl | kAlt))) {
     std::vector<Control*> stops;
     for (const auto& c : controls_)
-      if (c->tab_order >= 0 && c->Visible() && c->Enabled()) stops.push_back(c.get());
+      if (c->tab_order >= 0 && c->TakesFocus()) stops.push_back(c.get());
     if (stops.empty()) return false;
     std::stable_sort(stops.begin(), stops.end(),
                      [](const Control* a, const Control* b) { return a->tab_order < b->tab_order; });
@@ -292,7 +300,7 @@ void Surface::RenderAt(Bitmap& target, const Rect& area, DpiScale scale, std::ve
     c->Paint(canvas);
   }
   painted_ring_ = FocusRing();
-  if (!painted_ring_.Empty()) canvas.Frame(painted_ring_, focus_color_);
+  if (!painted_ring_.Empty()) canvas.RoundFrame(painted_ring_, FocusRingRadius(), focus_color_);
 }
 
 Bitmap Surface::RenderAll(std::vector<Rect>* text_areas) {

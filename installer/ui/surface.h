@@ -71,7 +71,7 @@ class Surface : public ControlHost {
   bool KeyDown(int key, int shift);
   // The control with the keyboard focus, while it can take keys (null otherwise).
   Control* Focused() const;
-  void SetFocus(Control* control);
+  void SetFocus(Control* control) override;
   // The ring drawn around the focused control.
   void SetFocusColor(Color color);
 
@@ -103,8 +103,10 @@ class Surface : public ControlHost {
 
  private:
   void UpdateHover(Point p);
-  // Where the ring around the focused control is drawn (empty without one).
+  // Where the ring around the focused control is drawn (empty without one), and how round its
+  // corners are: the control's own rounding widened by the gap.
   Rect FocusRing() const;
+  int FocusRingRadius() const;
   void InvalidateFocusRing();
   void UpdateHintAndCursor(Point p);
   Point Local(const Control* c, Point p) const { return {p.x - c->Left(), p.y - c->Top()}; }

@@ -306,5 +306,30 @@ TEST(Surface, TheFocusedControlIsRingedAndTheRingRepaintedWhenTheFocusMoves) {
   EXPECT_EQ(s.Dirty(), b->BoundsRect().Inflate(d));
 }
 
+// A probe with rounded corners, as a button drawn from a rounded picture says it has.
+class RoundProbe : public ProbeControl {
+ public:
+  int CornerRadius() const override { return 6; }
+};
+
+TEST(Surface, TheRingFollowsTheFocusedControlsRoundedCorners) {
+  SurfaceRig rig;
+  Surface& s = rig.surface;
+  s.SetColor(kWhite);
+  const Color ring = Rgb(255, 0, 0);
+  s.SetFocusColor(ring);
+  ProbeControl* round = s.Add<RoundProbe>();
+  round->SetBounds(20, 20, 40, 30);
+  round->tab_order = 0;
+  s.SetFocus(round);
+  const Rect r = round->BoundsRect().Inflate(Surface::kFocusRingGap + 1);
+  const Bitmap shown = s.RenderAll();
+  EXPECT_EQ(shown.At(r.left + r.Width() / 2, r.top), ring);   // the straight edges as before
+  EXPECT_EQ(shown.At(r.left, r.top + r.Height() / 2), ring);
+  for (const Point corner : {Point{r.left, r.top}, Point{r.right - 1, r.top}, Point{r.left, r.bottom - 1},
+                             Point{r.right - 1, r.bottom - 1}})
+    EXPECT_EQ(shown.At(corner.x, corner.y), kWhite) << corner.x << "," << corner.y;
+}
+
 }  // namespace
 }  // namespace quillon::ui

@@ -39,6 +39,14 @@ class Edit {
   virtual void SetVisible(bool visible) = 0;
   virtual bool Visible() const = 0;
   virtual void SetEnabled(bool enabled) = 0;
+  virtual bool Enabled() const = 0;
+  // The keyboard: Focus puts it into the edit (caret shown, the text selected for typing over),
+  // Unfocus hands it back to the window. Hidden or disabled, the edit gives it back itself.
+  // In the edit, Tab, Enter and Esc go to the window's KeyPressed (Tab hands the keyboard back
+  // first): the window moves the focus on, presses its default button or closes.
+  virtual void Focus() = 0;
+  virtual void Unfocus() = 0;
+  virtual bool HasFocus() const = 0;
   // Font and text colour.
   virtual void SetFont(const Font& font) = 0;
   // The background is this picture repeated from the edit's top-left (a pattern brush); the
@@ -48,6 +56,8 @@ class Edit {
 
   std::function<void()> OnChange;
   std::function<void()> OnClick;
+  // The edit got the keyboard (a click into it, or Focus).
+  std::function<void()> OnFocus;
 };
 
 struct MenuItem {

@@ -3,6 +3,7 @@
 #include "installer/app/pages/page_layout.h"
 #include "installer/app/pages/page_pictures.h"
 #include "installer/skin/skin_painter.h"
+#include "installer/ui/edit_stop.h"
 
 namespace quillon {
 
@@ -332,10 +333,15 @@ void MainPages::Build(const skin::DefaultSkin& skin) {
 }
 
 void MainPages::SetUpKeyboard() {
-  // Top to bottom, left to right, as the page reads; the buttons of the bottom line last.
+  // Top to bottom, left to right, as the page reads; the buttons of the bottom line last. The
+  // path edit takes its turn through its frame, where its focus ring goes.
+  auto* path_stop = surface().Add<ui::EditStop>(*path_edit_);
+  path_stop->name = "edtGamePath";
+  path_stop->SetBounds(imgPath->Left(), imgPath->Top(), imgPath->Width(), imgPath->Height());
+  path_stop->SetCornerRadius(ui::CornerRadiusOf(imgPath->GetPicture().bitmap()));
   int order = 0;
   for (Control* c : std::initializer_list<Control*>{imgLang, lblUploaderText, btnRPM, btnTypeInstall, chkSave,
-                                                    btnOpen, chkCustomInstall, chkUserInstall})
+                                                    path_stop, btnOpen, chkCustomInstall, chkUserInstall})
     c->tab_order = order++;
   order = kOfferRowsTabOrder + 1;
   for (Control* c : std::initializer_list<Control*>{lblForum, lblFeedback, Label1, btnExit, btnInstall})

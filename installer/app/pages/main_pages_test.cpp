@@ -487,19 +487,36 @@ TEST_F(MainPagesTest, TheKeyboardWalksThePageAndEnterPressesTheDefaultButton) {
 
   // Tab walks the welcome page's controls as the page reads, round the end.
   std::vector<std::string> order;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < 9; ++i) {
     EXPECT_TRUE(form->KeyPressed(ui::kKeyTab, 0));
     order.push_back(s.Focused()->name);
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"imgLang", "btnTypeInstall", "chkSave", "btnOpen", "Label1",
-                                             "btnExit", "btnInstall", "imgLang"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"imgLang", "btnTypeInstall", "chkSave", "edtGamePath", "btnOpen",
+                                             "Label1", "btnExit", "btnInstall", "imgLang"}));
+  // The path edit's turn puts the keyboard into it; Tab and Shift+Tab in it go on both ways.
+  s.SetFocus(s.Find("chkSave"));
+  EXPECT_TRUE(form->KeyPressed(ui::kKeyTab, 0));
+  EXPECT_TRUE(Edit().HasFocus());
+  EXPECT_TRUE(Edit().PressKey(ui::kKeyTab, 0));
+  EXPECT_EQ(s.Focused(), s.Find("btnOpen"));
+  EXPECT_FALSE(Edit().HasFocus());
+  EXPECT_TRUE(form->KeyPressed(ui::kKeyTab, ui::kShift));
+  EXPECT_TRUE(Edit().PressKey(ui::kKeyTab, ui::kShift));
+  EXPECT_EQ(s.Focused(), s.Find("chkSave"));
+  EXPECT_FALSE(Edit().HasFocus());
+
+  s.SetFocus(s.Find("imgLang"));
   EXPECT_TRUE(form->KeyPressed(ui::kKeyTab, ui::kShift));
   EXPECT_TRUE(form->KeyPressed(ui::kKeyTab, ui::kShift));
   EXPECT_EQ(s.Focused(), s.Find("btnExit"));
-  // The ring shows round the focused control.
+  // The ring shows round the focused control, its corners rounded as the button's are.
   const ui::Bitmap shown = s.RenderAll();
   const int d = ui::Surface::kFocusRingGap + 1;
-  EXPECT_EQ(shown.At(page().Get("btnExit").Left() - d, page().Get("btnExit").Top() + 10), skin::palette::kAccentHover);
+  const ui::Rect ring = page().Get("btnExit").BoundsRect().Inflate(d);
+  EXPECT_EQ(shown.At(ring.left, ring.top + ring.Height() / 2), skin::palette::kAccentHover);
+  EXPECT_EQ(shown.At(ring.left + ring.Width() / 2, ring.top), skin::palette::kAccentHover);
+  EXPECT_NE(shown.At(ring.left, ring.top), skin::palette::kAccentHover);
+  EXPECT_NE(shown.At(ring.right - 1, ring.bottom - 1), skin::palette::kAccentHover);
   // Enter presses the focused button, Space toggles the focused box.
   seen.clear();
   EXPECT_TRUE(form->KeyPressed(ui::kKeyEnter, 0));

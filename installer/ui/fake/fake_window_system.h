@@ -20,6 +20,7 @@ class FakeWindowSystem;
 
 class FakeEdit : public Edit {
  public:
+  explicit FakeEdit(Form* form = nullptr) : form_(form) {}
   void SetText(const std::string& text) override {
     text_ = text;
     if (OnChange) OnChange();
@@ -27,10 +28,35 @@ class FakeEdit : public Edit {
   std::string Text() const override { return text_; }
   void SetBounds(const Rect& r) override { bounds_ = r; }
   Rect Bounds() const override { return bounds_; }
-  void SetVisible(bool v) override { visible_ = v; }
+  void SetVisible(bool v) override {
+    visible_ = v;
+    focused_ = focused_ && v;
+  }
   bool Visible() const override { return visible_; }
-  void SetEnabled(bool e) override { enabled_ = e; }
-  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool e) override {
+    enabled_ = e;
+    focused_ = focused_ && e;
+  }
+  bool Enabled() const override { return enabled_; }
+  void Focus() override {
+    if (focused_ || !visible_ || !enabled_) return;
+    focused_ = true;
+    if (OnFocus) OnFocus();
+  }
+  void Unfocus() override { focused_ = false; }
+  bool HasFocus() const override { return focused_; }
+  // The user clicks into the edit: it takes the keyboard.
+  void Click() {
+    Focus();
+    if (OnClick) OnClick();
+  }
+  // A key pressed while the edit has the keyboard: Tab, Enter and Esc go to the window as the
+  // native edit sends them; true when the window handled it.
+  bool PressKey(int key, int shift) {
+    if (key != kKeyTab && key != kKeyEnter && key != kKeyEscape) return false;
+    if (key == kKeyTab) focused_ = false;
+    return form_ != nullptr && form_->KeyPressed(key, shift);
+  }
   void SetFont(const Font& f) override { font_ = f; }
   const Font& GetFont() const { return font_; }
   void SetBackground(const Bitmap& pattern) override { background_ = pattern; }
@@ -48,6 +74,8 @@ class FakeEdit : public Edit {
   Font font_;
   Bitmap background_;
   bool caret_hidden_ = false;
+  bool focused_ = false;
+  Form* form_;
 };
 
 struct BalloonRecord {
@@ -126,7 +154,7 @@ class FakeForm : public Form {
   }
   void BringToFront() override { ++brought_to_front_; }
   Edit* CreateEdit() override {
-    edits_.push_back(std::make_unique<FakeEdit>());
+    edits_.push_back(std::make_unique<FakeEdit>(this));
     return edits_.back().get();
   }
   int PopupMenu(const std::vector<MenuItem>& items, Point) override {

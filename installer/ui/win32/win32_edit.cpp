@@ -37,16 +37,18 @@ Win32Edit::~Win32Edit() {
 LRESULT CALLBACK Win32Edit::SubProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto* self = reinterpret_cast<Win32Edit*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   // Tab, Enter and Esc belong to the window: it moves the focus, presses its default button or
-  // closes. The edit gives the keyboard back to it.
+  // closes. For Tab the edit gives the keyboard back to it first; the others leave the keyboard
+  // here when the window has no use for them.
   const bool window_key = wp == VK_TAB || wp == VK_RETURN || wp == VK_ESCAPE;
   if (msg == WM_KEYDOWN && window_key) {
     HWND parent = GetParent(hwnd);
-    ::SetFocus(parent);
+    if (wp == VK_TAB) ::SetFocus(parent);
     SendMessageW(parent, msg, wp, lp);
     return 0;
   }
   if (msg == WM_CHAR && (wp == L'\t' || wp == L'\r' || wp == 0x1B)) return 0;
   LRESULT r = CallWindowProcW(self->base_proc_, hwnd, msg, wp, lp);
+  if (msg == WM_SETFOCUS && self->OnFocus) self->OnFocus();
   if (msg == WM_LBUTTONDOWN && self->OnClick) self->OnClick();
   return r;
 }
@@ -78,9 +80,29 @@ void Win32Edit::SetScale(DpiScale scale) {
   if (!pattern_.empty()) ApplyBackground();
 }
 
-void Win32Edit::SetVisible(bool visible) { ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE); }
+void Win32Edit::SetVisible(bool visible) {
+  // A hidden window keeps the keyboard unless it is taken from it: typing would go nowhere.
+  if (!visible) Unfocus();
+  ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+}
 bool Win32Edit::Visible() const { return IsWindowVisible(hwnd_) != FALSE; }
-void Win32Edit::SetEnabled(bool enabled) { EnableWindow(hwnd_, enabled); }
+void Win32Edit::SetEnabled(bool enabled) {
+  if (!enabled) Unfocus();
+  EnableWindow(hwnd_, enabled);
+}
+bool Win32Edit::Enabled() const { return IsWindowEnabled(hwnd_) != FALSE; }
+
+void Win32Edit::Focus() {
+  if (HasFocus()) return;
+  ::SetFocus(hwnd_);
+  SendMessageW(hwnd_, EM_SETSEL, 0, -1);
+}
+
+void Win32Edit::Unfocus() {
+  if (HasFocus()) ::SetFocus(GetParent(hwnd_));
+}
+
+bool Win32Edit::HasFocus() const { return GetFocus() == hwnd_; }
 
 void Win32Edit::SetFont(const Font& font) {
   font_ = font;

@@ -23,6 +23,10 @@ class Win32Edit : public Edit {
   void SetVisible(bool visible) override;
   bool Visible() const override;
   void SetEnabled(bool enabled) override;
+  bool Enabled() const override;
+  void Focus() override;
+  void Unfocus() override;
+  bool HasFocus() const override;
   void SetFont(const Font& font) override;
   void SetBackground(const Bitmap& pattern) override;
   void HideCaret() override;

@@ -8,6 +8,7 @@
 
 #include "installer/controls/check_box.h"
 #include "installer/ui/dpi_scale.h"
+#include "installer/ui/edit_stop.h"
 #include "installer/ui/win32/win32_edit.h"
 #include "installer/ui/win32/win32_window_system.h"
 
@@ -252,6 +253,68 @@ TEST_F(Win32Window, EditKeepsUnicodeTextAndPaintsOverItsPattern) {
   EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
   ReleaseDC(native->handle(), dc);
   EXPECT_EQ(edit->Bounds(), (Rect{5, 5, 200, 25}));
+}
+
+// Holds Shift down for the thread's key state, as the form reads it.
+void HoldShift(bool down) {
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = down ? 0x80 : 0;
+  SetKeyboardState(keys);
+}
+
+// A box, the edit's place and another box in the Tab order: Tab from the box puts the keyboard
+// into the edit (typing goes there), Tab and Shift+Tab in the edit go on to the next and the
+// previous control, a click into the edit takes its place, and a hidden edit gives the keyboard
+// back.
+TEST_F(Win32Window, TabMovesTheKeyboardIntoTheEditAndOnOutOfIt) {
+  FormOptions o;
+  o.client_size = {300, 60};
+  auto form = system.CreateForm(o);
+  Surface& s = form->GetSurface();
+  auto* first = s.Add<controls::WTSPCheckBox>();
+  first->SetBounds(10, 10, 20, 20);
+  first->tab_order = 0;
+  Edit* edit = form->CreateEdit();
+  edit->SetBounds({50, 10, 230, 30});
+  auto* stop = s.Add<EditStop>(*edit);
+  stop->SetBounds(45, 6, 190, 28);
+  stop->tab_order = 1;
+  auto* last = s.Add<controls::WTSPCheckBox>();
+  last->SetBounds(250, 10, 20, 20);
+  last->tab_order = 2;
+  form->Show();
+  HWND hwnd = static_cast<HWND>(form->NativeHandle());
+  HWND edit_hwnd = static_cast<Win32Edit*>(edit)->handle();
+  SetFocus(hwnd);
+
+  s.SetFocus(first);
+  SendMessageW(hwnd, WM_KEYDOWN, VK_TAB, 0);
+  EXPECT_EQ(s.Focused(), stop);
+  EXPECT_EQ(GetFocus(), edit_hwnd);
+  SendMessageW(edit_hwnd, WM_CHAR, L'D', 0);
+  EXPECT_EQ(edit->Text(), "D");
+  SendMessageW(edit_hwnd, WM_KEYDOWN, VK_TAB, 0);
+  EXPECT_EQ(s.Focused(), last);
+  EXPECT_EQ(GetFocus(), hwnd);
+
+  HoldShift(true);
+  SendMessageW(hwnd, WM_KEYDOWN, VK_TAB, 0);
+  EXPECT_EQ(s.Focused(), stop);
+  EXPECT_EQ(GetFocus(), edit_hwnd);
+  SendMessageW(edit_hwnd, WM_KEYDOWN, VK_TAB, 0);
+  HoldShift(false);
+  EXPECT_EQ(s.Focused(), first);
+  EXPECT_EQ(GetFocus(), hwnd);
+
+  s.SetFocus(last);
+  SendMessageW(edit_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(edit_hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(GetFocus(), edit_hwnd);
+  EXPECT_EQ(s.Focused(), stop);
+  edit->SetVisible(false);
+  EXPECT_NE(GetFocus(), edit_hwnd);
+  EXPECT_EQ(s.Focused(), nullptr);
 }
 
 TEST_F(Win32Window, ClipboardRoundTripsUnicodeText) {
