@@ -757,7 +757,7 @@ TEST_F(OffersTest, OffersPageComesBeforeTheRunAndTheRunCompletesAfterTheKitsLast
   // The user's own choice: "Player" is left out.
   page().Click("chkUserInstall");
   const auto& player = pages().OfferRows()[1];
-  player.label->OnClick(*player.label);
+  page().Click(player.label->name);
   ASSERT_FALSE(player.box->Checked());
 
   // Second press: the run keeps 2 points of the bar per chosen offer until the kit reports.

@@ -165,7 +165,7 @@ TEST_F(OfferFlowTest, ReserveIsTwoPerChosenOfferAndTheChoicesReachTheKit) {
     pages->SetFullInstall(true);
     pages->SetFullInstall(c.full);
     for (std::size_t i = 0; i < c.untick.size(); ++i)
-      if (c.untick[i]) pages->OfferRows()[i].label->OnClick(*pages->OfferRows()[i].label);
+      if (c.untick[i]) quillon::testing::PageControls(*pages).Click(pages->OfferRows()[i].label->name);
     flow().CollectChoices(state);
     EXPECT_TRUE(state.OffersPending);
     EXPECT_EQ(state.OfferReserve, c.reserve);

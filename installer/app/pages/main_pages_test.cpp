@@ -599,7 +599,7 @@ TEST_F(MainPagesTest, OffersPageShowsTheRowsUnderTheRadioPair) {
   page().Click("lblUserInstall");
   EXPECT_FALSE(pages->FullInstall());
   EXPECT_TRUE(rows[0].box->Enabled());
-  rows[2].label->OnClick(*rows[2].label);
+  page().Click(rows[2].label->name);
   EXPECT_EQ(pages->OfferChoices(), (std::vector<bool>{true, false, false}));
   page().Click("chkUserInstall");
   EXPECT_FALSE(pages->FullInstall()) << "the chosen item stays chosen";
