@@ -8,7 +8,11 @@ WTSPCheckBox::WTSPCheckBox() { SetBounds(0, 0, 20, 20); }
 
 void WTSPCheckBox::SetSkin(Bitmap strip) {
   skin_ = std::move(strip);
-  if (!skin_.empty()) SetBounds(Left(), Top(), skin_.width(), skin_.height() / 6);
+  corner_radius_ = 0;
+  if (!skin_.empty()) {
+    SetBounds(Left(), Top(), skin_.width(), skin_.height() / 6);
+    corner_radius_ = ui::CornerRadiusOf(skin_.Crop({0, 0, skin_.width(), skin_.height() / 6}));
+  }
   Invalidate();
 }
 

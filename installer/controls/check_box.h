@@ -27,9 +27,12 @@ class WTSPCheckBox : public ui::Control {
   void MouseMove(int shift, ui::Point p) override;
   void MouseLeave() override;
   void Click() override;
+  // The rounding of the box's picture, for the focus ring.
+  int CornerRadius() const override { return corner_radius_; }
 
  private:
   ui::Bitmap skin_;
+  int corner_radius_ = 0;
   bool checked_ = false;
   bool mouse_ = false;
 };

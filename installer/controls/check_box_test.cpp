@@ -3,6 +3,7 @@
 #include "installer/controls/check_box.h"
 #include "installer/controls/check_slider.h"
 #include "installer/controls/testing/rig.h"
+#include "installer/ui/testing/rounded_box.h"
 
 namespace quillon::controls {
 namespace {
@@ -33,6 +34,21 @@ TEST(CheckBox, SkinSizesTheBoxAndFramesFollowTheState) {
     EXPECT_EQ(box->Frame(), c.frame);
     EXPECT_EQ(rig.PixelAt(6, 6), FrameColour(c.frame)) << c.frame;
   }
+}
+
+// The focus ring follows the box's own rounding, read from its first frame; a square picture
+// keeps the square ring.
+TEST(CheckBox, CornerRadiusComesFromThePicture) {
+  WTSPCheckBox box;
+  const Bitmap frame = ui::testing::RoundedBox(16, 16, 4);
+  Bitmap strip(16, 16 * 6);
+  for (int f = 0; f < 6; ++f)
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) strip.Set(x, f * 16 + y, frame.At(x, y));
+  box.SetSkin(strip);
+  EXPECT_NEAR(box.CornerRadius(), 4, 1);
+  box.SetSkin(Strip(13, 12, 6, true));
+  EXPECT_EQ(box.CornerRadius(), 0);
 }
 
 TEST(CheckBox, ClickTogglesAndTheMouseLookEndsWhenThePointerLeaves) {
