@@ -531,6 +531,20 @@ LRESULT Win32Form::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DPICHANGED:
       DpiChanged(HIWORD(wp), reinterpret_cast<const RECT*>(lp));
       return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wp) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        keyboard_edit_ = EditFor(focus) != nullptr ? focus : nullptr;
+        break;
+      }
+      // The default gives the keyboard to the window itself.
+      DefWindowProcW(hwnd_, msg, wp, lp);
+      if (keyboard_edit_ != nullptr && EditFor(keyboard_edit_) != nullptr &&
+          IsWindowVisible(keyboard_edit_) && IsWindowEnabled(keyboard_edit_)) {
+        ::SetFocus(keyboard_edit_);
+      }
+      keyboard_edit_ = nullptr;
+      return 0;
     case WM_CLOSE:
       Close();
       return 0;

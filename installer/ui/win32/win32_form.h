@@ -72,6 +72,9 @@ class Win32Form : public Form {
   int alpha_ = 255;
   HCURSOR cursor_ = nullptr;
   bool tracking_leave_ = false;
+  // The edit that had the keyboard when the window was last deactivated: it gets it back when
+  // the window is activated again, as a dialog's control does.
+  HWND keyboard_edit_ = nullptr;
   POINT drag_start_{};
   RECT drag_window_{};
   bool modal_ = false;

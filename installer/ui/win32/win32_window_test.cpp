@@ -307,6 +307,28 @@ TEST_F(Win32Window, TabMovesTheKeyboardIntoTheEditAndOnOutOfIt) {
   EXPECT_EQ(s.Focused(), first);
   EXPECT_EQ(GetFocus(), hwnd);
 
+  // Another window takes the activation and gives it back: the keyboard returns to the edit
+  // that had it, and to the window itself where no edit had it.
+  HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 400, 400, 50, 50, nullptr,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(other, nullptr);
+  const auto away_and_back = [&] {
+    SetActiveWindow(other);
+    EXPECT_EQ(GetActiveWindow(), other);
+    SetActiveWindow(hwnd);
+  };
+  s.SetFocus(stop);
+  ASSERT_EQ(GetFocus(), edit_hwnd);
+  away_and_back();
+  EXPECT_EQ(GetFocus(), edit_hwnd);
+  EXPECT_EQ(s.Focused(), stop);
+  s.SetFocus(first);
+  ASSERT_EQ(GetFocus(), hwnd);
+  away_and_back();
+  EXPECT_EQ(GetFocus(), hwnd);
+  EXPECT_EQ(s.Focused(), first);
+  DestroyWindow(other);
+
   s.SetFocus(last);
   SendMessageW(edit_hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   SendMessageW(edit_hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
