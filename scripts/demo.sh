@@ -33,6 +33,8 @@ done
 for page in progress finish failed; do
   "$quillon" preview "$out/SampleMod.exe" --page "$page" --out "$out/pages/$page-EN.png"
 done
+# On a display scaled to 150 %, as the DPI-aware window draws itself there.
+"$quillon" preview "$out/SampleMod.exe" --scale 150 --out "$out/pages/welcome-EN-150.png"
 echo "(the installer's pages as the player will see them: $out/pages/)"
 
 echo
